@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -199,9 +200,13 @@ bool PrefStore::parse(const std::string& text) {
     });
     ok = ok && section("float", [&](const std::string& key, const nlohmann::json& v) {
         if (!v.is_number()) return false;
+        // The shortest text of FLT_MAX reads back as a double a hair above
+        // it; anything that rounds to a finite float is taken.
+        constexpr double kMax = double(std::numeric_limits<float>::max());
+        const double kLimit = kMax + std::ldexp(1.0, 103);
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-        m_values[key] = float(d);
+        if (!std::isfinite(d) || std::fabs(d) >= kLimit) return false;
+        m_values[key] = float(std::clamp(d, -kMax, kMax));
         return true;
     });
     ok = ok && section("string", [&](const std::string& key, const nlohmann::json& v) {
@@ -217,7 +222,7 @@ bool PrefStore::parse(const std::string& text) {
         std::string aside = asideName(m_path);
         std::error_code ec;
         std::filesystem::copy_file(m_path, aside, ec);
-        Log::warningf("prefs: {} held {} unusable entr{}; they read as defaults (original kept as {})", m_path, dropped,
+        Log::warningf("prefs: {} held {} unusable entr{}, read as defaults (original kept as {})", m_path, dropped,
                       dropped == 1 ? "y" : "ies", ec ? std::string("nowhere: ") + ec.message() : aside);
     }
     return true;
@@ -326,8 +331,11 @@ void PrefStore::serialize(std::string& out) const {
         const float* f = std::get_if<float>(&v);
         if (!f) return false;
         head(sep, key);
-        // Shortest text that reads back as the same float.
+        // Shortest text that reads back as the same float, always with a
+        // point or exponent so "-0.0" stays a float and keeps its sign.
+        size_t start = out.size();
         fmt::format_to(std::back_inserter(out), "{}", *f);
+        if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
         return true;
     });
     section("string", [&](const Value& v, const char* sep, const std::string& key) {
@@ -432,8 +440,9 @@ bool PrefStore::save() {
     SaveStep failed = SaveStep::Open;
     if (!writeFile(err, failed)) {
         if (!m_failing)
-            Log::errorf("prefs: saving {} failed at {} ({}); the previous file is kept", m_path, stepName(failed),
-                        std::strerror(err));
+            Log::errorf("prefs: saving {} failed at {} ({}); {}", m_path, stepName(failed), std::strerror(err),
+                        failed == SaveStep::SyncFolder ? "the new file may not survive a power cut"
+                                                       : "the previous file is kept");
         m_failing = true;
         return false;
     }
