@@ -56,19 +56,34 @@ bool validUtf8(std::string_view s) {
 
 void appendQuoted(std::string& out, std::string_view s) {
     out += '"';
+    // Nearly every key and value needs no escaping: check it all in one
+    // branch-free pass, then copy it whole.
+    bool plain = true;
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
+        plain &= (c >= 0x20) & (c != '"') & (c != '\\');
+    }
+    if (plain) {
+        out.append(s);
+        out += '"';
+        return;
+    }
+    size_t run = 0;  // start of the stretch that needs no escaping
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) fmt::format_to(std::back_inserter(out), "\\u{:04x}", unsigned(c));
-            else out += ch;
+        default: fmt::format_to(std::back_inserter(out), "\\u{:04x}", unsigned(c));
         }
     }
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 
@@ -302,49 +317,50 @@ void PrefStore::deleteAll() {
 }
 
 void PrefStore::serialize(std::string& out) const {
+    // One walk over the keys, each type into its own section; the sections
+    // are joined at the end.
     out.clear();
-    fmt::format_to(std::back_inserter(out), "{{\n\"version\": {}", kFormatVersion);
-    auto section = [&](const char* name, auto&& emit) {
-        out += ",\n\"";
-        out += name;
-        out += "\": {";
-        bool first = true;
-        for (auto& [key, v] : m_values) {
-            if (!emit(v, first ? "\n  " : ",\n  ", key)) continue;
-            first = false;
+    m_floats.clear();
+    m_strings.clear();
+    fmt::format_to(std::back_inserter(out), "{{\n\"version\": {},\n\"int\": {{", kFormatVersion);
+    const char* sep[3] = {"\n  ", "\n  ", "\n  "};
+    for (auto& [key, v] : m_values) {
+        if (const int* i = std::get_if<int>(&v)) {
+            out += sep[0];
+            sep[0] = ",\n  ";
+            appendQuoted(out, key);
+            out += ": ";
+            fmt::format_int text(*i);
+            out.append(text.data(), text.size());
+        } else if (const float* f = std::get_if<float>(&v)) {
+            m_floats += sep[1];
+            sep[1] = ",\n  ";
+            appendQuoted(m_floats, key);
+            m_floats += ": ";
+            // Shortest text that reads back as the same float, always with a
+            // point or exponent so "-0.0" stays a float and keeps its sign.
+            char text[32];
+            auto end = fmt::format_to_n(text, sizeof text, "{}", *f).out;
+            std::string_view written(text, size_t(end - text));
+            m_floats += written;
+            if (written.find_first_of(".e") == std::string_view::npos) m_floats += ".0";
+        } else {
+            m_strings += sep[2];
+            sep[2] = ",\n  ";
+            appendQuoted(m_strings, key);
+            m_strings += ": ";
+            appendQuoted(m_strings, std::get<std::string>(v));
         }
-        out += first ? "}" : "\n}";
+    }
+    bool anyInt = sep[0][0] == ',';
+    out += anyInt ? "\n}" : "}";
+    auto section = [&](const char* head, const std::string& body) {
+        out += head;
+        out += body;
+        out += body.empty() ? "}" : "\n}";
     };
-    auto head = [&](const char* sep, const std::string& key) {
-        out += sep;
-        appendQuoted(out, key);
-        out += ": ";
-    };
-    section("int", [&](const Value& v, const char* sep, const std::string& key) {
-        const int* i = std::get_if<int>(&v);
-        if (!i) return false;
-        head(sep, key);
-        fmt::format_to(std::back_inserter(out), "{}", *i);
-        return true;
-    });
-    section("float", [&](const Value& v, const char* sep, const std::string& key) {
-        const float* f = std::get_if<float>(&v);
-        if (!f) return false;
-        head(sep, key);
-        // Shortest text that reads back as the same float, always with a
-        // point or exponent so "-0.0" stays a float and keeps its sign.
-        size_t start = out.size();
-        fmt::format_to(std::back_inserter(out), "{}", *f);
-        if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
-        return true;
-    });
-    section("string", [&](const Value& v, const char* sep, const std::string& key) {
-        const std::string* s = std::get_if<std::string>(&v);
-        if (!s) return false;
-        head(sep, key);
-        appendQuoted(out, *s);
-        return true;
-    });
+    section(",\n\"float\": {", m_floats);
+    section(",\n\"string\": {", m_strings);
     out += "\n}\n";
 }
 

@@ -84,7 +84,9 @@ private:
     bool m_failing = false;   // inside a streak of failed saves
     bool m_blocked = false;   // an unreadable file could not be moved aside
     FaultHook m_fault;
-    std::string m_buffer;     // reused between saves
+    // Reused between saves.
+    std::string m_buffer;
+    mutable std::string m_floats, m_strings;
 
     template <class T> bool put(std::string_view key, T value);
     void serialize(std::string& out) const;
