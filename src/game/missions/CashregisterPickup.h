@@ -1,0 +1,20 @@
+#pragma once
+// A cash register to collect: picking it up counts like an enemy down.
+
+#include "platform/engine/core/Component.h"
+
+#include <string>
+
+class CashregisterPickup : public rm::Component {
+public:
+    bool removeOnUse = true;
+    std::string pickupSound;
+    std::string grabHand;
+
+    void awake() override;
+    void PickUpItem();
+    int soundsPlayed() const { return m_sounds; }
+
+private:
+    int m_sounds = 0;
+};
