@@ -26,6 +26,7 @@ const bool kReset = rm::registerStaticReset([] {
     LevelsController::instence = nullptr;
     LevelsController::isGameOver = false;
     LevelsController::isLevelComplete = false;
+    CampaignChoice::sORg = 0;
 });
 }  // namespace
 

@@ -20,7 +20,10 @@
 UIController* UIController::instence = nullptr;
 
 namespace {
-const bool kReset = rm::registerStaticReset([] { UIController::instence = nullptr; });
+const bool kReset = rm::registerStaticReset([] {
+    UIController::instence = nullptr;
+    MissionServices::clear();
+});
 const char* kNoAd = "Looks like no ad is available right now";
 }  // namespace
 
@@ -30,6 +33,8 @@ void UIController::awake() {
     instence = this;
     onMessage("timeZero", [this] { timeZero(); });
     invoke("timeZero", 2.5f);
+    MissionServices::hudVideoComplete = [this] { OnVideoComplete(); };
+    MissionServices::hudDoubleCash = [this] { setText(CashText, std::to_string((levelReward + headShotReward) * 2)); };
 }
 
 void UIController::start() {
@@ -38,7 +43,10 @@ void UIController::start() {
 }
 
 void UIController::onDestroy() {
-    if (instence == this) instence = nullptr;
+    if (instence != this) return;
+    instence = nullptr;
+    MissionServices::hudVideoComplete = nullptr;
+    MissionServices::hudDoubleCash = nullptr;
 }
 
 void UIController::setText(HudLabel& label, std::string text) {

@@ -2,10 +2,7 @@
 
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/GameObject.h"
-#if __has_include("platform/engine/prefs/PrefStore.h")
 #include "platform/engine/prefs/PrefStore.h"
-#define RM_HAVE_PREFS 1
-#endif
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 
@@ -22,9 +19,7 @@ void FpsLook::start() {
 
 void FpsLook::refreshSensitivity() {
     float stored = 0.5f;
-#ifdef RM_HAVE_PREFS
     if (PrefStore* s = PrefStore::active()) stored = s->getFloat("Sensitivity", 0.5f);
-#endif
     sensitivity = 0.5f + 2.5f * stored;
 }
 

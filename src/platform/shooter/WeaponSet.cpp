@@ -10,10 +10,7 @@
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/ShooterHooks.h"
 #include "platform/shooter/WeaponHitHandler.h"
-#if __has_include("platform/engine/prefs/PrefStore.h")
 #include "platform/engine/prefs/PrefStore.h"
-#define RM_HAVE_PREFS 1
-#endif
 
 namespace rm {
 
@@ -43,12 +40,8 @@ void WeaponSet::start() {
     for (int i = 0; i < int(weapons.size()); ++i)
         if (FpsWeapon* w = weapons[i].get()) w->slot = i;
     show(m_current);
-#ifdef RM_HAVE_PREFS
-    if (PrefStore* s = PrefStore::active()) grenades = s->getInt("Grenades", 3);
-    else grenades = 3;
-#else
-    grenades = 3;
-#endif
+    PrefStore* store = PrefStore::active();
+    grenades = store ? store->getInt("Grenades", 3) : 3;
     if (ShooterHooks::weaponSetStart) ShooterHooks::weaponSetStart(*this);
 }
 
