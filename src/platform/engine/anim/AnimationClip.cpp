@@ -35,7 +35,7 @@ template <class Key> bool locate(const std::vector<Key>& keys, float time, KeyIn
 
 TransformOffset toOffset(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale)
 {
-    return TransformOffset{position, glm::quat(glm::radians(euler)), scale};
+    return TransformOffset{position, quatFromEuler(euler), scale};
 }
 
 } // namespace

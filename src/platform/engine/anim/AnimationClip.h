@@ -13,8 +13,7 @@
 // Keys are kept sorted by time. Before the first key a track reads its first
 // key, after the last its last; a track with no keys reads no offset.
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include "platform/engine/core/Math.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ enum class ClipWrap { Once, Loop };
 struct TransformKey {
     float time = 0.0f;
     glm::vec3 position{0.0f};
-    glm::vec3 euler{0.0f}; // degrees, interpolated per axis
+    glm::vec3 euler{0.0f}; // degrees, interpolated per axis, applied as Transform euler angles
     glm::vec3 scale{1.0f};
 };
 
