@@ -45,6 +45,8 @@ float clipSeconds(const AnimatorStateDef& s, double t)
 }
 
 constexpr int kMaxEventLoops = 8;
+// Frame deltas add up a hair short of a fade's length; that close is done.
+constexpr float kFadeSlack = 1e-5f;
 
 } // namespace
 
@@ -432,7 +434,7 @@ void AnimatorMachine::advanceLayer(int index, float dt)
         if (nxt)
             step(*nxt, l.nextTime, l.nextJustEntered);
         l.fadeElapsed += dt * std::fabs(m_speed);
-        if (l.fadeElapsed >= l.fadeDuration || !nxt) {
+        if (l.fadeElapsed >= l.fadeDuration - kFadeSlack || !nxt) {
             l.current = l.next;
             l.time = l.nextTime;
             l.justEntered = false;
