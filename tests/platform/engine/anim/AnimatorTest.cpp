@@ -1,9 +1,11 @@
 #include "harness/TestEngine.h"
 #include "platform/engine/anim/Animator.h"
+#include "platform/engine/core/Describer.h"
 #include "platform/engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -110,6 +112,43 @@ TEST_F(AnimatorFixture, PlayJumpsOnAGivenLayerFromANormalisedTime)
     EXPECT_EQ(animator->currentStateName(1), "Hold");
     EXPECT_FALSE(animator->play("Walk", 1));
     EXPECT_FALSE(animator->play("Walk", 7));
+}
+
+// Writes what it is told as compact text: {state:Idle,...}.
+struct TextDescriber : Describer {
+    std::string out;
+    void key(std::string_view k)
+    {
+        if (!out.empty() && out.back() != '{' && out.back() != '[')
+            out += ',';
+        if (!k.empty())
+            out += std::string(k) + ":";
+    }
+    void field(std::string_view k, int v) override { key(k); out += std::to_string(v); }
+    void field(std::string_view k, double v) override
+    {
+        key(k);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        out += buf;
+    }
+    void field(std::string_view k, bool v) override { key(k); out += v ? "true" : "false"; }
+    void field(std::string_view k, std::string_view v) override { key(k); out += std::string(v); }
+    void beginObject(std::string_view k) override { key(k); out += '{'; }
+    void endObject() override { out += '}'; }
+    void beginArray(std::string_view k) override { key(k); out += '['; }
+    void endArray() override { out += ']'; }
+};
+
+TEST_F(AnimatorFixture, DescribesParametersAndStates)
+{
+    animator->setFloat("speed", 2.0f);
+    animator->setInteger("FireState", 1);
+    t.step();
+    TextDescriber d;
+    animator->describe(d);
+    EXPECT_EQ(d.out, "speed:1,layers:[{state:Idle,normalizedTime:0.01,next:Walk},{state:Hold,normalizedTime:0.02},"
+                     "{state:,normalizedTime:0}],parameters:{speed:2,FireState:1}");
 }
 
 TEST(Animator, StateClipMovesTheObjectAndSendsEvents)
