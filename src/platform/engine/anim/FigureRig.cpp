@@ -7,7 +7,7 @@ namespace rm {
 
 namespace {
 
-struct BoneSpec {
+struct BoneLayout {
     const char* path;
     int parent; // index into the table, -1 for the root
     Vec3 local; // offset from the parent bone, metres
@@ -15,7 +15,7 @@ struct BoneSpec {
 
 // Hips stand 1 m up; legs of 0.45 + 0.45 put the feet 5 cm above ground,
 // the ankle pivots. Arms are 0.3 + 0.28 from the shoulder.
-const BoneSpec kBones[FigureRig::kBoneCount] = {
+const BoneLayout kBones[FigureRig::kBoneCount] = {
     {"Hips", -1, {0.0f, 1.0f, 0.0f}},
     {"Hips/Torso", 0, {0.0f, 0.1f, 0.0f}},
     {"Hips/Torso/Head", 1, {0.0f, 0.55f, 0.0f}},

@@ -121,6 +121,23 @@ TEST_F(LegacyFixture, KickIsLaidOverTheScriptedPoseAndEndsWhereItStarted)
     EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5);
 }
 
+TEST_F(LegacyFixture, TracksDriveNamedChildrenAndSkipMissingOnes)
+{
+    auto* slide = t->createObject("Slide", gun);
+    slide->transform().setLocalPosition(Vec3(0, 0.05f, 0));
+    AnimationClip c("fire", 0.2f);
+    c.key("Slide", {0.0f, Vec3(0.0f)}).key("Slide", {0.1f, Vec3(0, 0, -0.04f)}).key("Slide", {0.2f, Vec3(0.0f)});
+    c.key("Missing/Part", {0.0f, Vec3(1.0f)});
+    anim->addClip(c);
+    anim->play("fire");
+    t.stepFrames(5);
+    EXPECT_NEAR(slide->transform().localPosition().z, -0.04f, 1e-5);
+    EXPECT_NEAR(slide->transform().localPosition().y, 0.05f, 1e-6);
+    EXPECT_EQ(gun->transform().localPosition(), Vec3(0.3f, -0.2f, 0.5f));
+    t.stepFrames(10);
+    EXPECT_NEAR(slide->transform().localPosition().z, 0.0f, 1e-5);
+}
+
 TEST_F(LegacyFixture, EndedClipHoldsItsLastPoseUntilStopped)
 {
     AnimationClip hide("hide", 0.2f);
