@@ -1,5 +1,6 @@
 #include "platform/engine/anim/AnimationClip.h"
 #include "platform/engine/anim/OffsetBlend.h"
+#include "platform/engine/anim/StockClips.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,47 @@ TEST(OffsetBlend, OverlayReplacesOnlyTheUpperLayersPaths)
     ASSERT_TRUE(base.find("Arms", r));
     EXPECT_NEAR(r.position.x, 0.75f, 1e-6);
     EXPECT_NEAR(r.position.y, 0.25f, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+struct StockCase {
+    const char* what;
+    rm::AnimationClip clip;
+    float at;       // fraction of the length
+    rm::Vec3 where; // expected position offset
+};
+
+class StockClipShapes : public ::testing::TestWithParam<StockCase> {};
+
+TEST_P(StockClipShapes, MoveTheGunWhereTheirNameSays)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ(c.clip.tracks.size(), 1u);
+    const rm::TransformOffset o = rm::AnimationClip::sample(c.clip.tracks[0], c.at * c.clip.length);
+    EXPECT_NEAR(glm::length(o.position - c.where), 0.0f, 1e-5) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stock, StockClipShapes,
+    ::testing::Values(StockCase{"kick peaks back and up", rm::StockClips::kick("fire", 0.4f), 0.15f, rm::Vec3(0, 0.015f, -0.06f)},
+                      StockCase{"kick settles", rm::StockClips::kick("fire", 0.4f), 1.0f, rm::Vec3(0.0f)},
+                      StockCase{"reload holds low", rm::StockClips::reloadDip("reload", 2.0f), 0.5f, rm::Vec3(0, -0.18f, -0.054f)},
+                      StockCase{"reload comes back", rm::StockClips::reloadDip("reload", 2.0f), 1.0f, rm::Vec3(0.0f)},
+                      StockCase{"raise starts below", rm::StockClips::raise("ready", 0.5f), 0.0f, rm::Vec3(0, -0.3f, 0)},
+                      StockCase{"raise ends in place", rm::StockClips::raise("ready", 0.5f), 1.0f, rm::Vec3(0.0f)},
+                      StockCase{"lower ends below", rm::StockClips::lower("hide", 0.5f), 1.0f, rm::Vec3(0, -0.3f, 0)}));
+
+TEST(StockClips, KickTipsTheMuzzleUpAndPulseLoops)
+{
+    const auto kick = rm::StockClips::kick("fire", 0.4f);
+    const rm::TransformOffset peak = rm::AnimationClip::sample(kick.tracks[0], 0.06f);
+    EXPECT_GT((peak.rotation * rm::kForward).y, 0.05f);
+    const auto pulse = rm::StockClips::pulse("heartpump", 1.0f);
+    EXPECT_EQ(pulse.wrap, rm::ClipWrap::Loop);
+    EXPECT_NEAR(rm::AnimationClip::sample(pulse.tracks[0], 0.3f).scale.x, 1.2f, 1e-6);
 }
 
 } // namespace
