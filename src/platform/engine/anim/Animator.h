@@ -39,7 +39,7 @@ public:
         float weight = 0.0f;
         float bodyWeight = 0.0f;
         float headWeight = 1.0f;
-        float eyesWeight = 0.0f;
+        float eyesWeight = 0.0f; // kept for scripts; primitive figures have no eyes
         float clampWeight = 0.5f;
     };
 

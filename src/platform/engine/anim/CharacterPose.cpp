@@ -252,7 +252,11 @@ void CharacterPose::solveIk(const Animator& animator)
                 if (glm::length(to) < 1e-4f)
                     return;
                 const Quat q = TwoBoneIk::fromTo(t->forward(), to);
-                t->setRotation(glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), q, w) * t->rotation());
+                // clampWeight 0 turns freely, 0.5 up to 90 degrees, 1 not at all.
+                const float limit = (1.0f - look.clampWeight) * glm::pi<float>();
+                const float angle = 2.0f * std::acos(std::clamp(std::fabs(q.w), 0.0f, 1.0f));
+                const float reach = angle > limit ? (angle > 0.0f ? limit / angle : 0.0f) : 1.0f;
+                t->setRotation(glm::slerp(Quat(1.0f, 0.0f, 0.0f, 0.0f), q, w * reach) * t->rotation());
             };
             turn(rig.transform(FigureBone::Torso), look.weight * look.bodyWeight * 0.5f);
             turn(rig.transform(FigureBone::Head), look.weight * look.headWeight);

@@ -142,8 +142,7 @@ bool ClipPlayer::crossFade(std::string_view name, float fadeLength)
     State& s = m_states[size_t(i)];
     if (!s.playing) {
         start(s);
-        if (!s.holding)
-            s.weight = 0.0f;
+        s.weight = 0.0f;
     }
     s.targetWeight = 1.0f;
     s.fadeRate = rate;

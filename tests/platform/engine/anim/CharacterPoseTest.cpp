@@ -264,4 +264,21 @@ TEST_F(FigureFixture, LookAtTurnsTheHead)
     EXPECT_GT(glm::dot(fwd, to), 0.999f);
 }
 
+TEST_F(FigureFixture, LookAtBehindIsClampedToTheTurnLimit)
+{
+    Figure f = makeFigure(t, "Stiff", Vec3(0, 0, 0));
+    struct Watch : Component {
+        void onAnimatorIK(int) override
+        {
+            auto* a = gameObject().getComponent<Animator>();
+            a->setLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.75f); // at most 45 degrees
+            a->setLookAtPosition(Vec3(0.01f, 1.65f, -5.0f)); // straight behind
+        }
+    };
+    f.root->addComponent<Watch>();
+    t.stepFrames(2);
+    const Vec3 fwd = f.rig.transform(FigureBone::Head)->forward();
+    EXPECT_NEAR(glm::degrees(std::acos(std::clamp(fwd.z, -1.0f, 1.0f))), 45.0f, 2.0f);
+}
+
 } // namespace
