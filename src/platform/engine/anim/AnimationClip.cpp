@@ -6,14 +6,14 @@ namespace rm {
 
 namespace {
 
-template <class Key> void sortByTime(std::vector<Key>& keys)
-{
+template <class Key>
+void sortByTime(std::vector<Key>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
 // Index i and blend factor f so the sample lies between keys[i] and keys[i + 1].
-template <class Key> bool locate(const std::vector<Key>& keys, float time, KeyInterpolation mode, size_t& i, float& f)
-{
+template <class Key>
+bool locate(const std::vector<Key>& keys, float time, KeyInterpolation mode, size_t& i, float& f) {
     if (keys.size() < 2 || !(time > keys.front().time)) {
         i = 0;
         f = 0.0f;
@@ -33,8 +33,7 @@ template <class Key> bool locate(const std::vector<Key>& keys, float time, KeyIn
     return true;
 }
 
-TransformOffset toOffset(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale)
-{
+TransformOffset toOffset(const glm::vec3& position, const glm::vec3& euler, const glm::vec3& scale) {
     return TransformOffset{position, quatFromEuler(euler), scale};
 }
 
@@ -42,8 +41,7 @@ TransformOffset toOffset(const glm::vec3& position, const glm::vec3& euler, cons
 
 AnimationClip::AnimationClip(std::string n, float len, ClipWrap w) : name(std::move(n)), length(len), wrap(w) {}
 
-ClipTrack& AnimationClip::track(const std::string& path, KeyInterpolation interpolation)
-{
+ClipTrack& AnimationClip::track(const std::string& path, KeyInterpolation interpolation) {
     for (auto& t : tracks)
         if (t.path == path)
             return t;
@@ -51,16 +49,15 @@ ClipTrack& AnimationClip::track(const std::string& path, KeyInterpolation interp
     return tracks.back();
 }
 
-AnimationClip& AnimationClip::key(const std::string& path, const TransformKey& k)
-{
+AnimationClip& AnimationClip::key(const std::string& path, const TransformKey& k) {
     auto& t = track(path);
     t.keys.push_back(k);
     sortByTime(t.keys);
     return *this;
 }
 
-AnimationClip& AnimationClip::vectorKey(const std::string& n, float time, glm::vec3 value, KeyInterpolation interpolation)
-{
+AnimationClip& AnimationClip::vectorKey(const std::string& n, float time, glm::vec3 value,
+                                        KeyInterpolation interpolation) {
     VectorTrack* found = nullptr;
     for (auto& v : vectors)
         if (v.name == n)
@@ -74,15 +71,13 @@ AnimationClip& AnimationClip::vectorKey(const std::string& n, float time, glm::v
     return *this;
 }
 
-AnimationClip& AnimationClip::event(float time, std::string message)
-{
+AnimationClip& AnimationClip::event(float time, std::string message) {
     events.push_back(ClipEvent{time, std::move(message)});
     sortByTime(events);
     return *this;
 }
 
-void AnimationClip::sortKeys()
-{
+void AnimationClip::sortKeys() {
     for (auto& t : tracks)
         sortByTime(t.keys);
     for (auto& v : vectors)
@@ -90,8 +85,7 @@ void AnimationClip::sortKeys()
     sortByTime(events);
 }
 
-TransformOffset AnimationClip::sample(const ClipTrack& track, float time)
-{
+TransformOffset AnimationClip::sample(const ClipTrack& track, float time) {
     const auto& keys = track.keys;
     if (keys.empty())
         return {};
@@ -104,8 +98,7 @@ TransformOffset AnimationClip::sample(const ClipTrack& track, float time)
     return toOffset(glm::mix(a.position, b.position, f), glm::mix(a.euler, b.euler, f), glm::mix(a.scale, b.scale, f));
 }
 
-glm::vec3 AnimationClip::sample(const VectorTrack& track, float time)
-{
+glm::vec3 AnimationClip::sample(const VectorTrack& track, float time) {
     const auto& keys = track.keys;
     if (keys.empty())
         return glm::vec3(0.0f);

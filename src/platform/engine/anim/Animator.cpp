@@ -9,27 +9,27 @@
 
 namespace rm {
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) { m_machine.setController(std::move(controller)); }
-
-void Animator::setController(std::shared_ptr<const AnimatorController> controller)
-{
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
     m_machine.setController(std::move(controller));
 }
 
-void Animator::awake() { m_machine.setOwnerName(gameObject().path()); }
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+    m_machine.setController(std::move(controller));
+}
 
-void Animator::setIKPositionWeight(AvatarIKGoal goal, float weight)
-{
+void Animator::awake() {
+    m_machine.setOwnerName(gameObject().path());
+}
+
+void Animator::setIKPositionWeight(AvatarIKGoal goal, float weight) {
     m_goals[index(goal)].positionWeight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-void Animator::setIKRotationWeight(AvatarIKGoal goal, float weight)
-{
+void Animator::setIKRotationWeight(AvatarIKGoal goal, float weight) {
     m_goals[index(goal)].rotationWeight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-void Animator::setLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight)
-{
+void Animator::setLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
     m_lookAt.weight = std::clamp(weight, 0.0f, 1.0f);
     m_lookAt.bodyWeight = std::clamp(bodyWeight, 0.0f, 1.0f);
     m_lookAt.headWeight = std::clamp(headWeight, 0.0f, 1.0f);
@@ -37,8 +37,7 @@ void Animator::setLookAtWeight(float weight, float bodyWeight, float headWeight,
     m_lookAt.clampWeight = std::clamp(clampWeight, 0.0f, 1.0f);
 }
 
-void Animator::evaluate(float dt)
-{
+void Animator::evaluate(float dt) {
     GameObject& self = gameObject();
     m_machine.advance(dt);
     m_machine.sample(m_blend);
@@ -67,10 +66,11 @@ void Animator::evaluate(float dt)
             p->solveIk(*this);
 }
 
-void Animator::lateUpdate() { evaluate(engine().time().deltaTime()); }
+void Animator::lateUpdate() {
+    evaluate(engine().time().deltaTime());
+}
 
-void Animator::describe(Describer& d) const
-{
+void Animator::describe(Describer& d) const {
     d.field("speed", m_machine.speed());
     d.beginArray("layers");
     for (int i = 0; i < m_machine.layerCount(); ++i) {
@@ -85,9 +85,15 @@ void Animator::describe(Describer& d) const
     d.beginObject("parameters");
     for (const auto& p : m_machine.parameters()) {
         switch (p.type) {
-        case AnimatorParameterType::Float: d.field(p.name, p.floatValue); break;
-        case AnimatorParameterType::Int: d.field(p.name, p.intValue); break;
-        default: d.field(p.name, p.boolValue); break;
+            case AnimatorParameterType::Float:
+                d.field(p.name, p.floatValue);
+                break;
+            case AnimatorParameterType::Int:
+                d.field(p.name, p.intValue);
+                break;
+            default:
+                d.field(p.name, p.boolValue);
+                break;
         }
     }
     d.endObject();

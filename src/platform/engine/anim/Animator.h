@@ -51,8 +51,7 @@ public:
 
     // Parameters.
     void setFloat(std::string_view name, float value) { m_machine.setFloat(name, value); }
-    void setFloat(std::string_view name, float value, float dampTime, float deltaTime)
-    {
+    void setFloat(std::string_view name, float value, float dampTime, float deltaTime) {
         m_machine.setFloat(name, value, dampTime, deltaTime);
     }
     float getFloat(std::string_view name) const { return m_machine.getFloat(name); }
@@ -65,12 +64,10 @@ public:
     bool hasParameter(std::string_view name) const { return m_machine.hasParameter(name); }
 
     // States.
-    bool play(std::string_view state, int layer = 0, float normalizedTime = 0.0f)
-    {
+    bool play(std::string_view state, int layer = 0, float normalizedTime = 0.0f) {
         return m_machine.play(state, layer, normalizedTime);
     }
-    bool crossFade(std::string_view state, float duration, int layer = 0, float normalizedTime = 0.0f)
-    {
+    bool crossFade(std::string_view state, float duration, int layer = 0, float normalizedTime = 0.0f) {
         return m_machine.crossFade(state, duration, layer, normalizedTime);
     }
     const std::string& currentStateName(int layer = 0) const { return m_machine.currentStateName(layer); }

@@ -47,9 +47,9 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalised time of the source state
-    float duration = 0.1f;  // cross-fade seconds
-    float offset = 0.0f;    // normalised time the destination starts at
+    float exitTime = 1.0f;            // normalised time of the source state
+    float duration = 0.1f;            // cross-fade seconds
+    float offset = 0.0f;              // normalised time the destination starts at
     bool canTransitionToSelf = false; // any-state transitions only
 
     AnimatorTransition& when(std::string parameter, AnimatorConditionMode mode, float threshold = 0.0f);
@@ -70,7 +70,7 @@ struct AnimatorStateDef {
 struct AnimatorLayerDef {
     std::string name;
     float weight = 1.0f;
-    bool ikPass = true; // whether onAnimatorIK(layer) is called for it
+    bool ikPass = true;       // whether onAnimatorIK(layer) is called for it
     std::string defaultState; // empty: the first state
     std::vector<AnimatorStateDef> states;
     std::vector<AnimatorTransition> anyState;

@@ -12,22 +12,26 @@ namespace {
 
 const std::string kEmpty;
 
-const char* typeName(AnimatorParameterType t)
-{
+const char* typeName(AnimatorParameterType t) {
     switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
-bool isFlag(AnimatorParameterType t) { return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger; }
+bool isFlag(AnimatorParameterType t) {
+    return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
+}
 
 // Normalised time as shown: wrapped for loops, clamped for one-shots.
-float shown(const AnimatorStateDef* s, double t)
-{
+float shown(const AnimatorStateDef* s, double t) {
     if (!s)
         return 0.0f;
     if (s->loop) {
@@ -38,8 +42,7 @@ float shown(const AnimatorStateDef* s, double t)
 }
 
 // Seconds into the clip for sampling.
-float clipSeconds(const AnimatorStateDef& s, double t)
-{
+float clipSeconds(const AnimatorStateDef& s, double t) {
     const float len = s.effectiveLength();
     return shown(&s, t) * len;
 }
@@ -50,10 +53,11 @@ constexpr float kFadeSlack = 1e-5f;
 
 } // namespace
 
-AnimatorMachine::AnimatorMachine() { setController(nullptr); }
+AnimatorMachine::AnimatorMachine() {
+    setController(nullptr);
+}
 
-void AnimatorMachine::setController(std::shared_ptr<const AnimatorController> controller)
-{
+void AnimatorMachine::setController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
     m_parameters.clear();
     m_layers.clear();
@@ -85,16 +89,14 @@ void AnimatorMachine::setController(std::shared_ptr<const AnimatorController> co
                   "animator controller '" + m_controller->name() + "': " + fault);
 }
 
-int AnimatorMachine::indexOf(std::string_view name) const
-{
+int AnimatorMachine::indexOf(std::string_view name) const {
     for (size_t i = 0; i < m_parameters.size(); ++i)
         if (m_parameters[i].name == name)
             return int(i);
     return -1;
 }
 
-AnimatorMachine::Parameter* AnimatorMachine::writable(std::string_view name, AnimatorParameterType type)
-{
+AnimatorMachine::Parameter* AnimatorMachine::writable(std::string_view name, AnimatorParameterType type) {
     const int i = indexOf(name);
     if (i < 0) {
         Parameter p;
@@ -107,127 +109,125 @@ AnimatorMachine::Parameter* AnimatorMachine::writable(std::string_view name, Ani
     const bool compatible = p.type == type || (isFlag(p.type) && isFlag(type));
     if (!compatible) {
         Log::once(LogLevel::Warning, "animator-type:" + m_owner + ":" + p.name,
-                  "animator '" + m_owner + "': parameter '" + p.name + "' is a " + typeName(p.type) +
-                      ", not a " + typeName(type) + "; write ignored");
+                  "animator '" + m_owner + "': parameter '" + p.name + "' is a " + typeName(p.type) + ", not a " +
+                      typeName(type) + "; write ignored");
         return nullptr;
     }
     return &p;
 }
 
-void AnimatorMachine::setFloat(std::string_view name, float value)
-{
+void AnimatorMachine::setFloat(std::string_view name, float value) {
     if (auto* p = writable(name, AnimatorParameterType::Float)) {
         p->floatValue = value;
         p->dampVelocity = 0.0f;
     }
 }
 
-void AnimatorMachine::setFloat(std::string_view name, float value, float dampTime, float deltaTime)
-{
+void AnimatorMachine::setFloat(std::string_view name, float value, float dampTime, float deltaTime) {
     if (auto* p = writable(name, AnimatorParameterType::Float))
         p->floatValue = CriticalDamper::step(p->floatValue, value, p->dampVelocity, dampTime, deltaTime);
 }
 
-float AnimatorMachine::getFloat(std::string_view name) const
-{
+float AnimatorMachine::getFloat(std::string_view name) const {
     const int i = indexOf(name);
     if (i < 0)
         return 0.0f;
     const Parameter& p = m_parameters[size_t(i)];
     switch (p.type) {
-    case AnimatorParameterType::Float: return p.floatValue;
-    case AnimatorParameterType::Int: return float(p.intValue);
-    default: return p.boolValue ? 1.0f : 0.0f;
+        case AnimatorParameterType::Float:
+            return p.floatValue;
+        case AnimatorParameterType::Int:
+            return float(p.intValue);
+        default:
+            return p.boolValue ? 1.0f : 0.0f;
     }
 }
 
-void AnimatorMachine::setInteger(std::string_view name, int value)
-{
+void AnimatorMachine::setInteger(std::string_view name, int value) {
     if (auto* p = writable(name, AnimatorParameterType::Int))
         p->intValue = value;
 }
 
-int AnimatorMachine::getInteger(std::string_view name) const
-{
+int AnimatorMachine::getInteger(std::string_view name) const {
     const int i = indexOf(name);
     if (i < 0)
         return 0;
     const Parameter& p = m_parameters[size_t(i)];
     switch (p.type) {
-    case AnimatorParameterType::Int: return p.intValue;
-    case AnimatorParameterType::Float: return int(p.floatValue);
-    default: return p.boolValue ? 1 : 0;
+        case AnimatorParameterType::Int:
+            return p.intValue;
+        case AnimatorParameterType::Float:
+            return int(p.floatValue);
+        default:
+            return p.boolValue ? 1 : 0;
     }
 }
 
-void AnimatorMachine::setBool(std::string_view name, bool value)
-{
+void AnimatorMachine::setBool(std::string_view name, bool value) {
     if (auto* p = writable(name, AnimatorParameterType::Bool))
         p->boolValue = value;
 }
 
-bool AnimatorMachine::getBool(std::string_view name) const
-{
+bool AnimatorMachine::getBool(std::string_view name) const {
     const int i = indexOf(name);
     if (i < 0)
         return false;
     const Parameter& p = m_parameters[size_t(i)];
     switch (p.type) {
-    case AnimatorParameterType::Int: return p.intValue != 0;
-    case AnimatorParameterType::Float: return p.floatValue != 0.0f;
-    default: return p.boolValue;
+        case AnimatorParameterType::Int:
+            return p.intValue != 0;
+        case AnimatorParameterType::Float:
+            return p.floatValue != 0.0f;
+        default:
+            return p.boolValue;
     }
 }
 
-void AnimatorMachine::setTrigger(std::string_view name)
-{
+void AnimatorMachine::setTrigger(std::string_view name) {
     if (auto* p = writable(name, AnimatorParameterType::Trigger))
         p->boolValue = true;
 }
 
-void AnimatorMachine::resetTrigger(std::string_view name)
-{
+void AnimatorMachine::resetTrigger(std::string_view name) {
     if (auto* p = writable(name, AnimatorParameterType::Trigger))
         p->boolValue = false;
 }
 
-const AnimatorLayerDef* AnimatorMachine::layerDef(int layer) const
-{
+const AnimatorLayerDef* AnimatorMachine::layerDef(int layer) const {
     if (!m_controller || layer < 0 || size_t(layer) >= m_controller->layers().size())
         return nullptr;
     return &m_controller->layers()[size_t(layer)];
 }
 
-const AnimatorStateDef* AnimatorMachine::stateDef(int layer, int state) const
-{
+const AnimatorStateDef* AnimatorMachine::stateDef(int layer, int state) const {
     const auto* l = layerDef(layer);
     if (!l || state < 0 || size_t(state) >= l->states.size())
         return nullptr;
     return &l->states[size_t(state)];
 }
 
-float AnimatorMachine::layerWeight(int layer) const { return validLayer(layer) ? m_layers[size_t(layer)].weight : 0.0f; }
+float AnimatorMachine::layerWeight(int layer) const {
+    return validLayer(layer) ? m_layers[size_t(layer)].weight : 0.0f;
+}
 
-void AnimatorMachine::setLayerWeight(int layer, float weight)
-{
+void AnimatorMachine::setLayerWeight(int layer, float weight) {
     if (validLayer(layer))
         m_layers[size_t(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-bool AnimatorMachine::layerIkPass(int layer) const
-{
+bool AnimatorMachine::layerIkPass(int layer) const {
     const auto* l = layerDef(layer);
     // Without a controller there is one layer, and its IK pass still runs.
     return l ? l->ikPass : layer == 0;
 }
 
-bool AnimatorMachine::play(std::string_view state, int layer, float normalizedTime)
-{
+bool AnimatorMachine::play(std::string_view state, int layer, float normalizedTime) {
     const auto* l = layerDef(layer);
     const int i = l ? l->indexOf(state) : -1;
     if (i < 0) {
-        Log::once(LogLevel::Warning, "animator-play:" + m_owner + ":" + std::to_string(layer) + ":" + std::string(state),
-                  "animator '" + m_owner + "': no state '" + std::string(state) + "' on layer " + std::to_string(layer));
+        Log::once(
+            LogLevel::Warning, "animator-play:" + m_owner + ":" + std::to_string(layer) + ":" + std::string(state),
+            "animator '" + m_owner + "': no state '" + std::string(state) + "' on layer " + std::to_string(layer));
         return false;
     }
     Layer& rt = m_layers[size_t(layer)];
@@ -239,8 +239,7 @@ bool AnimatorMachine::play(std::string_view state, int layer, float normalizedTi
     return true;
 }
 
-bool AnimatorMachine::crossFade(std::string_view state, float duration, int layer, float normalizedTime)
-{
+bool AnimatorMachine::crossFade(std::string_view state, float duration, int layer, float normalizedTime) {
     const auto* l = layerDef(layer);
     const int i = l ? l->indexOf(state) : -1;
     if (i < 0)
@@ -249,95 +248,94 @@ bool AnimatorMachine::crossFade(std::string_view state, float duration, int laye
     return true;
 }
 
-const std::string& AnimatorMachine::currentStateName(int layer) const
-{
+const std::string& AnimatorMachine::currentStateName(int layer) const {
     const auto* s = validLayer(layer) ? stateDef(layer, m_layers[size_t(layer)].current) : nullptr;
     return s ? s->name : kEmpty;
 }
 
-const std::string& AnimatorMachine::currentStateTag(int layer) const
-{
+const std::string& AnimatorMachine::currentStateTag(int layer) const {
     const auto* s = validLayer(layer) ? stateDef(layer, m_layers[size_t(layer)].current) : nullptr;
     return s ? s->tag : kEmpty;
 }
 
-float AnimatorMachine::normalizedTime(int layer) const
-{
+float AnimatorMachine::normalizedTime(int layer) const {
     if (!validLayer(layer))
         return 0.0f;
     const Layer& l = m_layers[size_t(layer)];
     return shown(stateDef(layer, l.current), l.time);
 }
 
-double AnimatorMachine::rawNormalizedTime(int layer) const
-{
+double AnimatorMachine::rawNormalizedTime(int layer) const {
     return validLayer(layer) ? m_layers[size_t(layer)].time : 0.0;
 }
 
-float AnimatorMachine::stateLength(int layer) const
-{
+float AnimatorMachine::stateLength(int layer) const {
     const auto* s = validLayer(layer) ? stateDef(layer, m_layers[size_t(layer)].current) : nullptr;
     return s ? s->effectiveLength() : 0.0f;
 }
 
-float AnimatorMachine::stateSpeed(int layer) const
-{
+float AnimatorMachine::stateSpeed(int layer) const {
     const auto* s = validLayer(layer) ? stateDef(layer, m_layers[size_t(layer)].current) : nullptr;
     return s ? s->speed : 0.0f;
 }
 
-bool AnimatorMachine::isInTransition(int layer) const { return validLayer(layer) && m_layers[size_t(layer)].next >= 0; }
+bool AnimatorMachine::isInTransition(int layer) const {
+    return validLayer(layer) && m_layers[size_t(layer)].next >= 0;
+}
 
-const std::string& AnimatorMachine::nextStateName(int layer) const
-{
+const std::string& AnimatorMachine::nextStateName(int layer) const {
     const auto* s = validLayer(layer) ? stateDef(layer, m_layers[size_t(layer)].next) : nullptr;
     return s ? s->name : kEmpty;
 }
 
-const std::string& AnimatorMachine::nextStateTag(int layer) const
-{
+const std::string& AnimatorMachine::nextStateTag(int layer) const {
     const auto* s = validLayer(layer) ? stateDef(layer, m_layers[size_t(layer)].next) : nullptr;
     return s ? s->tag : kEmpty;
 }
 
-float AnimatorMachine::nextNormalizedTime(int layer) const
-{
+float AnimatorMachine::nextNormalizedTime(int layer) const {
     if (!isInTransition(layer))
         return 0.0f;
     const Layer& l = m_layers[size_t(layer)];
     return shown(stateDef(layer, l.next), l.nextTime);
 }
 
-float AnimatorMachine::transitionProgress(int layer) const
-{
+float AnimatorMachine::transitionProgress(int layer) const {
     if (!isInTransition(layer))
         return 0.0f;
     const Layer& l = m_layers[size_t(layer)];
     return l.fadeDuration > 0.0f ? std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f) : 1.0f;
 }
 
-bool AnimatorMachine::conditionsHold(const AnimatorTransition& t) const
-{
+bool AnimatorMachine::conditionsHold(const AnimatorTransition& t) const {
     for (const auto& c : t.conditions) {
         const int i = indexOf(c.parameter);
         if (i < 0)
             return false;
         const Parameter& p = m_parameters[size_t(i)];
         const float value = p.type == AnimatorParameterType::Float ? p.floatValue
-                          : p.type == AnimatorParameterType::Int   ? float(p.intValue)
+                            : p.type == AnimatorParameterType::Int ? float(p.intValue)
                                                                    : (p.boolValue ? 1.0f : 0.0f);
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::If: ok = isFlag(p.type) && p.boolValue; break;
-        case AnimatorConditionMode::IfNot: ok = isFlag(p.type) && !p.boolValue; break;
-        case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-        case AnimatorConditionMode::Equals:
-            ok = p.type == AnimatorParameterType::Int && p.intValue == int(std::lround(c.threshold));
-            break;
-        case AnimatorConditionMode::NotEqual:
-            ok = p.type == AnimatorParameterType::Int && p.intValue != int(std::lround(c.threshold));
-            break;
+            case AnimatorConditionMode::If:
+                ok = isFlag(p.type) && p.boolValue;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = isFlag(p.type) && !p.boolValue;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = p.type == AnimatorParameterType::Int && p.intValue == int(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = p.type == AnimatorParameterType::Int && p.intValue != int(std::lround(c.threshold));
+                break;
         }
         if (!ok)
             return false;
@@ -345,8 +343,7 @@ bool AnimatorMachine::conditionsHold(const AnimatorTransition& t) const
     return true;
 }
 
-void AnimatorMachine::consumeTriggers(const AnimatorTransition& t)
-{
+void AnimatorMachine::consumeTriggers(const AnimatorTransition& t) {
     for (const auto& c : t.conditions) {
         const int i = indexOf(c.parameter);
         if (i >= 0 && m_parameters[size_t(i)].type == AnimatorParameterType::Trigger)
@@ -354,8 +351,7 @@ void AnimatorMachine::consumeTriggers(const AnimatorTransition& t)
     }
 }
 
-void AnimatorMachine::startTransition(int layer, int to, float duration, double offset)
-{
+void AnimatorMachine::startTransition(int layer, int to, float duration, double offset) {
     if (!validLayer(layer))
         return;
     Layer& l = m_layers[size_t(layer)];
@@ -379,8 +375,7 @@ void AnimatorMachine::startTransition(int layer, int to, float duration, double 
     l.fadeElapsed = 0.0f;
 }
 
-void AnimatorMachine::collectEvents(const AnimatorStateDef& s, double from, double to, bool inclusive)
-{
+void AnimatorMachine::collectEvents(const AnimatorStateDef& s, double from, double to, bool inclusive) {
     if (!s.clip || s.clip->events.empty() || !(to > from))
         return;
     const double len = s.effectiveLength();
@@ -406,8 +401,7 @@ void AnimatorMachine::collectEvents(const AnimatorStateDef& s, double from, doub
     }
 }
 
-void AnimatorMachine::advanceLayer(int index, float dt)
-{
+void AnimatorMachine::advanceLayer(int index, float dt) {
     Layer& l = m_layers[size_t(index)];
     const auto* def = layerDef(index);
     const auto* cur = stateDef(index, l.current);
@@ -484,8 +478,7 @@ void AnimatorMachine::advanceLayer(int index, float dt)
     }
 }
 
-void AnimatorMachine::advance(float dt)
-{
+void AnimatorMachine::advance(float dt) {
     m_fired.clear();
     if (!(dt >= 0.0f))
         return;
@@ -493,8 +486,7 @@ void AnimatorMachine::advance(float dt)
         advanceLayer(i, dt);
 }
 
-void AnimatorMachine::sample(OffsetBlend& out) const
-{
+void AnimatorMachine::sample(OffsetBlend& out) const {
     out.clear();
     for (int i = 0; i < layerCount(); ++i) {
         const Layer& l = m_layers[size_t(i)];

@@ -16,7 +16,9 @@ namespace {
 constexpr size_t kBones = FigureRig::kBoneCount;
 constexpr float kTau = 6.28318530718f;
 
-size_t at(FigureBone b) { return size_t(b); }
+size_t at(FigureBone b) {
+    return size_t(b);
+}
 
 // Euler offsets per bone from the rest pose, degrees, and the hips' shift.
 // A limb hangs along -Y: a negative X turn swings it forward, a positive one back.
@@ -25,8 +27,7 @@ struct Pose {
     Vec3 hips{0.0f};
 };
 
-Pose mix(const Pose& a, const Pose& b, float w)
-{
+Pose mix(const Pose& a, const Pose& b, float w) {
     if (!(w > 0.0f))
         return a;
     if (w >= 1.0f)
@@ -40,8 +41,7 @@ Pose mix(const Pose& a, const Pose& b, float w)
 
 enum class Kind { Base, Aim, Fire, Crouch, Hit, Death };
 
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
+bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -50,8 +50,7 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-Kind kindOf(std::string_view tag, std::string_view name)
-{
+Kind kindOf(std::string_view tag, std::string_view name) {
     const std::string_view key = tag.empty() ? name : tag;
     auto any = [&](std::initializer_list<std::string_view> words) {
         return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return equalsNoCase(key, w); });
@@ -75,8 +74,7 @@ struct StateMix {
     float time[6] = {}; // normalised time of the heavier state of each kind
     float heaviest[6] = {};
 
-    void add(Kind k, float w, float t)
-    {
+    void add(Kind k, float w, float t) {
         const size_t i = size_t(k);
         weight[i] += w;
         if (w > heaviest[i]) {
@@ -88,18 +86,18 @@ struct StateMix {
     float t(Kind k) const { return time[size_t(k)]; }
 };
 
-float smoothstep01(float x)
-{
+float smoothstep01(float x) {
     x = std::clamp(x, 0.0f, 1.0f);
     return x * x * (3.0f - 2.0f * x);
 }
 
 } // namespace
 
-void CharacterPose::start() { bind(); }
+void CharacterPose::start() {
+    bind();
+}
 
-bool CharacterPose::bind()
-{
+bool CharacterPose::bind() {
     if (m_bound)
         return true;
     if (!attached())
@@ -118,8 +116,7 @@ bool CharacterPose::bind()
     return m_bound;
 }
 
-void CharacterPose::pose(const Animator& animator, float dt)
-{
+void CharacterPose::pose(const Animator& animator, float dt) {
     if (!bind())
         return;
 
@@ -141,7 +138,8 @@ void CharacterPose::pose(const Animator& animator, float dt)
     m_phase = std::fmod(m_phase + step * speed / stride * kTau, kTau);
     m_breath = std::fmod(m_breath + step * breathRate * kTau, kTau);
     const float walk = std::clamp(walkSpeed > 0.0f ? speed / walkSpeed : 1.0f, 0.0f, 1.0f);
-    const float run = runSpeed > walkSpeed ? std::clamp((speed - walkSpeed) / (runSpeed - walkSpeed), 0.0f, 1.0f) : 0.0f;
+    const float run =
+        runSpeed > walkSpeed ? std::clamp((speed - walkSpeed) / (runSpeed - walkSpeed), 0.0f, 1.0f) : 0.0f;
     const float swing = 25.0f * walk + 15.0f * run;
     const float s = std::sin(m_phase);
 
@@ -184,7 +182,8 @@ void CharacterPose::pose(const Animator& animator, float dt)
         const float thigh = glm::length(m_rest[at(FigureBone::LowerLegL)].position);
         const float shin = glm::length(m_rest[at(FigureBone::FootL)].position);
         constexpr float hipBend = 70.0f, kneeBend = 110.0f;
-        const float height = thigh * std::cos(glm::radians(hipBend)) + shin * std::cos(glm::radians(kneeBend - hipBend));
+        const float height =
+            thigh * std::cos(glm::radians(hipBend)) + shin * std::cos(glm::radians(kneeBend - hipBend));
         Pose low = pose;
         for (FigureBone b : {FigureBone::UpperLegL, FigureBone::UpperLegR})
             low.euler[at(b)] = Vec3(-hipBend, 0.0f, 0.0f);
@@ -234,8 +233,7 @@ void CharacterPose::pose(const Animator& animator, float dt)
     }
 }
 
-void CharacterPose::solveIk(const Animator& animator)
-{
+void CharacterPose::solveIk(const Animator& animator) {
     if (!m_bound)
         return;
     Transform* hips = rig.transform(FigureBone::Hips);
@@ -270,8 +268,10 @@ void CharacterPose::solveIk(const Animator& animator)
         bool enabled;
     };
     const Chain chains[] = {
-        {AvatarIKGoal::LeftHand, FigureBone::UpperArmL, FigureBone::LowerArmL, FigureBone::HandL, -forward - up * 0.5f, handIk},
-        {AvatarIKGoal::RightHand, FigureBone::UpperArmR, FigureBone::LowerArmR, FigureBone::HandR, -forward - up * 0.5f, handIk},
+        {AvatarIKGoal::LeftHand, FigureBone::UpperArmL, FigureBone::LowerArmL, FigureBone::HandL, -forward - up * 0.5f,
+         handIk},
+        {AvatarIKGoal::RightHand, FigureBone::UpperArmR, FigureBone::LowerArmR, FigureBone::HandR, -forward - up * 0.5f,
+         handIk},
         {AvatarIKGoal::LeftFoot, FigureBone::UpperLegL, FigureBone::LowerLegL, FigureBone::FootL, forward, footIk},
         {AvatarIKGoal::RightFoot, FigureBone::UpperLegR, FigureBone::LowerLegR, FigureBone::FootR, forward, footIk},
     };
@@ -298,8 +298,7 @@ void CharacterPose::solveIk(const Animator& animator)
     }
 }
 
-void CharacterPose::describe(Describer& d) const
-{
+void CharacterPose::describe(Describer& d) const {
     d.field("bound", m_bound);
     d.field("aim", m_lastAim);
     d.field("crouch", m_lastCrouch);

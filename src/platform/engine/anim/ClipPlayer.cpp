@@ -14,16 +14,14 @@ constexpr int kMaxEventLoops = 8;
 
 } // namespace
 
-int ClipPlayer::indexOf(std::string_view name) const
-{
+int ClipPlayer::indexOf(std::string_view name) const {
     for (size_t i = 0; i < m_states.size(); ++i)
         if (m_states[i].clip.name == name)
             return int(i);
     return -1;
 }
 
-void ClipPlayer::addClip(AnimationClip clip)
-{
+void ClipPlayer::addClip(AnimationClip clip) {
     clip.sortKeys();
     const int i = indexOf(clip.name);
     if (i >= 0) {
@@ -37,8 +35,7 @@ void ClipPlayer::addClip(AnimationClip clip)
     m_states.push_back(std::move(s));
 }
 
-bool ClipPlayer::removeClip(std::string_view name)
-{
+bool ClipPlayer::removeClip(std::string_view name) {
     const int i = indexOf(name);
     if (i < 0)
         return false;
@@ -50,60 +47,51 @@ bool ClipPlayer::removeClip(std::string_view name)
     return true;
 }
 
-const AnimationClip* ClipPlayer::clip(std::string_view name) const
-{
+const AnimationClip* ClipPlayer::clip(std::string_view name) const {
     const int i = indexOf(name);
     return i < 0 ? nullptr : &m_states[size_t(i)].clip;
 }
 
-float ClipPlayer::length(std::string_view name) const
-{
+float ClipPlayer::length(std::string_view name) const {
     const auto* c = clip(name);
     return c ? std::max(0.0f, c->length) : 0.0f;
 }
 
-float ClipPlayer::speed(std::string_view name) const
-{
+float ClipPlayer::speed(std::string_view name) const {
     const int i = indexOf(name);
     return i < 0 ? 0.0f : m_states[size_t(i)].speed;
 }
 
-void ClipPlayer::setSpeed(std::string_view name, float speed)
-{
+void ClipPlayer::setSpeed(std::string_view name, float speed) {
     const int i = indexOf(name);
     if (i >= 0)
         m_states[size_t(i)].speed = speed;
 }
 
-float ClipPlayer::time(std::string_view name) const
-{
+float ClipPlayer::time(std::string_view name) const {
     const int i = indexOf(name);
     return i < 0 ? 0.0f : m_states[size_t(i)].time;
 }
 
-void ClipPlayer::setTime(std::string_view name, float seconds)
-{
+void ClipPlayer::setTime(std::string_view name, float seconds) {
     const int i = indexOf(name);
     if (i >= 0)
         m_states[size_t(i)].time = std::clamp(seconds, 0.0f, std::max(0.0f, m_states[size_t(i)].clip.length));
 }
 
-float ClipPlayer::weight(std::string_view name) const
-{
+float ClipPlayer::weight(std::string_view name) const {
     const int i = indexOf(name);
     return i < 0 ? 0.0f : m_states[size_t(i)].weight;
 }
 
-void ClipPlayer::start(State& s)
-{
+void ClipPlayer::start(State& s) {
     s.time = s.speed < 0.0f ? std::max(0.0f, s.clip.length) : 0.0f;
     s.playing = true;
     s.holding = false;
     s.justStarted = true;
 }
 
-bool ClipPlayer::play(std::string_view name)
-{
+bool ClipPlayer::play(std::string_view name) {
     const int i = indexOf(name);
     if (i < 0)
         return false;
@@ -124,8 +112,7 @@ bool ClipPlayer::play(std::string_view name)
     return true;
 }
 
-bool ClipPlayer::crossFade(std::string_view name, float fadeLength)
-{
+bool ClipPlayer::crossFade(std::string_view name, float fadeLength) {
     if (!(fadeLength > 0.0f))
         return play(name);
     const int i = indexOf(name);
@@ -150,8 +137,7 @@ bool ClipPlayer::crossFade(std::string_view name, float fadeLength)
     return true;
 }
 
-void ClipPlayer::rewind(std::string_view name)
-{
+void ClipPlayer::rewind(std::string_view name) {
     const int i = indexOf(name);
     if (i >= 0) {
         State& s = m_states[size_t(i)];
@@ -160,8 +146,7 @@ void ClipPlayer::rewind(std::string_view name)
     }
 }
 
-void ClipPlayer::stop()
-{
+void ClipPlayer::stop() {
     for (auto& s : m_states) {
         s.playing = s.holding = false;
         s.weight = s.targetWeight = s.fadeRate = 0.0f;
@@ -169,8 +154,7 @@ void ClipPlayer::stop()
     }
 }
 
-void ClipPlayer::stop(std::string_view name)
-{
+void ClipPlayer::stop(std::string_view name) {
     const int i = indexOf(name);
     if (i < 0)
         return;
@@ -180,24 +164,20 @@ void ClipPlayer::stop(std::string_view name)
     s.time = 0.0f;
 }
 
-bool ClipPlayer::isPlaying() const
-{
+bool ClipPlayer::isPlaying() const {
     return std::any_of(m_states.begin(), m_states.end(), [](const State& s) { return s.playing; });
 }
 
-bool ClipPlayer::isPlaying(std::string_view name) const
-{
+bool ClipPlayer::isPlaying(std::string_view name) const {
     const int i = indexOf(name);
     return i >= 0 && m_states[size_t(i)].playing;
 }
 
-const std::string& ClipPlayer::currentClip() const
-{
+const std::string& ClipPlayer::currentClip() const {
     return m_current >= 0 ? m_states[size_t(m_current)].clip.name : kEmpty;
 }
 
-void ClipPlayer::collectEvents(const State& s, float from, float to, bool inclusive)
-{
+void ClipPlayer::collectEvents(const State& s, float from, float to, bool inclusive) {
     const float len = s.clip.length;
     if (s.clip.events.empty() || from == to)
         return;
@@ -220,8 +200,7 @@ void ClipPlayer::collectEvents(const State& s, float from, float to, bool inclus
     }
 }
 
-void ClipPlayer::advance(float dt)
-{
+void ClipPlayer::advance(float dt) {
     m_fired.clear();
     if (!(dt >= 0.0f))
         return;
@@ -269,8 +248,7 @@ void ClipPlayer::advance(float dt)
     }
 }
 
-void ClipPlayer::sample(OffsetBlend& out) const
-{
+void ClipPlayer::sample(OffsetBlend& out) const {
     out.clear();
     for (const auto& s : m_states)
         if ((s.playing || s.holding) && s.weight > 0.0f)

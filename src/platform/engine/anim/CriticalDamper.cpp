@@ -8,8 +8,7 @@ namespace {
 constexpr float kMinSmoothTime = 1e-5f;
 }
 
-float CriticalDamper::step(float current, float target, float& velocity, float smoothTime, float dt)
-{
+float CriticalDamper::step(float current, float target, float& velocity, float smoothTime, float dt) {
     if (!(dt > 0.0f))
         return current;
     if (!(smoothTime > kMinSmoothTime)) {

@@ -33,22 +33,19 @@ const BoneLayout kBones[FigureRig::kBoneCount] = {
     {"Hips/UpperLeg.R/LowerLeg.R/Foot.R", 13, {0.0f, -0.45f, 0.0f}},
 };
 
-std::string_view leafName(std::string_view path)
-{
+std::string_view leafName(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
 
-std::string_view FigureRig::path(FigureBone bone)
-{
+std::string_view FigureRig::path(FigureBone bone) {
     const size_t i = size_t(bone);
     return i < kBoneCount ? kBones[i].path : std::string_view();
 }
 
-FigureRig FigureRig::build(Engine& engine, GameObject& root)
-{
+FigureRig FigureRig::build(Engine& engine, GameObject& root) {
     FigureRig rig;
     for (size_t i = 0; i < kBoneCount; ++i) {
         GameObject* parent = kBones[i].parent < 0 ? &root : rig.m_bones[size_t(kBones[i].parent)].get();
@@ -59,30 +56,26 @@ FigureRig FigureRig::build(Engine& engine, GameObject& root)
     return rig;
 }
 
-FigureRig FigureRig::find(GameObject& root)
-{
+FigureRig FigureRig::find(GameObject& root) {
     FigureRig rig;
     for (size_t i = 0; i < kBoneCount; ++i)
         rig.m_bones[i] = Ref<GameObject>(root.findChild(kBones[i].path));
     return rig;
 }
 
-Transform* FigureRig::transform(FigureBone b) const
-{
+Transform* FigureRig::transform(FigureBone b) const {
     GameObject* o = bone(b);
     return o ? &o->transform() : nullptr;
 }
 
-bool FigureRig::complete() const
-{
+bool FigureRig::complete() const {
     for (const auto& b : m_bones)
         if (!b)
             return false;
     return true;
 }
 
-bool FigureRig::empty() const
-{
+bool FigureRig::empty() const {
     for (const auto& b : m_bones)
         if (b)
             return false;

@@ -7,16 +7,16 @@
 
 namespace rm {
 
-void LegacyAnimation::addClip(AnimationClip clip) { m_player.addClip(std::move(clip)); }
+void LegacyAnimation::addClip(AnimationClip clip) {
+    m_player.addClip(std::move(clip));
+}
 
-void LegacyAnimation::addDefaultClip(AnimationClip clip)
-{
+void LegacyAnimation::addDefaultClip(AnimationClip clip) {
     defaultClipName = clip.name;
     m_player.addClip(std::move(clip));
 }
 
-bool LegacyAnimation::known(std::string_view name) const
-{
+bool LegacyAnimation::known(std::string_view name) const {
     if (m_player.hasClip(name))
         return true;
     const std::string owner = attached() ? gameObject().path() : std::string("?");
@@ -25,40 +25,36 @@ bool LegacyAnimation::known(std::string_view name) const
     return false;
 }
 
-bool LegacyAnimation::play()
-{
+bool LegacyAnimation::play() {
     if (defaultClipName.empty())
         return false;
     return play(defaultClipName);
 }
 
-bool LegacyAnimation::play(std::string_view name) { return known(name) && m_player.play(name); }
+bool LegacyAnimation::play(std::string_view name) {
+    return known(name) && m_player.play(name);
+}
 
-bool LegacyAnimation::crossFade(std::string_view name, float fadeLength)
-{
+bool LegacyAnimation::crossFade(std::string_view name, float fadeLength) {
     return known(name) && m_player.crossFade(name, fadeLength);
 }
 
-void LegacyAnimation::stop()
-{
+void LegacyAnimation::stop() {
     m_player.stop();
     m_applied.clear();
 }
 
-void LegacyAnimation::stop(std::string_view name)
-{
+void LegacyAnimation::stop(std::string_view name) {
     m_player.stop(name);
     // The others keep playing; the next evaluation re-poses from them.
 }
 
-void LegacyAnimation::start()
-{
+void LegacyAnimation::start() {
     if (playAutomatically && !defaultClipName.empty())
         play(defaultClipName);
 }
 
-void LegacyAnimation::evaluate(float dt)
-{
+void LegacyAnimation::evaluate(float dt) {
     m_player.advance(dt);
     m_player.sample(m_blend);
     m_applied.apply(gameObject(), m_blend);
@@ -68,12 +64,15 @@ void LegacyAnimation::evaluate(float dt)
         gameObject().sendMessage(message);
 }
 
-void LegacyAnimation::lateUpdate() { evaluate(engine().time().deltaTime()); }
+void LegacyAnimation::lateUpdate() {
+    evaluate(engine().time().deltaTime());
+}
 
-void LegacyAnimation::onDestroy() { m_applied.clear(); }
+void LegacyAnimation::onDestroy() {
+    m_applied.clear();
+}
 
-void LegacyAnimation::describe(Describer& d) const
-{
+void LegacyAnimation::describe(Describer& d) const {
     d.field("clip", std::string_view(m_player.currentClip()));
     d.field("playing", m_player.isPlaying());
     if (!m_player.currentClip().empty()) {

@@ -6,8 +6,7 @@
 
 namespace rm {
 
-void OffsetApplier::undo(Applied& a)
-{
+void OffsetApplier::undo(Applied& a) {
     GameObject* o = a.target.get();
     if (!o)
         return;
@@ -18,8 +17,7 @@ void OffsetApplier::undo(Applied& a)
     a.offset = TransformOffset{};
 }
 
-void OffsetApplier::apply(GameObject& owner, const OffsetBlend& blend)
-{
+void OffsetApplier::apply(GameObject& owner, const OffsetBlend& blend) {
     // Paths no clip drives any more go back to their own pose.
     for (auto it = m_applied.begin(); it != m_applied.end();) {
         TransformOffset unused;
@@ -70,24 +68,21 @@ void OffsetApplier::apply(GameObject& owner, const OffsetBlend& blend)
     }
 }
 
-void OffsetApplier::clear()
-{
+void OffsetApplier::clear() {
     for (auto& a : m_applied)
         undo(a);
     m_applied.clear();
     m_vectors.clear();
 }
 
-Vec3 OffsetApplier::vector(std::string_view name, Vec3 def) const
-{
+Vec3 OffsetApplier::vector(std::string_view name, Vec3 def) const {
     for (const auto& n : m_vectors)
         if (n.name == name)
             return n.value;
     return def;
 }
 
-bool OffsetApplier::hasVector(std::string_view name) const
-{
+bool OffsetApplier::hasVector(std::string_view name) const {
     return std::any_of(m_vectors.begin(), m_vectors.end(), [&](const Named& n) { return n.name == name; });
 }
 

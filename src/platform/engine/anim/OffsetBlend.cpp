@@ -6,10 +6,11 @@ namespace rm {
 
 namespace {
 
-glm::vec4 asVec4(const glm::quat& q) { return glm::vec4(q.w, q.x, q.y, q.z); }
+glm::vec4 asVec4(const glm::quat& q) {
+    return glm::vec4(q.w, q.x, q.y, q.z);
+}
 
-glm::quat asQuat(const glm::vec4& v)
-{
+glm::quat asQuat(const glm::vec4& v) {
     const float len = glm::length(v);
     if (!(len > 1e-8f))
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -18,14 +19,12 @@ glm::quat asQuat(const glm::vec4& v)
 
 } // namespace
 
-void OffsetBlend::clear()
-{
+void OffsetBlend::clear() {
     m_entries.clear();
     m_vectors.clear();
 }
 
-OffsetBlend::Entry& OffsetBlend::entry(const std::string& path)
-{
+OffsetBlend::Entry& OffsetBlend::entry(const std::string& path) {
     for (auto& e : m_entries)
         if (e.path == path)
             return e;
@@ -33,8 +32,7 @@ OffsetBlend::Entry& OffsetBlend::entry(const std::string& path)
     return m_entries.back();
 }
 
-OffsetBlend::VectorEntry& OffsetBlend::vectorEntry(const std::string& name)
-{
+OffsetBlend::VectorEntry& OffsetBlend::vectorEntry(const std::string& name) {
     for (auto& e : m_vectors)
         if (e.name == name)
             return e;
@@ -42,8 +40,7 @@ OffsetBlend::VectorEntry& OffsetBlend::vectorEntry(const std::string& name)
     return m_vectors.back();
 }
 
-void OffsetBlend::add(const std::string& path, const TransformOffset& offset, float weight)
-{
+void OffsetBlend::add(const std::string& path, const TransformOffset& offset, float weight) {
     if (!(weight > 0.0f))
         return;
     auto& e = entry(path);
@@ -57,8 +54,7 @@ void OffsetBlend::add(const std::string& path, const TransformOffset& offset, fl
     e.scale += offset.scale * weight;
 }
 
-void OffsetBlend::addVector(const std::string& name, glm::vec3 value, float weight)
-{
+void OffsetBlend::addVector(const std::string& name, glm::vec3 value, float weight) {
     if (!(weight > 0.0f))
         return;
     auto& e = vectorEntry(name);
@@ -66,16 +62,14 @@ void OffsetBlend::addVector(const std::string& name, glm::vec3 value, float weig
     e.value += value * weight;
 }
 
-void OffsetBlend::addClip(const AnimationClip& clip, float time, float weight)
-{
+void OffsetBlend::addClip(const AnimationClip& clip, float time, float weight) {
     for (const auto& t : clip.tracks)
         add(t.path, AnimationClip::sample(t, time), weight);
     for (const auto& v : clip.vectors)
         addVector(v.name, AnimationClip::sample(v, time), weight);
 }
 
-TransformOffset OffsetBlend::offset(size_t i) const
-{
+TransformOffset OffsetBlend::offset(size_t i) const {
     const Entry& e = m_entries[i];
     TransformOffset out;
     if (!(e.weight > 0.0f))
@@ -97,16 +91,14 @@ TransformOffset OffsetBlend::offset(size_t i) const
     return out;
 }
 
-glm::vec3 OffsetBlend::vectorValue(size_t i) const
-{
+glm::vec3 OffsetBlend::vectorValue(size_t i) const {
     const VectorEntry& e = m_vectors[i];
     if (!(e.weight > 0.0f))
         return glm::vec3(0.0f);
     return e.weight >= 1.0f ? e.value / e.weight : e.value;
 }
 
-bool OffsetBlend::find(const std::string& path, TransformOffset& out) const
-{
+bool OffsetBlend::find(const std::string& path, TransformOffset& out) const {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].path == path) {
             out = offset(i);
@@ -115,8 +107,7 @@ bool OffsetBlend::find(const std::string& path, TransformOffset& out) const
     return false;
 }
 
-void OffsetBlend::overlay(const OffsetBlend& upper, float weight)
-{
+void OffsetBlend::overlay(const OffsetBlend& upper, float weight) {
     if (!(weight > 0.0f))
         return;
     const float w = weight > 1.0f ? 1.0f : weight;

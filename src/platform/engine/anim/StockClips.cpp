@@ -4,15 +4,13 @@ namespace rm {
 
 namespace {
 
-TransformKey key(float time, Vec3 position, Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f))
-{
+TransformKey key(float time, Vec3 position, Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f)) {
     return TransformKey{time, position, euler, scale};
 }
 
 } // namespace
 
-AnimationClip StockClips::kick(std::string name, float length, float back, float up, float climbDegrees)
-{
+AnimationClip StockClips::kick(std::string name, float length, float back, float up, float climbDegrees) {
     AnimationClip c(std::move(name), length);
     c.track("", KeyInterpolation::Smooth);
     c.key("", key(0.0f, Vec3(0.0f)));
@@ -21,8 +19,8 @@ AnimationClip StockClips::kick(std::string name, float length, float back, float
     return c;
 }
 
-AnimationClip StockClips::reloadDip(std::string name, float length, float depth, float rollDegrees, float pitchDegrees)
-{
+AnimationClip StockClips::reloadDip(std::string name, float length, float depth, float rollDegrees,
+                                    float pitchDegrees) {
     AnimationClip c(std::move(name), length);
     c.track("", KeyInterpolation::Smooth);
     const Vec3 low(0.0f, -depth, -0.3f * depth);
@@ -34,8 +32,7 @@ AnimationClip StockClips::reloadDip(std::string name, float length, float depth,
     return c;
 }
 
-AnimationClip StockClips::raise(std::string name, float length, float depth, float pitchDegrees)
-{
+AnimationClip StockClips::raise(std::string name, float length, float depth, float pitchDegrees) {
     AnimationClip c(std::move(name), length);
     c.track("", KeyInterpolation::Smooth);
     c.key("", key(0.0f, Vec3(0.0f, -depth, 0.0f), Vec3(pitchDegrees, 0.0f, 0.0f)));
@@ -43,8 +40,7 @@ AnimationClip StockClips::raise(std::string name, float length, float depth, flo
     return c;
 }
 
-AnimationClip StockClips::lower(std::string name, float length, float depth, float pitchDegrees)
-{
+AnimationClip StockClips::lower(std::string name, float length, float depth, float pitchDegrees) {
     AnimationClip c(std::move(name), length);
     c.track("", KeyInterpolation::Smooth);
     c.key("", key(0.0f, Vec3(0.0f)));
@@ -52,8 +48,7 @@ AnimationClip StockClips::lower(std::string name, float length, float depth, flo
     return c;
 }
 
-AnimationClip StockClips::swing(std::string name, float length)
-{
+AnimationClip StockClips::swing(std::string name, float length) {
     AnimationClip c(std::move(name), length);
     c.track("", KeyInterpolation::Smooth);
     c.key("", key(0.0f, Vec3(0.0f)));
@@ -63,8 +58,7 @@ AnimationClip StockClips::swing(std::string name, float length)
     return c;
 }
 
-AnimationClip StockClips::pulse(std::string name, float length, float scale)
-{
+AnimationClip StockClips::pulse(std::string name, float length, float scale) {
     AnimationClip c(std::move(name), length, ClipWrap::Loop);
     c.track("", KeyInterpolation::Smooth);
     c.key("", key(0.0f, Vec3(0.0f)));

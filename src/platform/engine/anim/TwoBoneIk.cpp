@@ -9,16 +9,14 @@ namespace {
 
 constexpr float kTiny = 1e-6f;
 
-glm::vec3 anyPerpendicular(glm::vec3 v)
-{
+glm::vec3 anyPerpendicular(glm::vec3 v) {
     const glm::vec3 axis = std::fabs(v.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     return glm::normalize(glm::cross(v, axis));
 }
 
 } // namespace
 
-glm::quat TwoBoneIk::fromTo(glm::vec3 a, glm::vec3 b)
-{
+glm::quat TwoBoneIk::fromTo(glm::vec3 a, glm::vec3 b) {
     const float la = glm::length(a);
     const float lb = glm::length(b);
     if (la < kTiny || lb < kTiny)
@@ -34,8 +32,7 @@ glm::quat TwoBoneIk::fromTo(glm::vec3 a, glm::vec3 b)
     return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
 }
 
-TwoBoneIk::Result TwoBoneIk::solve(glm::vec3 root, glm::vec3 mid, glm::vec3 end, glm::vec3 target, glm::vec3 hint)
-{
+TwoBoneIk::Result TwoBoneIk::solve(glm::vec3 root, glm::vec3 mid, glm::vec3 end, glm::vec3 target, glm::vec3 hint) {
     Result r;
     r.mid = mid;
     r.end = end;
@@ -60,8 +57,8 @@ TwoBoneIk::Result TwoBoneIk::solve(glm::vec3 root, glm::vec3 mid, glm::vec3 end,
         plane = anyPerpendicular(dir);
     const glm::vec3 bend = glm::normalize(glm::cross(glm::normalize(plane), dir));
 
-    const float cosA = std::clamp((upperLen * upperLen + dist * dist - lowerLen * lowerLen) / (2.0f * upperLen * dist),
-                                  -1.0f, 1.0f);
+    const float cosA =
+        std::clamp((upperLen * upperLen + dist * dist - lowerLen * lowerLen) / (2.0f * upperLen * dist), -1.0f, 1.0f);
     const float sinA = std::sqrt(std::max(0.0f, 1.0f - cosA * cosA));
     const glm::vec3 newMid = root + dir * (upperLen * cosA) + bend * (upperLen * sinA);
     const glm::vec3 newEnd = root + dir * dist;

@@ -12,8 +12,7 @@ namespace {
 
 constexpr float kDt = 0.02f;
 
-AnimatorStateDef state(std::string name, float length, bool loop, std::string tag = {})
-{
+AnimatorStateDef state(std::string name, float length, bool loop, std::string tag = {}) {
     AnimatorStateDef s;
     s.name = std::move(name);
     s.length = length;
@@ -25,8 +24,7 @@ AnimatorStateDef state(std::string name, float length, bool loop, std::string ta
 // A character controller of the kind the scenes use: idle, walk on "speed",
 // a jump while not "grounded", an attack on the trigger "Attack" from any
 // state, and "AnimState" picking a gallop.
-std::shared_ptr<AnimatorController> character()
-{
+std::shared_ptr<AnimatorController> character() {
     auto c = std::make_shared<AnimatorController>("character");
     c->addFloat("speed").addBool("grounded", true).addBool("jump").addTrigger("Attack").addInt("AnimState");
     c->addState(state("Idle", 2.0f, true));
@@ -55,8 +53,7 @@ struct TransitionCase {
 
 class AnimatorTransitions : public ::testing::TestWithParam<TransitionCase> {};
 
-TEST_P(AnimatorTransitions, ParametersPickTheState)
-{
+TEST_P(AnimatorTransitions, ParametersPickTheState) {
     AnimatorMachine m;
     m.setController(character());
     ASSERT_EQ(m.currentStateName(), "Idle");
@@ -69,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     Conditions, AnimatorTransitions,
     ::testing::Values(
         TransitionCase{"float above threshold", [](AnimatorMachine& m) { m.setFloat("speed", 0.5f); }, "Walk"},
-        TransitionCase{"float at threshold is not above", [](AnimatorMachine& m) { m.setFloat("speed", 0.1f); }, "Idle"},
+        TransitionCase{"float at threshold is not above", [](AnimatorMachine& m) { m.setFloat("speed", 0.1f); },
+                       "Idle"},
         TransitionCase{"bool false", [](AnimatorMachine& m) { m.setBool("grounded", false); }, "Jump"},
         TransitionCase{"bool true stays", [](AnimatorMachine& m) { m.setBool("grounded", true); }, "Idle"},
         TransitionCase{"int equals", [](AnimatorMachine& m) { m.setInteger("AnimState", 2); }, "Gallop"},
@@ -88,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Attack"}));
 
-TEST(AnimatorMachine, TriggerIsConsumedByOneTransition)
-{
+TEST(AnimatorMachine, TriggerIsConsumedByOneTransition) {
     AnimatorMachine m;
     m.setController(character());
     m.setTrigger("Attack");
@@ -109,8 +106,7 @@ TEST(AnimatorMachine, TriggerIsConsumedByOneTransition)
     EXPECT_EQ(attacks, 0);
 }
 
-TEST(AnimatorMachine, TriggerWaitsForAStateThatTakesIt)
-{
+TEST(AnimatorMachine, TriggerWaitsForAStateThatTakesIt) {
     auto c = std::make_shared<AnimatorController>();
     c->addTrigger("wave2").addBool("ready");
     c->addState(state("Parked", 1.0f, true));
@@ -133,15 +129,14 @@ TEST(AnimatorMachine, TriggerWaitsForAStateThatTakesIt)
 
 struct TimeCase {
     bool loop;
-    float startAt;   // normalised time given to play
-    float seconds;   // then advanced
-    float expected;  // normalised time read back
+    float startAt;  // normalised time given to play
+    float seconds;  // then advanced
+    float expected; // normalised time read back
 };
 
 class AnimatorNormalisedTime : public ::testing::TestWithParam<TimeCase> {};
 
-TEST_P(AnimatorNormalisedTime, WrapsLoopsAndClampsOneShots)
-{
+TEST_P(AnimatorNormalisedTime, WrapsLoopsAndClampsOneShots) {
     auto c = std::make_shared<AnimatorController>();
     c->addState(state("S", 2.0f, GetParam().loop));
     AnimatorMachine m;
@@ -151,20 +146,21 @@ TEST_P(AnimatorNormalisedTime, WrapsLoopsAndClampsOneShots)
     for (int i = 0; i < frames; ++i)
         m.advance(kDt);
     EXPECT_NEAR(m.normalizedTime(), GetParam().expected, 1e-3)
-        << (GetParam().loop ? "loop" : "one-shot") << " from " << GetParam().startAt << " + " << GetParam().seconds << " s";
+        << (GetParam().loop ? "loop" : "one-shot") << " from " << GetParam().startAt << " + " << GetParam().seconds
+        << " s";
     EXPECT_GE(m.normalizedTime(), 0.0f);
     EXPECT_LE(m.normalizedTime(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, AnimatorNormalisedTime,
-    ::testing::Values(TimeCase{true, 0.0f, 1.0f, 0.5f}, TimeCase{true, 0.0f, 3.0f, 0.5f}, TimeCase{true, 0.75f, 1.0f, 0.25f},
-                      TimeCase{true, 2.25f, 0.0f, 0.25f}, // a start time past one loop, as the train's level offset
-                      TimeCase{false, 0.0f, 1.0f, 0.5f}, TimeCase{false, 0.0f, 3.0f, 1.0f},
-                      TimeCase{false, 0.75f, 1.0f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(Times, AnimatorNormalisedTime,
+                         ::testing::Values(TimeCase{true, 0.0f, 1.0f, 0.5f}, TimeCase{true, 0.0f, 3.0f, 0.5f},
+                                           TimeCase{true, 0.75f, 1.0f, 0.25f},
+                                           TimeCase{true, 2.25f, 0.0f,
+                                                    0.25f}, // a start time past one loop, as the train's level offset
+                                           TimeCase{false, 0.0f, 1.0f, 0.5f}, TimeCase{false, 0.0f, 3.0f, 1.0f},
+                                           TimeCase{false, 0.75f, 1.0f, 1.0f}));
 
-TEST(AnimatorMachine, SpeedsScaleStateTime)
-{
+TEST(AnimatorMachine, SpeedsScaleStateTime) {
     auto c = std::make_shared<AnimatorController>();
     auto s = state("S", 4.0f, true);
     s.speed = 2.0f;
@@ -179,8 +175,7 @@ TEST(AnimatorMachine, SpeedsScaleStateTime)
     EXPECT_FLOAT_EQ(m.stateSpeed(), 2.0f);
 }
 
-TEST(AnimatorMachine, LoopedExitTimeIsMetOncePerLoop)
-{
+TEST(AnimatorMachine, LoopedExitTimeIsMetOncePerLoop) {
     auto c = std::make_shared<AnimatorController>();
     c->addBool("go");
     c->addState(state("Loop", 1.0f, true));
@@ -202,8 +197,7 @@ TEST(AnimatorMachine, LoopedExitTimeIsMetOncePerLoop)
     EXPECT_EQ(m.currentStateName(), "Out");
 }
 
-TEST(AnimatorMachine, CrossFadeReportsProgressThenLands)
-{
+TEST(AnimatorMachine, CrossFadeReportsProgressThenLands) {
     auto c = std::make_shared<AnimatorController>();
     c->addState(state("A", 1.0f, true));
     c->addState(state("B", 1.0f, true));
@@ -224,8 +218,7 @@ TEST(AnimatorMachine, CrossFadeReportsProgressThenLands)
     EXPECT_NEAR(m.normalizedTime(), 0.2f, 1e-4);
 }
 
-TEST(AnimatorMachine, StateClipsBlendAcrossAFade)
-{
+TEST(AnimatorMachine, StateClipsBlendAcrossAFade) {
     auto up = std::make_shared<AnimationClip>("up", 1.0f, ClipWrap::Loop);
     up->key("", {0.0f, Vec3(0, 1, 0)}).key("", {1.0f, Vec3(0, 1, 0)});
     auto right = std::make_shared<AnimationClip>("right", 1.0f, ClipWrap::Loop);
@@ -251,8 +244,7 @@ TEST(AnimatorMachine, StateClipsBlendAcrossAFade)
     EXPECT_NEAR(o.position.y, 0.75f, 1e-4);
 }
 
-TEST(AnimatorMachine, UnknownStatesAndMismatchedWritesAreRefusedAndLoggedOnce)
-{
+TEST(AnimatorMachine, UnknownStatesAndMismatchedWritesAreRefusedAndLoggedOnce) {
     Log::resetOnce();
     LogCapture log;
     AnimatorMachine m;
@@ -275,8 +267,7 @@ TEST(AnimatorMachine, UnknownStatesAndMismatchedWritesAreRefusedAndLoggedOnce)
     EXPECT_FLOAT_EQ(m.getFloat("missing"), 0.0f);
 }
 
-TEST(AnimatorMachine, ControllerFaultsAreReported)
-{
+TEST(AnimatorMachine, ControllerFaultsAreReported) {
     AnimatorController c("broken");
     c.addInt("AnimState");
     c.addState(state("A", 1.0f, true));
@@ -290,8 +281,7 @@ TEST(AnimatorMachine, ControllerFaultsAreReported)
     EXPECT_NE(faults[2].find("unknown parameter 'ghost'"), std::string::npos);
 }
 
-TEST(AnimatorMachine, ClipEventsFireOncePerPass)
-{
+TEST(AnimatorMachine, ClipEventsFireOncePerPass) {
     auto clip = std::make_shared<AnimationClip>("shoot", 1.0f, ClipWrap::Loop);
     clip->event(0.0f, "fire1").event(0.5f, "fire2");
     auto c = std::make_shared<AnimatorController>();

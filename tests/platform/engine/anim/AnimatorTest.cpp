@@ -13,8 +13,7 @@ using namespace rm;
 
 namespace {
 
-std::shared_ptr<AnimatorController> twoLayers()
-{
+std::shared_ptr<AnimatorController> twoLayers() {
     auto c = std::make_shared<AnimatorController>("soldier");
     c->addFloat("speed").addInt("FireState");
     AnimatorStateDef idle;
@@ -39,8 +38,7 @@ std::shared_ptr<AnimatorController> twoLayers()
 // Counts the IK pass and sets a goal in it.
 class IkListener : public Component {
 public:
-    void onAnimatorIK(int layer) override
-    {
+    void onAnimatorIK(int layer) override {
         layers.push_back(layer);
         if (auto* a = gameObject().getComponent<Animator>()) {
             a->setIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
@@ -52,8 +50,7 @@ public:
 
 class AnimatorFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         t.loadScene("test", [](SceneBuild&) {});
         obj = t->createObject("Soldier");
         animator = obj->addComponent<Animator>(twoLayers());
@@ -66,8 +63,7 @@ protected:
     IkListener* listener = nullptr;
 };
 
-TEST_F(AnimatorFixture, IkPassRunsOncePerFrameForEachIkLayer)
-{
+TEST_F(AnimatorFixture, IkPassRunsOncePerFrameForEachIkLayer) {
     auto* other = t->createObject("Bystander")->addComponent<IkListener>();
     t.stepFrames(3);
     EXPECT_EQ(listener->layers, (std::vector<int>{0, 1, 0, 1, 0, 1}));
@@ -76,8 +72,7 @@ TEST_F(AnimatorFixture, IkPassRunsOncePerFrameForEachIkLayer)
     EXPECT_EQ(animator->getIKPosition(AvatarIKGoal::RightHand), Vec3(0, 1.5f, 0.4f));
 }
 
-TEST_F(AnimatorFixture, DisabledAnimatorNeitherAdvancesNorRunsIk)
-{
+TEST_F(AnimatorFixture, DisabledAnimatorNeitherAdvancesNorRunsIk) {
     t.stepFrames(10);
     const float before = animator->normalizedTime();
     EXPECT_NEAR(before, 0.1f, 1e-4); // 0.2 s of a 2 s idle
@@ -94,8 +89,7 @@ TEST_F(AnimatorFixture, DisabledAnimatorNeitherAdvancesNorRunsIk)
     EXPECT_FALSE(listener->layers.empty());
 }
 
-TEST_F(AnimatorFixture, SpeedMultiplierAndGameClockDriveStateTime)
-{
+TEST_F(AnimatorFixture, SpeedMultiplierAndGameClockDriveStateTime) {
     animator->setSpeed(2.0f);
     t->time().setTimeScale(0.5f);
     t.stepFrames(20); // 0.4 s real, 0.2 s game, 0.4 s animator
@@ -103,8 +97,7 @@ TEST_F(AnimatorFixture, SpeedMultiplierAndGameClockDriveStateTime)
     EXPECT_FLOAT_EQ(animator->stateLength(), 2.0f);
 }
 
-TEST_F(AnimatorFixture, PlayJumpsOnAGivenLayerFromANormalisedTime)
-{
+TEST_F(AnimatorFixture, PlayJumpsOnAGivenLayerFromANormalisedTime) {
     // The train's environment state is started part way in.
     ASSERT_TRUE(animator->play("Walk", 0, 45.0f / 90.0f));
     EXPECT_EQ(animator->currentStateName(0), "Walk");
@@ -117,42 +110,54 @@ TEST_F(AnimatorFixture, PlayJumpsOnAGivenLayerFromANormalisedTime)
 // Writes what it is told as compact text: {state:Idle,...}.
 struct TextDescriber : Describer {
     std::string out;
-    void key(std::string_view k)
-    {
+    void key(std::string_view k) {
         if (!out.empty() && out.back() != '{' && out.back() != '[')
             out += ',';
         if (!k.empty())
             out += std::string(k) + ":";
     }
-    void field(std::string_view k, int v) override { key(k); out += std::to_string(v); }
-    void field(std::string_view k, double v) override
-    {
+    void field(std::string_view k, int v) override {
+        key(k);
+        out += std::to_string(v);
+    }
+    void field(std::string_view k, double v) override {
         key(k);
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", v);
         out += buf;
     }
-    void field(std::string_view k, bool v) override { key(k); out += v ? "true" : "false"; }
-    void field(std::string_view k, std::string_view v) override { key(k); out += std::string(v); }
-    void beginObject(std::string_view k) override { key(k); out += '{'; }
+    void field(std::string_view k, bool v) override {
+        key(k);
+        out += v ? "true" : "false";
+    }
+    void field(std::string_view k, std::string_view v) override {
+        key(k);
+        out += std::string(v);
+    }
+    void beginObject(std::string_view k) override {
+        key(k);
+        out += '{';
+    }
     void endObject() override { out += '}'; }
-    void beginArray(std::string_view k) override { key(k); out += '['; }
+    void beginArray(std::string_view k) override {
+        key(k);
+        out += '[';
+    }
     void endArray() override { out += ']'; }
 };
 
-TEST_F(AnimatorFixture, DescribesParametersAndStates)
-{
+TEST_F(AnimatorFixture, DescribesParametersAndStates) {
     animator->setFloat("speed", 2.0f);
     animator->setInteger("FireState", 1);
     t.step();
     TextDescriber d;
     animator->describe(d);
-    EXPECT_EQ(d.out, "speed:1,layers:[{state:Idle,normalizedTime:0.01,next:Walk},{state:Hold,normalizedTime:0.02},"
-                     "{state:,normalizedTime:0}],parameters:{speed:2,FireState:1}");
+    EXPECT_EQ(d.out,
+              "speed:1,layers:[{state:Idle,normalizedTime:0.01,next:Walk},{state:Hold,normalizedTime:0.02},"
+              "{state:,normalizedTime:0}],parameters:{speed:2,FireState:1}");
 }
 
-TEST(Animator, StateClipMovesTheObjectAndSendsEvents)
-{
+TEST(Animator, StateClipMovesTheObjectAndSendsEvents) {
     TestEngine t;
     t.loadScene("test", [](SceneBuild&) {});
     auto clip = std::make_shared<AnimationClip>("depart", 2.0f);
@@ -175,7 +180,9 @@ TEST(Animator, StateClipMovesTheObjectAndSendsEvents)
     train->transform().setPosition(Vec3(5, 0, 0));
     auto* a = train->addComponent<Animator>(c);
     struct Whistle : Component {
-        Whistle() { onMessage("whistle", [this] { ++count; }); }
+        Whistle() {
+            onMessage("whistle", [this] { ++count; });
+        }
         int count = 0;
     };
     auto* w = train->addComponent<Whistle>();

@@ -24,8 +24,7 @@ struct IkCase {
 
 class TwoBoneIkTable : public ::testing::TestWithParam<IkCase> {};
 
-TEST_P(TwoBoneIkTable, EndMeetsReachableTargetsAndBonesKeepTheirLength)
-{
+TEST_P(TwoBoneIkTable, EndMeetsReachableTargetsAndBonesKeepTheirLength) {
     // Shoulder at the origin, arm hanging: 0.3 upper, 0.28 lower.
     const Vec3 root(0.0f), mid(0, -0.3f, 0), end(0, -0.58f, 0);
     const Vec3 hint = mid + Vec3(0, 0, -0.3f); // elbow folds backwards
@@ -39,7 +38,8 @@ TEST_P(TwoBoneIkTable, EndMeetsReachableTargetsAndBonesKeepTheirLength)
     if (GetParam().reachable) {
         EXPECT_NEAR(glm::length(newEnd - GetParam().target), 0.0f, 1e-3) << GetParam().what;
         if (glm::length(GetParam().target) < 0.57f) {
-            EXPECT_LT(newMid.z, std::max(0.0f, GetParam().target.z)) << "elbow should fold toward the hint: " << GetParam().what;
+            EXPECT_LT(newMid.z, std::max(0.0f, GetParam().target.z))
+                << "elbow should fold toward the hint: " << GetParam().what;
         }
     } else {
         // Out of reach: the arm points straight at the target.
@@ -58,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, TwoBoneIkTable,
 
 // ---- the figure ----
 
-std::shared_ptr<AnimatorController> soldier()
-{
+std::shared_ptr<AnimatorController> soldier() {
     auto c = std::make_shared<AnimatorController>("soldier");
     c->addFloat("speed").addBool("crouch").addBool("aim").addTrigger("die").addTrigger("fire");
     auto add = [&](const char* name, float length, bool loop, const char* tag) {
@@ -83,8 +82,7 @@ std::shared_ptr<AnimatorController> soldier()
 // Sets hand goals in the IK pass, as a gun-holding script would.
 class HandPinner : public Component {
 public:
-    void onAnimatorIK(int) override
-    {
+    void onAnimatorIK(int) override {
         auto* a = gameObject().getComponent<Animator>();
         a->setIKPositionWeight(AvatarIKGoal::RightHand, weight);
         a->setIKPosition(AvatarIKGoal::RightHand, goal);
@@ -105,8 +103,7 @@ struct Figure {
     Vec3 at(FigureBone b) const { return rig.transform(b)->position(); }
 };
 
-Figure makeFigure(TestEngine& t, const char* name, Vec3 where)
-{
+Figure makeFigure(TestEngine& t, const char* name, Vec3 where) {
     Figure f;
     f.root = t->createObject(name);
     f.root->transform().setPosition(where);
@@ -118,12 +115,13 @@ Figure makeFigure(TestEngine& t, const char* name, Vec3 where)
 
 class FigureFixture : public ::testing::Test {
 protected:
-    void SetUp() override { t.loadScene("test", [](SceneBuild&) {}); }
+    void SetUp() override {
+        t.loadScene("test", [](SceneBuild&) {});
+    }
     TestEngine t;
 };
 
-TEST_F(FigureFixture, BuiltFigureStandsOnItsRootWithNamedBones)
-{
+TEST_F(FigureFixture, BuiltFigureStandsOnItsRootWithNamedBones) {
     Figure f = makeFigure(t, "Cowboy", Vec3(2, 0, 3));
     ASSERT_TRUE(f.rig.complete());
     EXPECT_EQ(f.root->findChild("Hips/Torso/Head"), f.rig.bone(FigureBone::Head));
@@ -134,8 +132,7 @@ TEST_F(FigureFixture, BuiltFigureStandsOnItsRootWithNamedBones)
     EXPECT_TRUE(FigureRig::find(*f.root).complete());
 }
 
-TEST_F(FigureFixture, HandGoalAtFullWeightIsReachedAtZeroTheHandIsLeftAlone)
-{
+TEST_F(FigureFixture, HandGoalAtFullWeightIsReachedAtZeroTheHandIsLeftAlone) {
     Figure pinned = makeFigure(t, "Pinned", Vec3(0, 0, 0));
     Figure free = makeFigure(t, "Free", Vec3(0, 0, 0));
     Figure plain = makeFigure(t, "Plain", Vec3(0, 0, 0));
@@ -162,12 +159,10 @@ TEST_F(FigureFixture, HandGoalAtFullWeightIsReachedAtZeroTheHandIsLeftAlone)
     EXPECT_NEAR(glm::length(pinned.at(FigureBone::HandR) - pinned.at(FigureBone::LowerArmR)), 0.28f, 1e-4);
 }
 
-TEST_F(FigureFixture, FootGoalPlantsTheFoot)
-{
+TEST_F(FigureFixture, FootGoalPlantsTheFoot) {
     Figure f = makeFigure(t, "Climber", Vec3(0, 0, 0));
     struct FootOnStep : Component {
-        void onAnimatorIK(int) override
-        {
+        void onAnimatorIK(int) override {
             auto* a = gameObject().getComponent<Animator>();
             a->setIKPositionWeight(AvatarIKGoal::LeftFoot, 1.0f);
             a->setIKPosition(AvatarIKGoal::LeftFoot, Vec3(-0.1f, 0.35f, 0.3f));
@@ -179,8 +174,7 @@ TEST_F(FigureFixture, FootGoalPlantsTheFoot)
     EXPECT_GT(f.at(FigureBone::LowerLegL).z, 0.1f); // the knee comes forward
 }
 
-TEST_F(FigureFixture, WalkCycleSwingsTheLegsInOppositionWithSpeed)
-{
+TEST_F(FigureFixture, WalkCycleSwingsTheLegsInOppositionWithSpeed) {
     Figure f = makeFigure(t, "Walker", Vec3(0, 0, 0));
     auto footSpread = [&] {
         float most = 0.0f;
@@ -199,8 +193,7 @@ TEST_F(FigureFixture, WalkCycleSwingsTheLegsInOppositionWithSpeed)
     EXPECT_GT(running, walking);
 }
 
-TEST_F(FigureFixture, CrouchLowersTheHipsAndKeepsTheFeetDown)
-{
+TEST_F(FigureFixture, CrouchLowersTheHipsAndKeepsTheFeetDown) {
     Figure f = makeFigure(t, "Croucher", Vec3(0, 0, 0));
     t.step();
     const float standing = f.at(FigureBone::Hips).y;
@@ -212,13 +205,12 @@ TEST_F(FigureFixture, CrouchLowersTheHipsAndKeepsTheFeetDown)
     EXPECT_NEAR(f.at(FigureBone::FootR).y, 0.05f, 0.02f);
 }
 
-TEST_F(FigureFixture, AimRaisesTheArmsAndFireKicksThem)
-{
+TEST_F(FigureFixture, AimRaisesTheArmsAndFireKicksThem) {
     Figure f = makeFigure(t, "Shooter", Vec3(0, 0, 0));
     f.animator->setBool("aim", true);
     t.stepSeconds(0.5f);
     const Vec3 aimed = f.at(FigureBone::HandR);
-    EXPECT_GT(aimed.z, 0.45f);        // out in front
+    EXPECT_GT(aimed.z, 0.45f);         // out in front
     EXPECT_NEAR(aimed.y, 1.5f, 0.15f); // at about shoulder height
     f.animator->setTrigger("fire");
     t.stepFrames(4);
@@ -229,8 +221,7 @@ TEST_F(FigureFixture, AimRaisesTheArmsAndFireKicksThem)
     EXPECT_NEAR(glm::length(f.at(FigureBone::HandR) - aimed), 0.0f, 0.02f);
 }
 
-TEST_F(FigureFixture, DeathStateLaysTheFigureDown)
-{
+TEST_F(FigureFixture, DeathStateLaysTheFigureDown) {
     Figure f = makeFigure(t, "Outlaw", Vec3(0, 0, 0));
     t.step();
     f.animator->setTrigger("die");
@@ -246,12 +237,10 @@ TEST_F(FigureFixture, DeathStateLaysTheFigureDown)
     EXPECT_LT(std::fabs(up.y), 0.2f);
 }
 
-TEST_F(FigureFixture, LookAtTurnsTheHead)
-{
+TEST_F(FigureFixture, LookAtTurnsTheHead) {
     Figure f = makeFigure(t, "Watcher", Vec3(0, 0, 0));
     struct Watch : Component {
-        void onAnimatorIK(int) override
-        {
+        void onAnimatorIK(int) override {
             auto* a = gameObject().getComponent<Animator>();
             a->setLookAtWeight(1.0f);
             a->setLookAtPosition(Vec3(5, 1.65f, 5));
@@ -264,15 +253,13 @@ TEST_F(FigureFixture, LookAtTurnsTheHead)
     EXPECT_GT(glm::dot(fwd, to), 0.999f);
 }
 
-TEST_F(FigureFixture, LookAtBehindIsClampedToTheTurnLimit)
-{
+TEST_F(FigureFixture, LookAtBehindIsClampedToTheTurnLimit) {
     Figure f = makeFigure(t, "Stiff", Vec3(0, 0, 0));
     struct Watch : Component {
-        void onAnimatorIK(int) override
-        {
+        void onAnimatorIK(int) override {
             auto* a = gameObject().getComponent<Animator>();
             a->setLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.75f); // at most 45 degrees
-            a->setLookAtPosition(Vec3(0.01f, 1.65f, -5.0f)); // straight behind
+            a->setLookAtPosition(Vec3(0.01f, 1.65f, -5.0f));   // straight behind
         }
     };
     f.root->addComponent<Watch>();

@@ -8,8 +8,7 @@
 namespace {
 
 // The spring's closed form from rest: x(t) = target + (x0 - target)(1 + wt)e^-wt, w = 2 / smoothTime.
-double closedForm(double from, double target, double smoothTime, double t)
-{
+double closedForm(double from, double target, double smoothTime, double t) {
     const double w = 2.0 / smoothTime;
     return target + (from - target) * (1.0 + w * t) * std::exp(-w * t);
 }
@@ -22,8 +21,7 @@ struct DampCase {
 
 class CriticalDamperTable : public ::testing::TestWithParam<DampCase> {};
 
-TEST_P(CriticalDamperTable, StepsLandOnTheClosedForm)
-{
+TEST_P(CriticalDamperTable, StepsLandOnTheClosedForm) {
     const DampCase c = GetParam();
     rm::AnimatorMachine m;
     m.setFloat("speed", 0.0f);
@@ -38,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, CriticalDamperTable,
                                            DampCase{0.1f, 1.0f / 60.0f, 6}, DampCase{0.1f, 1.0f / 60.0f, 60},
                                            DampCase{0.5f, 0.02f, 25}, DampCase{0.5f, 0.5f, 1}));
 
-TEST(CriticalDamper, ManySmallStepsMatchOneLargeStep)
-{
+TEST(CriticalDamper, ManySmallStepsMatchOneLargeStep) {
     float a = 1.0f, va = 0.0f;
     for (int i = 0; i < 10; ++i)
         a = rm::CriticalDamper::step(a, -3.0f, va, 0.7f, 0.1f);
@@ -49,8 +46,7 @@ TEST(CriticalDamper, ManySmallStepsMatchOneLargeStep)
     EXPECT_NEAR(va, vb, 1e-4);
 }
 
-TEST(CriticalDamper, NeverOvershootsFromRestAndSettles)
-{
+TEST(CriticalDamper, NeverOvershootsFromRestAndSettles) {
     float x = 0.0f, v = 0.0f;
     float last = x;
     for (int i = 0; i < 400; ++i) {
@@ -62,8 +58,7 @@ TEST(CriticalDamper, NeverOvershootsFromRestAndSettles)
     EXPECT_NEAR(x, 1.0f, 1e-4);
 }
 
-TEST(CriticalDamper, DegenerateTimesSnapOrHold)
-{
+TEST(CriticalDamper, DegenerateTimesSnapOrHold) {
     float v = 4.0f;
     EXPECT_FLOAT_EQ(rm::CriticalDamper::step(2.0f, 7.0f, v, 0.0f, 0.1f), 7.0f);
     EXPECT_FLOAT_EQ(v, 0.0f);
@@ -72,8 +67,7 @@ TEST(CriticalDamper, DegenerateTimesSnapOrHold)
     EXPECT_FLOAT_EQ(v, 1.0f);
 }
 
-TEST(CriticalDamper, UndampedWriteDropsTheSpringSpeed)
-{
+TEST(CriticalDamper, UndampedWriteDropsTheSpringSpeed) {
     rm::AnimatorMachine m;
     m.setFloat("speed", 0.0f);
     m.setFloat("speed", 10.0f, 1.0f, 0.1f);

@@ -25,9 +25,8 @@ struct FieldRecorder : Describer {
     void endArray() override {}
 };
 
-// The shape of a first-person gun's clips: a short kick, a reload dip, a raise.
-AnimationClip kick(float length = 0.2f)
-{
+// A first-person gun's shot: back, up and muzzle climb, then settled.
+AnimationClip kick(float length = 0.2f) {
     AnimationClip c("fire", length);
     c.key("", {0.0f, Vec3(0.0f)});
     c.key("", {length * 0.5f, Vec3(0, 0.02f, -0.1f), Vec3(-8.0f, 0, 0)});
@@ -35,8 +34,7 @@ AnimationClip kick(float length = 0.2f)
     return c;
 }
 
-AnimationClip constant(const char* name, Vec3 offset)
-{
+AnimationClip constant(const char* name, Vec3 offset) {
     AnimationClip c(name, 1.0f, ClipWrap::Loop);
     c.key("", {0.0f, offset}).key("", {1.0f, offset});
     return c;
@@ -44,8 +42,7 @@ AnimationClip constant(const char* name, Vec3 offset)
 
 class LegacyFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         t.loadScene("test", [](SceneBuild&) {});
         gun = t->createObject("Gun");
         gun->transform().setLocalPosition(Vec3(0.3f, -0.2f, 0.5f));
@@ -65,8 +62,7 @@ struct LengthCase {
 
 class LegacyLength : public LegacyFixture, public ::testing::WithParamInterface<LengthCase> {};
 
-TEST_P(LegacyLength, PlaysForLengthOverSpeedInGameTime)
-{
+TEST_P(LegacyLength, PlaysForLengthOverSpeedInGameTime) {
     const LengthCase c = GetParam();
     t->time().setTimeScale(c.timeScale);
     anim->addClip(kick(c.length));
@@ -85,14 +81,13 @@ TEST_P(LegacyLength, PlaysForLengthOverSpeedInGameTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, LegacyLength,
-                         ::testing::Values(LengthCase{0.5f, 2.0f, 1.0f},  // 0.25 s
-                                           LengthCase{0.5f, 1.0f, 1.0f},  // exactly 25 frames
-                                           LengthCase{1.2f, 0.5f, 1.0f},  // 2.4 s
-                                           LengthCase{0.5f, 2.0f, 0.5f},  // half-speed game clock: 0.5 s real
+                         ::testing::Values(LengthCase{0.5f, 2.0f, 1.0f}, // 0.25 s
+                                           LengthCase{0.5f, 1.0f, 1.0f}, // exactly 25 frames
+                                           LengthCase{1.2f, 0.5f, 1.0f}, // 2.4 s
+                                           LengthCase{0.5f, 2.0f, 0.5f}, // half-speed game clock: 0.5 s real
                                            LengthCase{0.9f, 3.0f, 1.0f}));
 
-TEST_F(LegacyFixture, FrozenClockHoldsTheClip)
-{
+TEST_F(LegacyFixture, FrozenClockHoldsTheClip) {
     anim->addClip(kick(0.2f));
     anim->play("fire");
     t->time().setTimeScale(0.0f);
@@ -100,8 +95,7 @@ TEST_F(LegacyFixture, FrozenClockHoldsTheClip)
     EXPECT_TRUE(anim->isPlaying());
 }
 
-TEST_F(LegacyFixture, KickIsLaidOverTheScriptedPoseAndEndsWhereItStarted)
-{
+TEST_F(LegacyFixture, KickIsLaidOverTheScriptedPoseAndEndsWhereItStarted) {
     anim->addClip(kick(0.2f));
     anim->play("fire");
     t.stepFrames(5); // 0.1 s: the top of the kick
@@ -121,8 +115,7 @@ TEST_F(LegacyFixture, KickIsLaidOverTheScriptedPoseAndEndsWhereItStarted)
     EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5);
 }
 
-TEST_F(LegacyFixture, TracksDriveNamedChildrenAndSkipMissingOnes)
-{
+TEST_F(LegacyFixture, TracksDriveNamedChildrenAndSkipMissingOnes) {
     auto* slide = t->createObject("Slide", gun);
     slide->transform().setLocalPosition(Vec3(0, 0.05f, 0));
     AnimationClip c("fire", 0.2f);
@@ -138,8 +131,7 @@ TEST_F(LegacyFixture, TracksDriveNamedChildrenAndSkipMissingOnes)
     EXPECT_NEAR(slide->transform().localPosition().z, 0.0f, 1e-5);
 }
 
-TEST_F(LegacyFixture, EndedClipHoldsItsLastPoseUntilStopped)
-{
+TEST_F(LegacyFixture, EndedClipHoldsItsLastPoseUntilStopped) {
     AnimationClip hide("hide", 0.2f);
     hide.key("", {0.0f, Vec3(0.0f)}).key("", {0.2f, Vec3(0, -0.5f, 0)});
     anim->addClip(hide);
@@ -151,8 +143,7 @@ TEST_F(LegacyFixture, EndedClipHoldsItsLastPoseUntilStopped)
     EXPECT_NEAR(gun->transform().localPosition().y, -0.2f, 1e-5);
 }
 
-TEST_F(LegacyFixture, CrossFadeBlendsOverTheFadeLength)
-{
+TEST_F(LegacyFixture, CrossFadeBlendsOverTheFadeLength) {
     anim->addClip(constant("up", Vec3(0, 1, 0)));
     anim->addClip(constant("side", Vec3(1, 0, 0)));
     anim->play("up");
@@ -173,8 +164,7 @@ TEST_F(LegacyFixture, CrossFadeBlendsOverTheFadeLength)
     EXPECT_TRUE(anim->isPlaying("side"));
 }
 
-TEST_F(LegacyFixture, PlayingAPlayingClipKeepsItsTimeRewindRestarts)
-{
+TEST_F(LegacyFixture, PlayingAPlayingClipKeepsItsTimeRewindRestarts) {
     anim->addClip(kick(0.4f));
     anim->play("fire");
     t.stepFrames(10);
@@ -189,8 +179,7 @@ TEST_F(LegacyFixture, PlayingAPlayingClipKeepsItsTimeRewindRestarts)
     EXPECT_TRUE(anim->isPlaying("idle"));
 }
 
-TEST_F(LegacyFixture, UnknownClipIsRefused)
-{
+TEST_F(LegacyFixture, UnknownClipIsRefused) {
     EXPECT_FALSE(anim->play("nothing"));
     EXPECT_FALSE(anim->crossFade("nothing", 0.2f));
     EXPECT_FALSE(anim->play()); // no default clip
@@ -198,8 +187,7 @@ TEST_F(LegacyFixture, UnknownClipIsRefused)
     EXPECT_FLOAT_EQ(anim->length("nothing"), 0.0f);
 }
 
-TEST(LegacyAnimation, DefaultClipPlaysOnStartOnlyWhenAutomatic)
-{
+TEST(LegacyAnimation, DefaultClipPlaysOnStartOnlyWhenAutomatic) {
     TestEngine t;
     t.loadScene("test", [](SceneBuild&) {});
     auto* a = t->createObject("a")->addComponent<LegacyAnimation>();
@@ -217,15 +205,13 @@ TEST(LegacyAnimation, DefaultClipPlaysOnStartOnlyWhenAutomatic)
 
 class Counter : public Component {
 public:
-    Counter()
-    {
+    Counter() {
         onMessage("eject", [this] { ++ejects; });
     }
     int ejects = 0;
 };
 
-TEST_F(LegacyFixture, ClipEventsSendTheirMessageToTheObject)
-{
+TEST_F(LegacyFixture, ClipEventsSendTheirMessageToTheObject) {
     auto clip = kick(0.4f);
     clip.event(0.1f, "eject");
     anim->addClip(clip);
@@ -239,8 +225,7 @@ TEST_F(LegacyFixture, ClipEventsSendTheirMessageToTheObject)
     EXPECT_EQ(counter->ejects, 1);
 }
 
-TEST_F(LegacyFixture, VectorTracksAreReadable)
-{
+TEST_F(LegacyFixture, VectorTracksAreReadable) {
     AnimationClip c("camshake", 0.4f);
     c.vectorKey("camAngleAnim", 0.0f, Vec3(0.0f)).vectorKey("camAngleAnim", 0.4f, Vec3(4.0f, 0, 0));
     anim->addClip(c);
@@ -250,8 +235,7 @@ TEST_F(LegacyFixture, VectorTracksAreReadable)
     EXPECT_EQ(anim->animatedVector("nothing", Vec3(7.0f)), Vec3(7.0f));
 }
 
-TEST_F(LegacyFixture, DescribesClipAndPlaying)
-{
+TEST_F(LegacyFixture, DescribesClipAndPlaying) {
     anim->addClip(kick(0.2f));
     anim->play("fire");
     FieldRecorder d;
