@@ -5,7 +5,9 @@
 // normalised time and any cross-fade under way. `advance` moves state time
 // by dt × speed × the state's speed, then takes the first transition that
 // holds (any-state transitions first, then the current state's, in their
-// order). A cross-fade can only be cut short by an any-state transition.
+// order). A cross-fade can only be cut short by an any-state transition;
+// while it runs the current state is still the source and nextStateName
+// names the destination.
 //
 // Normalised time reads in [0, 1) for a looped state and is clamped to
 // [0, 1] for a one-shot; exit times are met once per loop. Parameters a
