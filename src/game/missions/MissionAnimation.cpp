@@ -1,24 +1,25 @@
 #include "game/missions/MissionAnimation.h"
 
+#include "platform/engine/anim/Animator.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 
+namespace {
+rm::Animator* animatorOf(rm::GameObject* o) { return o ? o->getComponent<rm::Animator>() : nullptr; }
+}  // namespace
+
 void MissionAnimation::play(rm::GameObject* object, const std::string& state, int layer, float normalizedTime) {
-    if (!object) return;
-    rm::Log::debug(fmt::format("{}: play {} on layer {} from {}", object->name(), state, layer, normalizedTime));
+    if (rm::Animator* a = animatorOf(object)) a->play(state, layer, normalizedTime);
 }
 
 void MissionAnimation::setTrigger(rm::GameObject* object, const std::string& name) {
-    if (!object) return;
-    rm::Log::debug(fmt::format("{}: trigger {}", object->name(), name));
+    if (rm::Animator* a = animatorOf(object)) a->setTrigger(name);
 }
 
 void MissionAnimation::setInteger(rm::GameObject* object, const std::string& name, int value) {
-    if (!object) return;
-    rm::Log::debug(fmt::format("{}: {} = {}", object->name(), name, value));
+    if (rm::Animator* a = animatorOf(object)) a->setInteger(name, value);
 }
 
 void MissionAnimation::setEnabled(rm::GameObject* object, bool enabled) {
-    if (!object) return;
-    rm::Log::debug(fmt::format("{}: animator {}", object->name(), enabled ? "on" : "off"));
+    if (rm::Animator* a = animatorOf(object)) a->setEnabled(enabled);
 }
