@@ -61,6 +61,15 @@ std::string ScriptedInput::run(std::string_view command, std::string_view args) 
     return fmt::format("unknown input command '{}'", command);
 }
 
+std::string ScriptedInput::run(std::string_view command, const std::vector<std::string>& args) {
+    std::string line;
+    for (const auto& a : args) {
+        if (!line.empty()) line += ' ';
+        line += a;
+    }
+    return run(command, line);
+}
+
 // Input names may hold spaces ("Mouse X"), so a name is the whole rest.
 std::string ScriptedInput::press(std::string_view args) {
     auto name = trim(args);

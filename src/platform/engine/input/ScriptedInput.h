@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rm {
 
@@ -26,6 +27,9 @@ public:
     static bool handles(std::string_view command);
     // Runs one of them with the rest of its line.
     std::string run(std::string_view command, std::string_view args);
+    // The same with the line already split into words (a quoted "Mouse X"
+    // stays one word); the words are joined back with single spaces.
+    std::string run(std::string_view command, const std::vector<std::string>& args);
 
     std::string press(std::string_view args);
     std::string release(std::string_view args);

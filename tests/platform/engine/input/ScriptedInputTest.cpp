@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rm {
 namespace {
 
@@ -78,6 +81,17 @@ TEST(ScriptedInput, CommandsDriveTheSameStatesAsDevices) {
     EXPECT_EQ(s.run("touch", "3 ended 30 20"), "");
     in.beginFrame(0.02f);
     EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST(ScriptedInput, SplitWordsWithASpacedName) {
+    InputSystem in;
+    in.setCursorCaptured(true);
+    ScriptedInput s(in);
+    EXPECT_EQ(s.run("axis", std::vector<std::string>{"Mouse X", "-3"}), "");
+    EXPECT_EQ(s.run("press", std::vector<std::string>{"Fire1"}), "");
+    in.beginFrame(0.02f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), -3.0f);
+    EXPECT_TRUE(in.getButton("Fire1"));
 }
 
 TEST(ScriptedInput, KnowsItsCommandWords) {
