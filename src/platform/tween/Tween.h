@@ -7,8 +7,8 @@
 // first helper call, so they die with the object and pause while it is
 // inactive, like everything else it does. They play on game time (a time
 // scale of 0 holds them) unless their settings ask for unscaled time.
-// Tweens update in frame order with the other components; those started
-// during an update (say from an onComplete) first advance next frame.
+// Tweens advance in the update phase; one started from a tween's own
+// callback (an onComplete chaining the next move) first advances next frame.
 //
 // Start values: a `from` given by the caller is applied at once; otherwise
 // the current value is read when the delay ends, so a delayed move starts

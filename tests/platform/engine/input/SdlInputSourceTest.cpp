@@ -69,6 +69,47 @@ TEST(SdlInputSource, FingersScaleToTheWindowAndGetSmallIds) {
     EXPECT_FALSE(in.getMouseButton(MouseButton::Left));
 }
 
+TEST(SdlInputSource, MouseMotionWheelAndControllerEvents) {
+    InputSystem in;
+    in.setCursorCaptured(true);
+    SdlInputSource sdl(in);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.xrel = 20;
+    m.motion.yrel = -10;
+    sdl.handle(m);
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = 1;
+    w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    sdl.handle(w);
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERAXISMOTION;
+    a.caxis.which = 3;
+    a.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    a.caxis.value = 32767;
+    sdl.handle(a);
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.which = 3;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    sdl.handle(b);
+    in.beginFrame(0.02f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 2.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 1.0f);  // moved up
+    EXPECT_FLOAT_EQ(in.mouseScroll().y, -1.0f) << "a flipped wheel reads the other way";
+    EXPECT_TRUE(in.getButton("Fire1"));
+    EXPECT_TRUE(in.getButtonDown("SwitchWeapon"));
+
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    gone.cdevice.which = 3;
+    sdl.handle(gone);
+    in.beginFrame(0.02f);
+    EXPECT_FALSE(in.getButton("Fire1"));
+    EXPECT_TRUE(in.getButtonUp("SwitchWeapon"));
+}
+
 TEST(SdlInputSource, FocusLossReleasesHeldKeys) {
     InputSystem in;
     SdlInputSource sdl(in);
