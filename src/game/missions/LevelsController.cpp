@@ -61,6 +61,8 @@ void LevelsController::awake() {
     if (rm::WeaponSet* ws = player.get()) {
         ws->firstWeapon = weaponIndex;
         if (weaponIndex >= 0 && weaponIndex < int(gunsScope.size())) ws->zoomImage = gunsScope[size_t(weaponIndex)];
+        // The switch button of a keyboard goes between the two guns carried.
+        ws->switchCycle = {PrefsManager::getSelectedGun() + 1, PrefsManager::getSelectedSecondary() + 7};
     }
 
     for (auto& l : levels)

@@ -17,14 +17,14 @@ void FpsInput::update() {
     m_dev.lookX = dev.axis("Mouse X");
     m_dev.lookY = dev.axis("Mouse Y");
     m_dev.fire = dev.button("Fire1");
-    m_dev.zoom = dev.button("Fire2");
+    m_dev.zoom = dev.button("Aim");
     m_dev.sprint = dev.button("Sprint");
     m_dev.crouch = dev.button("Crouch");
     m_dev.jump = dev.buttonDown("Jump");
     m_dev.reload = dev.buttonDown("Reload");
-    m_dev.grenade = dev.button("Grenade");
-    m_dev.selectGrenade = dev.buttonDown("SelectGrenade");
+    m_dev.grenade = dev.button("ThrowGrenade");
     m_dev.switchWeapon = dev.buttonDown("SwitchWeapon");
+    m_dev.melee = dev.buttonDown("Melee");
 }
 
 void FpsInput::onDisable() { clear(); }

@@ -44,7 +44,9 @@ public:
     bool reload() const { return reloadPress || m_dev.reload; }
     bool grenade() const { return grenadeHold || m_dev.grenade; }
     bool selectGrenade() const { return selectGrenadePress || m_dev.selectGrenade; }
+    // Desktop only: next weapon of the set's cycle, a quick melee strike.
     bool switchWeapon() const { return m_dev.switchWeapon; }
+    bool melee() const { return m_dev.melee; }
 
     // Everything back to rest (death, disable).
     void clear();
@@ -55,7 +57,7 @@ private:
     struct Devices {
         float moveX = 0, moveY = 0, lookX = 0, lookY = 0;
         bool fire = false, zoom = false, sprint = false, crouch = false, jump = false, reload = false,
-             grenade = false, selectGrenade = false, switchWeapon = false;
+             grenade = false, selectGrenade = false, switchWeapon = false, melee = false;
     } m_dev;
 };
 

@@ -109,6 +109,16 @@ void WeaponSet::update() {
     bool held = in->grenade();
     if (m_grenadeWasHeld && !held && grenades > 0) switchWeapon(m_current, true, false);
     m_grenadeWasHeld = held;
+    if (in->melee() && weaponAt(0)) {
+        switchWeapon(m_current, false, true);
+        return;
+    }
+    if (in->switchWeapon() && !switchCycle.empty()) {
+        size_t i = 0;
+        while (i < switchCycle.size() && switchCycle[i] != m_current) ++i;
+        int next = switchCycle[(i + 1) % switchCycle.size()];
+        if (next != m_current && switchWeapon(next)) return;
+    }
     FpsWeapon* w = currentWeapon();
     if (!w) return;
     if (in->reload()) w->startReload();

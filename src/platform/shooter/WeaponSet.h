@@ -33,6 +33,8 @@ public:
     std::string zoomImage;
     float switchTime = 0.5f;
     int grenades = 0;
+    // Slots the desktop switch button steps through (the game fills it).
+    std::vector<int> switchCycle;
     float throwSpeed = 14.0f;
 
     // Builds one weapon object per slot of the catalog under `parent`
