@@ -29,6 +29,7 @@ public:
     void describe(Describer& d) const override;
 
 private:
+    friend class AudioSystem;
     AudioSystem* m_system = nullptr;
     void detach();
 };

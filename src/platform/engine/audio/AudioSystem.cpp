@@ -18,6 +18,7 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioDevice> device)
 AudioSystem::~AudioSystem() {
     // Sources outliving us fall silent rather than reach a dead server.
     for (AudioSource* s : std::vector<AudioSource*>(m_sources)) s->detach();
+    for (AudioListener* l : m_listeners) l->m_system = nullptr;
     m_listeners.clear();
     m_engine.removeSystem(this);
     if (m_engine.service<AudioSystem>() == this) m_engine.setService<AudioSystem>(nullptr);

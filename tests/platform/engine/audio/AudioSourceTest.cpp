@@ -301,6 +301,7 @@ TEST_F(Sources, DescribesClipStateAndSettings) {
 }
 
 TEST_F(Sources, OutlivingTheAudioSystemFallsSilent) {
+    t->createObject("camera")->addComponent<AudioListener>();
     auto* s = source(testClip("c", 2.0));
     s->play();
     t.step();
