@@ -191,7 +191,7 @@ AudioClipPtr reloadRevolver(Synth& s) {
     Synth::mix(b, clack(s, 1500.0f, 4.0f, 0.01), 0.9f, 0.92);
     Synth::mix(b, metal(s, 2400.0f, 0.03), 0.2f, 0.92);
     Synth::lowPass(b, 8500.0f);
-    return finish("reload_revolver", b, 0.55f);
+    return finish("reload_revolver", b, 0.65f);
 }
 
 AudioClipPtr reloadClip(Synth& s) {
@@ -321,7 +321,7 @@ AudioClipPtr hurt(Synth& s, int take, const Voice& v) {
     Synth::saturate(b, 1.5f);
     Synth::lowPass(b, 4500.0f);
     Synth::reverb(b, 0.4f, 0.08f);
-    return finish("hurt_" + std::to_string(take), b, 0.7f);
+    return finish("hurt_" + std::to_string(take), b, 0.55f);
 }
 
 // Boots on dry dirt: the heel's knock, then the crunch of grit under the sole.
@@ -400,7 +400,7 @@ AudioClipPtr trainWhistle(Synth& s) {
     Synth::swell(b, 0.14, 0.55);
     Synth::reverb(b, 1.0f, 0.25f);
     Synth::echo(b, 0.45, 0.3f, 2, 0.6f);
-    return finish("train_whistle", b, 0.7f);
+    return finish("train_whistle", b, 0.5f);
 }
 
 AudioClipPtr explosion(Synth& s) {

@@ -120,6 +120,8 @@ void Synth::envelope(Buffer& b, double attack, double decay) {
         const double g = x < a ? x / a : std::exp(-(x - a) * k);
         b[i] = float(b[i] * g);
     }
+    // A tail cut off by the buffer's end would click.
+    fadeEnds(b, 0.0, 0.01);
 }
 
 void Synth::swell(Buffer& b, double attack, double release) {

@@ -42,7 +42,8 @@ public:
                        float scoop = 0.0f, double scoopTime = 0.0);
 
     // Envelopes.
-    // Linear attack, then exponential decay with time constant `decay`.
+    // Linear attack, then exponential decay with time constant `decay`; the
+    // last 10 ms taper to silence.
     static void envelope(Buffer& b, double attack, double decay);
     // Attack, hold at 1, then linear release to 0 at the end of the buffer.
     static void swell(Buffer& b, double attack, double release);
