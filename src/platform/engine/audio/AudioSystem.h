@@ -7,7 +7,9 @@
 //
 // Made once per engine by the application (or a test) with the device to
 // play through; it registers itself with the engine as a system and as the
-// AudioSystem service, and undoes both when destroyed.
+// AudioSystem service, and undoes both when destroyed (which must happen
+// before the engine goes; sources still alive then simply fall silent).
+// Headless runs pass a NullAudioDevice; the clock runs the same.
 //
 //   auto audio = std::make_unique<AudioSystem>(engine, AudioDevice::open());
 
