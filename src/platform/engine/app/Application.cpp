@@ -3,6 +3,8 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/ScriptedInput.h"
 #include "platform/engine/prefs/PrefStore.h"
 
 #include <csignal>
@@ -18,13 +20,16 @@ void onInterrupt(int) { g_interrupted = 1; }
 
 Application::Application(AppOptions options)
     : m_options(std::move(options)), m_paths(UserPaths::resolve(m_options.userDir)), m_engine(m_options.seed),
-      m_loop(m_engine) {
+      m_loop(m_engine), m_input(std::make_unique<InputSystem>()),
+      m_scriptedInput(std::make_unique<ScriptedInput>(*m_input)) {
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
+    m_input->attach(m_engine);
     addBuiltinCommands();
 }
 
 Application::~Application() {
+    m_input->detach(m_engine);
     if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);
 }
 
@@ -108,6 +113,10 @@ int Application::runScript(std::istream& in) {
 
 void Application::addBuiltinCommands() {
     using Args = ScriptCommands::Args;
+    for (const char* name : {"press", "release", "axis", "key", "touch"}) {
+        std::string n = name;
+        m_commands.add(n, n + " ...", [this, n](ScriptContext&, const Args& a) { return m_scriptedInput->run(n, a); });
+    }
     m_commands.add("wait", "wait SECONDS", [](ScriptContext& c, const Args& a) -> std::string {
         float s = 0;
         if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) return "wait expects one number of seconds >= 0";
