@@ -2,6 +2,7 @@
 
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
+#include "game/missions/InvisiblePlayer.h"
 #include "platform/engine/core/Contact.h"
 #include "platform/shooter/BodyPartDamage.h"
 #include "platform/shooter/CharacterDamage.h"
@@ -285,6 +286,55 @@ TEST_F(ReviveTest, ACountUpReviveContinuesTheCount) {
     EXPECT_EQ(lc().levelsTime, frozen + 1);
     seconds(5.0f);
     EXPECT_EQ(lc().levelsTime, frozen + 6);
+}
+
+}  // namespace
+
+namespace {
+
+class CoverTest : public MissionTest {};
+
+// An enemy 12 m ahead, facing the player, slow to react.
+std::string watchfulLevel() {
+    return level(R"({"levelsEnemy": 1, "actors": [
+        {"type": "enemy", "position": [0, 0, 12], "yaw": 180, "reactionTime": 1.0, "accuracy": 1.0}]})",
+                 R"("actors": [{"type": "cover", "position": [0, 1, 0], "size": [2, 2, 2]}],)");
+}
+
+TEST_F(CoverTest, ACoverZoneHidesThePlayerFromAnEnemyAboutToShoot) {
+    load(watchfulLevel());
+    startLevel();
+    auto* ai = obj(kEnemy0)->getComponent<rm::EnemyAI>();
+    seconds(0.6f);
+    ASSERT_EQ(ai->state(), rm::EnemyAI::State::Alert);  // seen, about to fire
+    ASSERT_EQ(ai->shotsFired(), 0);
+    auto* zone = obj("Levels/Sheriff/L1/Cover0")->getComponent<InvisiblePlayer>();
+    zone->onTriggerEnter(touching(m.playerObject));
+    seconds(3.0f);
+    EXPECT_EQ(ai->shotsFired(), 0);
+    EXPECT_FLOAT_EQ(player().hitPoints(), 100.0f);
+    // Out of cover the enemy opens up again.
+    zone->onTriggerExit(touching(m.playerObject));
+    seconds(2.0f);
+    EXPECT_GT(ai->shotsFired(), 0);
+    EXPECT_LT(player().hitPoints(), 100.0f);
+}
+
+TEST_F(CoverTest, WithoutCoverTheSameEnemyShoots) {
+    load(watchfulLevel());
+    startLevel();
+    seconds(3.6f);
+    EXPECT_GT(obj(kEnemy0)->getComponent<rm::EnemyAI>()->shotsFired(), 0);
+}
+
+TEST_F(CoverTest, DisablingTheZoneUncoversThePlayer) {
+    load(watchfulLevel());
+    startLevel();
+    auto* zone = obj("Levels/Sheriff/L1/Cover0")->getComponent<InvisiblePlayer>();
+    zone->onTriggerStay(touching(m.playerObject));
+    EXPECT_TRUE(player().invisible);
+    zone->setEnabled(false);
+    EXPECT_FALSE(player().invisible);
 }
 
 }  // namespace

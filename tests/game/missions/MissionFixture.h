@@ -19,6 +19,7 @@
 #include "platform/shooter/GunCatalog.h"
 #include "platform/shooter/ShooterHooks.h"
 #include "platform/shooter/WeaponHitHandler.h"
+#include "platform/shooter/WeaponSet.h"
 
 #include <gtest/gtest.h>
 
