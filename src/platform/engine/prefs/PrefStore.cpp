@@ -304,6 +304,14 @@ bool PrefStore::setString(std::string_view key, std::string_view value) {
 
 bool PrefStore::hasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
 
+PrefStore::Type PrefStore::typeOf(std::string_view key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return Type::None;
+    if (std::holds_alternative<int>(it->second)) return Type::Int;
+    if (std::holds_alternative<float>(it->second)) return Type::Float;
+    return Type::String;
+}
+
 void PrefStore::deleteKey(std::string_view key) {
     auto it = m_values.find(key);
     if (it == m_values.end()) return;

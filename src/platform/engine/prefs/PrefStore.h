@@ -61,6 +61,8 @@ public:
     bool setString(std::string_view key, std::string_view value);
 
     bool hasKey(std::string_view key) const;
+    enum class Type { None, Int, Float, String };
+    Type typeOf(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
     size_t size() const { return m_values.size(); }
