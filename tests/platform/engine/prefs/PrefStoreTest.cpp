@@ -349,7 +349,11 @@ INSTANTIATE_TEST_SUITE_P(EverySaveStep, PrefStoreFaultTest,
                                            FaultCase{PrefStore::SaveStep::Sync, EIO, false},
                                            FaultCase{PrefStore::SaveStep::Close, EIO, false},
                                            FaultCase{PrefStore::SaveStep::Rename, EXDEV, false},
-                                           FaultCase{PrefStore::SaveStep::SyncFolder, EIO, true}));
+                                           FaultCase{PrefStore::SaveStep::SyncFolder, EIO, true}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             const char* names[] = {"Open", "Write", "Sync", "Close", "Rename", "SyncFolder"};
+                             return std::string(names[int(info.param.step)]);
+                         });
 
 // The same through a real refusal of the kernel: a file size limit makes the
 // write fail part way, as a full disk does.
