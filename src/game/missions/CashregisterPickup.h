@@ -1,6 +1,7 @@
 #pragma once
 // A cash register to collect: picking it up counts like an enemy down.
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Component.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 class CashregisterPickup : public rm::Component {
 public:
     bool removeOnUse = true;
-    std::string pickupSound;
+    rm::AudioClipPtr pickupSound;
     std::string grabHand;
 
     void awake() override;

@@ -5,6 +5,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
 #include "game/progress/PrefsManager.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -29,6 +30,7 @@ const char* kNoAd = "Looks like no ad is available right now";
 
 void UIController::awake() {
     if (ENV) ENV->setActive(true);
+    if (rm::AudioSource* a = source.get()) a->setClip(clickSound);
     engine().time().setTimeScale(1.0f);
     instence = this;
     onMessage("timeZero", [this] { timeZero(); });
@@ -95,7 +97,17 @@ void UIController::update() {
     showStars(hudLevelStar, c->levelsStar);
 }
 
-void UIController::click() { ++m_clicks; }
+void UIController::click() {
+    ++m_clicks;
+    if (rm::AudioSource* a = source.get()) a->play();
+}
+
+namespace {
+void playDialogSound(const rm::Ref<rm::GameObject>& dialog) {
+    if (dialog)
+        if (auto* a = dialog->getComponent<rm::AudioSource>()) a->play();
+}
+}  // namespace
 
 void UIController::showStartLevel(const std::string& message) {
     setText(startLevelText, message);
@@ -141,6 +153,7 @@ void UIController::enableHeadShotEffect() {
 void UIController::GameOver(const std::string& message) {
     setText(gameOverMessage, message);
     if (gameOverDialog) gameOverDialog->setActive(true);
+    playDialogSound(gameOverDialog);
     ++m_gameOverSounds;
 }
 
@@ -235,6 +248,7 @@ void UIController::LevelComplete() {
     rm::Log::debug(fmt::format("Level complete status check {} and {}", L->gameObject().name(),
                                last ? last->gameObject().name() : std::string("none")));
     if (levelCompleteDialog) levelCompleteDialog->setActive(true);
+    playDialogSound(levelCompleteDialog);
     ++m_resultSounds;
     if (L == last && NextLevel) NextLevel->setActive(false);
     PrefsManager::setCurrentLevel(PrefsManager::getCurrentLevel() + 1);

@@ -10,12 +10,14 @@
 
 #include "game/missions/HudModel.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Ref.h"
 
 #include <string>
 #include <vector>
 
 namespace rm {
+class AudioSource;
 class FpsPlayer;
 class WeaponSet;
 }
@@ -27,6 +29,8 @@ public:
 
     rm::Ref<rm::GameObject> ENV;
     rm::Ref<rm::GameObject> pauseDialog;
+    rm::Ref<rm::AudioSource> source;
+    rm::AudioClipPtr clickSound;
     rm::Ref<rm::GameObject> G;
     rm::Ref<rm::GameObject> R;
     HudLabel ammoText;
