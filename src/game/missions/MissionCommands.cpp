@@ -110,7 +110,9 @@ std::string player(rm::Application& app, const rm::ScriptCommands::Args& a) {
         if (!w) return "player fire: no weapon in hand";
         rm::GameObject* v = p->viewObject();
         rm::Transform& t = v ? v->transform() : p->transform();
-        if (!w->tryFire(t.position(), t.forward(), false, p->gameObject().getComponent<rm::WeaponHitHandler>()))
+        if (a.size() > 2 || (a.size() == 2 && a[1] != "aimed")) return "usage: player fire [aimed]";
+        bool aimed = a.size() == 2;
+        if (!w->tryFire(t.position(), t.forward(), aimed, p->gameObject().getComponent<rm::WeaponHitHandler>()))
             return "player fire: the weapon is not ready";
         return {};
     }
