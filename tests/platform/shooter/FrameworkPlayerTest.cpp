@@ -87,3 +87,47 @@ TEST_F(ShooterTest, TheRecordMovesThePlayerAndSprintRunsFaster) {
 }
 
 }  // namespace
+
+#include "platform/engine/input/InputSystem.h"
+
+namespace {
+
+TEST_F(ShooterTest, TheRecordAlsoReadsTheNamedInputsWithoutClearingTheBridgesFields) {
+    rm::InputSystem inputSystem;
+    inputSystem.attach(t.engine());
+    makePlayer(1);
+    t.step();
+    inputSystem.setScriptedButton("Fire1", true);
+    inputSystem.setScriptedAxis("Vertical", 1.0f);
+    t.step();
+    EXPECT_TRUE(input->fire());
+    EXPECT_FALSE(input->fireHold);  // the bridge's own field is untouched
+    EXPECT_GT(input->move().y, 0.0f);
+    inputSystem.setScriptedButton("Fire1", false);
+    input->fireHold = true;  // a touch button held at the same time
+    t.step();
+    EXPECT_TRUE(input->fire());
+    inputSystem.detach(t.engine());
+}
+
+TEST_F(ShooterTest, TheZoomOverlayShowsOnlyWhileAScopedGunIsAimed) {
+    makePlayer(1);
+    rm::GameObject* overlay = t->createObject("Zoom");
+    overlay->setActive(false);
+    set->zoomOverlay = overlay;
+    t.step();
+    input->zoomHold = true;
+    t.stepFrames(2);
+    EXPECT_TRUE(overlay->activeSelf());
+    input->zoomHold = false;
+    t.stepFrames(2);
+    EXPECT_FALSE(overlay->activeSelf());
+    set->switchWeapon(2);  // no scope
+    t.stepSeconds(0.6f);
+    input->zoomHold = true;
+    t.stepFrames(2);
+    EXPECT_TRUE(aim->zoomed());
+    EXPECT_FALSE(overlay->activeSelf());
+}
+
+}  // namespace
