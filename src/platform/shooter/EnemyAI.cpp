@@ -43,8 +43,7 @@ bool EnemyAI::visible(const Target& t, bool useCone) const {
             if (cosA < std::cos(glm::radians(viewAngle * 0.5f))) return false;
         }
     }
-    auto& eng = const_cast<EnemyAI*>(this)->engine();
-    return ShooterQueries::lineOfSight(eng, eye(), t.point, rootOf(&gameObject()), rootOf(t.object));
+    return ShooterQueries::lineOfSight(engine(), eye(), t.point, rootOf(&gameObject()), rootOf(t.object));
 }
 
 bool EnemyAI::canSee(const GameObject& target) const {
@@ -73,7 +72,7 @@ EnemyAI::Target EnemyAI::chooseTarget() const {
             best = t;
         }
     };
-    Engine& eng = const_cast<EnemyAI*>(this)->engine();
+    Engine& eng = engine();
     if (!friendly()) {
         for (FpsPlayer* p : eng.findObjectsOfType<FpsPlayer>()) {
             if (p->invisible || p->isDead()) continue;
