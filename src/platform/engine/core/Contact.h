@@ -1,0 +1,29 @@
+#pragma once
+// What a trigger or collision call tells the components of both objects.
+
+#include "platform/engine/core/Math.h"
+
+namespace rm {
+
+class GameObject;
+class Component;
+
+struct Contact {
+    GameObject* other = nullptr;      // the other object
+    Component* collider = nullptr;    // our collider
+    Component* otherCollider = nullptr;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};
+    Vec3 relativeVelocity{0.0f};
+};
+
+// Handed to components that take part in the full-screen image passes.
+struct ImagePass {
+    unsigned source = 0;      // device texture ids; 0 on the null device
+    unsigned destination = 0;
+    int width = 0;
+    int height = 0;
+    void* device = nullptr;   // the render device doing the pass
+};
+
+} // namespace rm

@@ -1,0 +1,41 @@
+#pragma once
+// A headless engine for tests: the real frame loop stepped at a fixed dt
+// with a fixed seed, a private user folder, and the game's process-wide
+// statics reset on creation.
+
+#include "platform/engine/app/FrameLoop.h"
+#include "platform/engine/core/Engine.h"
+
+#include <string>
+
+namespace rm {
+
+class TestEngine {
+public:
+    static constexpr float kDefaultDt = 0.02f;
+
+    explicit TestEngine(uint64_t seed = 12345, float dt = kDefaultDt);
+    ~TestEngine();
+    TestEngine(const TestEngine&) = delete;
+    TestEngine& operator=(const TestEngine&) = delete;
+
+    Engine& engine() { return m_engine; }
+    Engine* operator->() { return &m_engine; }
+    float dt() const { return m_dt; }
+    const std::string& userDir() const { return m_userDir; }
+
+    void step() { m_loop.frame(m_dt); }
+    void stepFrames(int n);
+    // Unscaled seconds, rounded up to whole frames.
+    void stepSeconds(float seconds);
+    // Registers and loads a scene built by `builder` at once.
+    Scene& loadScene(const std::string& name, SceneBuilder builder, int index = 100);
+
+private:
+    std::string m_userDir;
+    Engine m_engine;
+    FrameLoop m_loop;
+    float m_dt;
+};
+
+} // namespace rm
