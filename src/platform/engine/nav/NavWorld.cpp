@@ -91,8 +91,7 @@ NavWorld::~NavWorld()
 
 NavStatus NavWorld::build(const NavMeshSource& source, const NavBuildSettings& settings)
 {
-    install(NavMeshBuilder::build(source, settings));
-    return m_lastBuild;
+    return adopt(NavMeshBuilder::build(source, settings));
 }
 
 void NavWorld::buildAsync(NavMeshSource source, const NavBuildSettings& settings)
@@ -110,23 +109,23 @@ bool NavWorld::poll()
         return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     if (m_pending.valid() && m_pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        install(m_pending.get());
+        adopt(m_pending.get());
     return ready();
 }
 
 NavStatus NavWorld::waitForBuild()
 {
     if (m_pending.valid())
-        install(m_pending.get());
+        adopt(m_pending.get());
     return m_lastBuild;
 }
 
-void NavWorld::install(NavBuildResult result)
+NavStatus NavWorld::adopt(NavBuildResult result)
 {
     m_lastBuild = result.status;
     if (!result.status || !result.data) {
         Log::errorf("nav: mesh build failed ({})", navErrorName(result.status.error));
-        return;
+        return m_lastBuild;
     }
     teardownCrowd();
     m_mesh = std::move(result.data);
@@ -141,7 +140,7 @@ void NavWorld::install(NavBuildResult result)
         teardownCrowd();
         m_mesh.reset();
         m_lastBuild = NavStatus::fail(NavError::BuildFailed, DT_FAILURE | DT_OUT_OF_MEMORY);
-        return;
+        return m_lastBuild;
     }
     Log::debugf("nav: mesh ready, {}x{} tiles, {} layers, {} polygons", m_mesh->tilesX(), m_mesh->tilesZ(),
                 m_mesh->layerCount(), m_mesh->polygonCount());
@@ -157,6 +156,7 @@ void NavWorld::install(NavBuildResult result)
         if (a.hasDestination)
             requestTarget(a);
     }
+    return m_lastBuild;
 }
 
 void NavWorld::teardownCrowd()
@@ -561,6 +561,19 @@ NavAgentState NavWorld::agentState(NavAgentId id) const
         break;
     }
     return st;
+}
+
+bool NavWorld::agentMotion(NavAgentId id, glm::vec3* position, glm::vec3* velocity) const
+{
+    const AgentSlot* s = agentSlot(id);
+    if (!s || s->crowdIndex < 0)
+        return false;
+    const dtCrowdAgent* ag = m_crowd->getAgent(s->crowdIndex);
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID)
+        return false;
+    *position = toVec(ag->npos);
+    *velocity = toVec(ag->vel);
+    return true;
 }
 
 // --- Obstacles --------------------------------------------------------------

@@ -61,6 +61,9 @@ public:
     bool poll();
     // Blocks until the background build is done and installed.
     NavStatus waitForBuild();
+    // Installs a build made elsewhere (a staged one); the status it carries
+    // becomes lastBuildStatus(). A failed build leaves the current mesh.
+    NavStatus adopt(NavBuildResult result);
     bool ready() const { return m_mesh != nullptr; }
     bool building() const { return m_pending.valid(); }
     NavStatus lastBuildStatus() const { return m_lastBuild; }
@@ -92,6 +95,8 @@ public:
     // destination, if any, is kept and replanned from there.
     NavStatus warp(NavAgentId id, const glm::vec3& position);
     NavAgentState agentState(NavAgentId id) const;
+    // Position and velocity only, without the path walk agentState does.
+    bool agentMotion(NavAgentId id, glm::vec3* position, glm::vec3* velocity) const;
     int agentCount() const;
 
     // --- Obstacles ------------------------------------------------------
@@ -111,7 +116,6 @@ private:
     struct AgentSlot;
     struct ObstacleSlot;
 
-    void install(NavBuildResult result);
     void teardownCrowd();
     AgentSlot* agentSlot(NavAgentId id);
     const AgentSlot* agentSlot(NavAgentId id) const;
