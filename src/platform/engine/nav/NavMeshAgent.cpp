@@ -126,12 +126,12 @@ bool NavMeshAgent::warp(const Vec3& position)
     return true;
 }
 
-NavAgentState NavMeshAgent::state() const
+NavAgentState NavMeshAgent::state(bool measure) const
 {
-    return m_nav ? m_nav->world().agentState(m_id) : NavAgentState{};
+    return m_nav ? m_nav->world().agentState(m_id, measure) : NavAgentState{};
 }
 
-float NavMeshAgent::remainingDistance() const { return state().remainingDistance; }
+float NavMeshAgent::remainingDistance() const { return state(true).remainingDistance; }
 bool NavMeshAgent::hasPath() const { return state().hasPath; }
 bool NavMeshAgent::pathPending() const { return state().pathPending; }
 bool NavMeshAgent::pathPartial() const { return state().pathPartial; }
@@ -172,7 +172,7 @@ void NavMeshAgent::pullFromWorld(float dt)
 
 void NavMeshAgent::describe(Describer& d) const
 {
-    const NavAgentState st = state();
+    const NavAgentState st = state(true);
     d.beginObject("destination");
     d.field("x", st.destination.x);
     d.field("y", st.destination.y);

@@ -60,7 +60,7 @@ public:
     bool arrived() const;
     Vec3 velocity() const;
     bool isOnNavMesh() const;
-    NavAgentState state() const;
+    NavAgentState state(bool measure = false) const;
     NavAgentId id() const { return m_id; }
 
     void onEnable() override;

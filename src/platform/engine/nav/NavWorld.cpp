@@ -24,6 +24,9 @@ constexpr float kArriveDistance = 0.05f;
 // An agent holding at its stopping distance walks on again only when pushed
 // this much further away, so it does not shuffle at the edge.
 constexpr float kResumeMargin = 0.5f;
+// A chaser re-aiming every frame at a target that barely moved keeps its
+// path instead of asking for a new one each time.
+constexpr float kRetargetDistance = 0.25f;
 // Tile rebuilds per step at most; each obstacle touches a handful.
 constexpr int kMaxTileUpdates = 512;
 constexpr float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
@@ -52,6 +55,7 @@ struct NavWorld::AgentSlot {
     glm::vec3 position{0.0f};
     bool hasDestination = false;
     glm::vec3 destination{0.0f};
+    glm::vec3 requested{0.0f}; // the destination of the last path request
     bool stopped = false;
     bool holding = false; // within stopping distance, braking
     bool targetFailed = false;
@@ -380,7 +384,9 @@ NavStatus NavWorld::requestTarget(AgentSlot& slot)
         return NavStatus::fail(NavError::NoNearbyMesh);
     if (!m_crowd->requestMoveTarget(slot.crowdIndex, ref, nearest))
         return NavStatus::fail(NavError::QueryFailed);
-    slot.holding = false;
+    // `holding` stays: the next step lets go of it once the new path leads
+    // away, so re-aiming at a target already reached does not twitch.
+    slot.requested = slot.destination;
     slot.targetFailed = false;
     return NavStatus::success();
 }
@@ -398,6 +404,12 @@ NavStatus NavWorld::setDestination(NavAgentId id, const glm::vec3& destination)
         s->destination = destination;
         s->holding = false;
         return NavStatus::fail(NavError::NotReady);
+    }
+    if (s->hasDestination && s->crowdIndex >= 0 &&
+        glm::distance(destination, s->requested) < kRetargetDistance &&
+        m_crowd->getAgent(s->crowdIndex)->targetState != DT_CROWDAGENT_TARGET_FAILED) {
+        s->destination = destination;
+        return NavStatus::success();
     }
     const glm::vec3 previous = s->destination;
     const bool hadDestination = s->hasDestination;
@@ -518,7 +530,7 @@ float NavWorld::remainingDistance(const AgentSlot& slot) const
     return pathLength(pos, pts, npts);
 }
 
-NavAgentState NavWorld::agentState(NavAgentId id) const
+NavAgentState NavWorld::agentState(NavAgentId id, bool measure) const
 {
     NavAgentState st;
     const AgentSlot* s = agentSlot(id);
@@ -551,7 +563,8 @@ NavAgentState NavWorld::agentState(NavAgentId id) const
         st.hasPath = true;
         st.pathPartial = ag->partial;
         st.target = toVec(ag->corridor.getTarget());
-        st.remainingDistance = remainingDistance(*s);
+        if (measure)
+            st.remainingDistance = remainingDistance(*s);
         st.arrived = s->holding;
         break;
     case DT_CROWDAGENT_TARGET_FAILED:

@@ -94,7 +94,9 @@ public:
     // Moves the agent to the nearest mesh point of `position`; the
     // destination, if any, is kept and replanned from there.
     NavStatus warp(NavAgentId id, const glm::vec3& position);
-    NavAgentState agentState(NavAgentId id) const;
+    // `measure` walks the path for remainingDistance (left infinite without);
+    // the other fields are cheap.
+    NavAgentState agentState(NavAgentId id, bool measure = true) const;
     // Position and velocity only, without the path walk agentState does.
     bool agentMotion(NavAgentId id, glm::vec3* position, glm::vec3* velocity) const;
     int agentCount() const;

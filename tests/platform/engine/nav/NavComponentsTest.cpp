@@ -184,6 +184,27 @@ INSTANTIATE_TEST_SUITE_P(Gate, NavGate,
                          ::testing::Values(GateCase{"Enabled", true, false}, GateCase{"Disabled", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(NavComponents, EnemyClosesInOnAMovingTargetAroundCover)
+{
+    NavScene s(ground(-20.0f, 20.0f, 20.0f));
+    const Vec3 coverCenter{0.0f, 1.0f, 0.0f}, coverSize{2.0f, 2.0f, 8.0f};
+    NavMeshSource cover = ground(-20.0f, 20.0f, 20.0f);
+    cover.addBox(coverCenter, 0.5f * coverSize); // static cover, part of the mesh
+    ASSERT_TRUE(s.nav.build(cover, {}, s.t->scenes().activeScene()));
+    NavMeshAgent* enemy = s.agent({-10.0f, 0.0f, 0.0f}, 1.5f);
+    GameObject* player = s.t->createObject("Player");
+    player->transform().setPosition({10.0f, 0.0f, -6.0f});
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame < 200) // the player walks along the far side, then stands
+            player->transform().setPosition(player->transform().position() + Vec3(0.0f, 0.0f, 1.5f * s.t.dt()));
+        ASSERT_TRUE(enemy->setDestination(player->transform().position()));
+        s.t.step();
+        EXPECT_FALSE(insideFootprint(enemy->transform().position(), coverCenter, 0.5f * coverSize));
+    }
+    EXPECT_TRUE(enemy->arrived());
+    EXPECT_LE(glm::distance(enemy->transform().position(), player->transform().position()), 1.5f + 0.3f);
+}
+
 TEST(NavComponents, ObstacleFollowsItsObjectWhenMoved)
 {
     NavScene s(ground(-20.0f, 20.0f, 20.0f));
