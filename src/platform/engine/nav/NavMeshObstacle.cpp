@@ -5,6 +5,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/nav/NavMeshAgent.h"
 #include "platform/engine/nav/NavSystem.h"
 
 #include <cmath>
@@ -63,6 +64,12 @@ void NavMeshObstacle::onEnable()
         }
         m_nav->attach(this);
     }
+    // A carving obstacle riding on a walking agent cuts the mesh from under
+    // it; the horse switches its obstacle off while it gallops.
+    if (m_carve)
+        if (auto* agent = gameObject().getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled())
+            Log::once(LogLevel::Warning, "nav.obstacle.onagent",
+                      "nav: a carving obstacle and an agent are both on '" + gameObject().name() + "'");
     apply();
 }
 

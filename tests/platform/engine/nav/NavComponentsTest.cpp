@@ -216,6 +216,17 @@ TEST(NavComponents, ObstacleFollowsItsObjectWhenMoved)
     s.t.step();
     EXPECT_TRUE(s.nav.world().isOnMesh({0.0f, 0.0f, 0.0f}));
     EXPECT_FALSE(s.nav.world().isOnMesh({8.0f, 0.0f, 0.0f}));
+
+    // A long box turned a quarter about Y now lies along Z.
+    ob->setSize({8.0f, 2.0f, 1.0f});
+    s.t.step();
+    EXPECT_FALSE(s.nav.world().isOnMesh({11.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(s.nav.world().isOnMesh({8.0f, 0.0f, 3.0f}));
+    ob->transform().setRotation(angleAxis(90.0f, kUp));
+    s.t.step();
+    s.t.step();
+    EXPECT_TRUE(s.nav.world().isOnMesh({11.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(s.nav.world().isOnMesh({8.0f, 0.0f, 3.0f}));
 }
 
 TEST(NavComponents, UnreachableDestinationEndsAtTheNearestPoint)
