@@ -16,6 +16,7 @@
 
 namespace rm {
 
+class AudioSystem;
 class InputSystem;
 class PrefStore;
 class ScriptedInput;
@@ -55,6 +56,7 @@ private:
     ScriptCommands m_commands;
     std::unique_ptr<PrefStore> m_prefs;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::vector<std::function<void(Application&)>> m_startup;
     bool m_quit = false;
