@@ -8,6 +8,7 @@
 #include "platform/engine/audio/NullAudioDevice.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/ScriptedInput.h"
+#include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
 
 #include <csignal>
@@ -35,11 +36,13 @@ Application::Application(AppOptions options)
     else
         device = AudioDevice::open();
     m_audio = std::make_unique<AudioSystem>(m_engine, std::move(device));
+    m_nav = std::make_unique<NavSystem>(m_engine);
     addBuiltinCommands();
 }
 
 Application::~Application() {
     m_engine.scenes().unloadAll();  // components release their sounds before the audio system goes
+    m_nav.reset();
     m_audio.reset();
     m_input->detach(m_engine);
     if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);

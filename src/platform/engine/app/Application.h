@@ -18,6 +18,7 @@ namespace rm {
 
 class AudioSystem;
 class InputSystem;
+class NavSystem;
 class PrefStore;
 class ScriptedInput;
 
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<PrefStore> m_prefs;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<NavSystem> m_nav;
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::vector<std::function<void(Application&)>> m_startup;
     bool m_quit = false;
