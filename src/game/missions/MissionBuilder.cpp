@@ -12,6 +12,7 @@
 #include "game/missions/UIController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/nav/NavMeshAgent.h"
 #include "platform/shooter/BodyPartDamage.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/DeathVolume.h"
@@ -72,6 +73,13 @@ void buildCharacter(Ctx& c, GameObject* parent, const ActorData& a, const std::s
     ai->accuracy = a.accuracy;
     ai->damage = a.damage;
     ai->reactionTime = a.reactionTime;
+    if (a.mobile) {
+        // Walks the nav mesh where the map has one.
+        auto* agent = o->addComponent<rm::NavMeshAgent>();
+        agent->setRadius(0.35f);
+        agent->setHeight(1.8f);
+        agent->setSpeed(ai->runSpeed);
+    }
     GameObject* body = child(c.scene, o, "Body");
     body->setLayer(rm::WeaponHitHandler::kCharacterLayer);
     body->transform().setLocalPosition({0.0f, 0.8f, 0.0f});

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/nav/NavMeshAgent.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/ShooterQueries.h"
@@ -110,6 +111,13 @@ bool EnemyAI::moveTowards(const Vec3& point, float speed, float dt) {
     Vec3 to = point - p;
     to.y = 0.0f;
     float d = glm::length(to);
+    // On a nav mesh the agent walks the path; elsewhere a straight line.
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled() && agent->isOnNavMesh()) {
+        agent->setSpeed(speed);
+        agent->setStopped(false);
+        if (glm::length(agent->destination() - point) > 0.5f) agent->setDestination(point);
+        return d < std::max(0.3f, agent->stoppingDistance() + 0.2f);
+    }
     if (d < 0.2f) return true;
     float step = std::min(d, speed * dt);
     transform().setPosition(p + to / d * step);
@@ -155,8 +163,13 @@ void EnemyAI::onHit(GameObject* attacker) {
     }
 }
 
+void EnemyAI::holdStill() {
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled()) agent->setStopped(true);
+}
+
 void EnemyAI::onDeath() {
     m_state = State::Dead;
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
     m_engaged = false;
     setEnabled(false);
 }
@@ -205,6 +218,8 @@ void EnemyAI::update() {
         if (!hurt && dist > engageRange) {
             moveTowards(t.object->transform().position(), runSpeed, dt);
             m_state = State::Moving;
+        } else {
+            holdStill();
         }
     }
     if (m_reaction < reactionTime) {

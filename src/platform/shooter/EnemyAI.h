@@ -103,6 +103,7 @@ private:
     bool moveTowards(const Vec3& point, float speed, float dt);
     void shoot(const Target& t);
     bool findCover();
+    void holdStill();
 };
 
 } // namespace rm

@@ -338,3 +338,20 @@ TEST_F(CoverTest, DisablingTheZoneUncoversThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+class MobileEnemyTest : public MissionTest {};
+
+TEST_F(MobileEnemyTest, AMobileEnemyOfAWalkingLevelClosesInAndFights) {
+    load(level(R"({"levelsEnemy": 1, "actors": [
+        {"type": "enemy", "position": [0, 0, 30], "yaw": 180, "mobile": true, "accuracy": 0.5, "viewRange": 40}]})"));
+    startLevel();
+    seconds(6.0f);
+    rm::GameObject* e = obj(kEnemy0);
+    EXPECT_LT(e->transform().position().z, 15.0f);
+    EXPECT_GT(e->getComponent<rm::EnemyAI>()->shotsFired(), 0);
+    EXPECT_LT(player().hitPoints(), 100.0f);
+}
+
+}  // namespace
