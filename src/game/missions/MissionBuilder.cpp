@@ -246,6 +246,11 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     MissionScene out;
     Ctx c{scene};
 
+    if (setup.groundPlane) {
+        GameObject* ground = scene.createObject("Ground");
+        ground->transform().setPosition({0.0f, -0.5f, 0.0f});
+        MissionColliders::box(ground, Vec3(500.0f, 0.5f, 500.0f), false);
+    }
     GameObject* manager = scene.createObject("LevelControllerManager");
     auto* mgr = manager->addComponent<LevelControllerManager>();
     GameObject* ctrl[2] = {scene.createObject("SheriffController"), scene.createObject("GangsterController")};

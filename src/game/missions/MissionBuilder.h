@@ -31,6 +31,8 @@ public:
         const CampaignData* sheriff = nullptr;
         const CampaignData* gangster = nullptr;
         const rm::GunCatalog* guns = nullptr;
+        // A flat ground at height 0, for missions built without a map.
+        bool groundPlane = false;
     };
 
     // Into `scene` (which need not be live yet).

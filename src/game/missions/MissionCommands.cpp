@@ -52,6 +52,7 @@ std::string load(rm::Application& app, std::shared_ptr<MissionData> data, const 
             MissionBuilder::Setup s;
             (CampaignChoice::sORg == 1 ? s.gangster : s.sheriff) = &*data->campaign;
             s.guns = &*data->guns;
+            s.groundPlane = true;
             MissionBuilder::build(b.scene(), s);
         });
     if (!scenes.loadSceneNow(kMissionScene)) return "mission load: the scene could not be loaded";
