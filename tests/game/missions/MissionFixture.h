@@ -72,7 +72,7 @@ public:
     }
     // Loads the scene again, as a replay does.
     void rebuild() {
-        MissionBuilder::Setup setup{&*sheriff, &*gangster, &*guns};
+        MissionBuilder::Setup setup{&*sheriff, &*gangster, &*guns, groundPlane};
         t.loadScene("Gameplay" + std::to_string(++loads), [this, setup](rm::SceneBuild& b) { m = MissionBuilder::build(b.scene(), setup); });
     }
 
@@ -117,6 +117,7 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> popups;
     int loads = 0;
+    bool groundPlane = false;
 };
 
 // A one-level campaign with the given level body (JSON object members).
