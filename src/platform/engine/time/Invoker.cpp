@@ -43,6 +43,9 @@ bool Invoker::isScheduled(const void* owner, const std::string& name) const {
 bool Invoker::hasAny(const void* owner) const { return m_perOwner.count(owner) != 0; }
 
 int Invoker::fire(double now) {
+    // Frame times are float sums: a call due at 0.3 s must fire on the 15th
+    // frame of 0.02 s even though that sum reads 0.29999.
+    now += kTolerance;
     const uint64_t firstNew = m_nextId;
     int fired = 0;
     // Walk in due order; entries added while firing have ids >= firstNew and wait.

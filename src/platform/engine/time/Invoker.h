@@ -19,6 +19,7 @@ namespace rm {
 class Invoker {
 public:
     using Fn = std::function<void()>;
+    static constexpr double kTolerance = 1e-6;
 
     // interval <= 0: once. Returns an id that is never reused.
     uint64_t schedule(const void* owner, std::string name, double dueTime, double interval, Fn fn);

@@ -1,5 +1,6 @@
 #include "platform/engine/time/SequenceRunner.h"
 #include "platform/engine/time/GameTime.h"
+#include "platform/engine/time/Invoker.h"
 
 #include <algorithm>
 
@@ -62,8 +63,8 @@ bool SequenceRunner::ready(Sequence::Handle h) const {
     auto& p = h.promise();
     switch (p.wait) {
     case Sequence::Wait::None: return true;
-    case Sequence::Wait::GameSeconds: return m_time.time() >= p.resumeAt;
-    case Sequence::Wait::RealSeconds: return m_time.unscaledTime() >= p.resumeAt;
+    case Sequence::Wait::GameSeconds: return m_time.time() + Invoker::kTolerance >= p.resumeAt;
+    case Sequence::Wait::RealSeconds: return m_time.unscaledTime() + Invoker::kTolerance >= p.resumeAt;
     case Sequence::Wait::Frame: return m_time.frameCount() > p.frame;
     case Sequence::Wait::Until: return !p.until || p.until();
     }
