@@ -28,6 +28,15 @@ public:
     virtual void onPointerClick(PointerEventData& event) = 0;
 };
 
+// Called at the press on the object that would be dragged; it may turn the
+// drag threshold off (event.setUseDragThreshold(false)) to follow the
+// pointer from the first pixel, as a joystick does.
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void onInitializePotentialDrag(PointerEventData& event) = 0;
+};
+
 class IBeginDragHandler {
 public:
     virtual ~IBeginDragHandler() = default;

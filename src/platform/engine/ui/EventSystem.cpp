@@ -64,6 +64,12 @@ PointerEventData& EventSystem::data(int pointerId) {
     return *slot;
 }
 
+std::vector<PointerEventData*> EventSystem::pointers() const {
+    std::vector<PointerEventData*> out;
+    for (auto& [id, d] : m_pointers) out.push_back(d.get());
+    return out;
+}
+
 PointerEventData* EventSystem::pointer(int pointerId) const {
     auto it = m_pointers.find(pointerId);
     return it == m_pointers.end() ? nullptr : it->second.get();
@@ -107,7 +113,9 @@ void EventSystem::pointerDown(int pointerId, Vec2 pos) {
     GameObject* press = raiseUpward<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.onPointerDown(d); });
     if (!press) press = handlerObject<IPointerClickHandler>(hit);
     d.m_press = press;
+    d.m_useDragThreshold = true;
     d.m_drag = handlerObject<IDragHandler>(hit);
+    raise<IInitializePotentialDragHandler>(d.m_drag.get(), [&](IInitializePotentialDragHandler& h) { h.onInitializePotentialDrag(d); });
 }
 
 void EventSystem::pointerMove(int pointerId, Vec2 pos) {
@@ -127,7 +135,8 @@ void EventSystem::move(PointerEventData& d, Vec2 pos) {
 
     GameObject* drag = d.m_drag.get();
     if (!d.m_pressed || !drag) return;
-    if (!d.m_dragging && glm::length(pos - d.m_pressPosition) >= dragThreshold) {
+    float threshold = d.m_useDragThreshold ? dragThreshold : 0.0f;
+    if (!d.m_dragging && glm::length(pos - d.m_pressPosition) >= threshold) {
         raise<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.onBeginDrag(d); });
         d.m_dragging = true;
         if (GameObject* press = d.m_press.get(); press != drag) {

@@ -78,6 +78,8 @@ public:
 
     // Null when the pointer is not known.
     PointerEventData* pointer(int pointerId) const;
+    // Every known pointer (pressed, hovering, or released this frame), by id.
+    std::vector<PointerEventData*> pointers() const;
 
     // Minimum movement (screen pixels) before a press becomes a drag.
     float dragThreshold = 10.0f;

@@ -40,6 +40,10 @@ public:
 
     std::shared_ptr<PointerEventData> keep() { return shared_from_this(); }
 
+    // Reset at every press; see IInitializePotentialDragHandler.
+    bool useDragThreshold() const { return m_useDragThreshold; }
+    void setUseDragThreshold(bool on) { m_useDragThreshold = on; }
+
 private:
     friend class EventSystem;
     int m_pointerId;
@@ -51,6 +55,7 @@ private:
     bool m_dragging = false;
     bool m_released = false;
     bool m_eligibleForClick = false;
+    bool m_useDragThreshold = true;
     Ref<GameObject> m_press;
     Ref<GameObject> m_drag;
     Ref<GameObject> m_current;
