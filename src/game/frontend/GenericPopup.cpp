@@ -4,6 +4,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StaticReset.h"
+#include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 
@@ -16,7 +17,6 @@ const bool g_reset = rm::registerStaticReset([] { GenericPopup::instance = nullp
 GenericPopup::GenericPopup() {
     (void)g_reset;
     startAudioSource = [](const std::string& clip) { rm::Log::debugf("popup sound {}", clip); };
-    soundSetting = [] { return 0; };
 }
 
 void GenericPopup::awake() {
@@ -65,7 +65,8 @@ bool GenericPopup::ShowPopup(const std::string& name, const std::string& heading
             rm::Ref<rm::GameObject> ref(effect);
             invoke("OnPoppersDestroy", 1.0f, [this, ref] { OnPoppersDestroy(ref.get()); });
         }
-    if (soundSetting && soundSetting() == 1 && startAudioSource && !p->audio.empty()) startAudioSource(p->audio);
+    rm::PrefStore* prefs = rm::PrefStore::active();
+    if (prefs && prefs->getInt("Sound", 0) == 1 && startAudioSource && !p->audio.empty()) startAudioSource(p->audio);
     return true;
 }
 

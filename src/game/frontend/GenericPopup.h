@@ -36,9 +36,6 @@ public:
     std::vector<Popup> popups;
     // Plays a clip once; a log line until the audio layer is wired in.
     std::function<void(const std::string& clip)> startAudioSource;
-    // The stored "Sound" setting (0 when absent); silent until the
-    // preference store is wired in.
-    std::function<int()> soundSetting;
 
     GenericPopup();
     void awake() override;

@@ -158,13 +158,13 @@ TEST(GenericPopupService, TheEffectObjectShowsOnceAndIsGoneASecondLater) {
 
 TEST(GenericPopupService, PlaysTheSoundOnlyWhenSoundIsStoredAsOne) {
     PopupScene s;
-    int sound = 0;
-    s.service->soundSetting = [&sound] { return sound; };
+    s.service->ShowPopup("fail", "a", "b", false);  // nothing stored: silent
+    s.t.prefs().setInt("Sound", 2);
     s.service->ShowPopup("fail", "a", "b", false);
-    sound = 2;
+    s.t.prefs().setString("Sound", "1");  // not an int: reads as 0
     s.service->ShowPopup("fail", "a", "b", false);
     EXPECT_TRUE(s.sounds.empty());
-    sound = 1;
+    s.t.prefs().setInt("Sound", 1);
     s.service->ShowPopup("fail", "a", "b", false);
     EXPECT_EQ(s.sounds, (std::vector<std::string>{"fail_sound"}));
 }
