@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Frontend, LoadingPercent,
                                            PercentCase{1.0f, "100 %"}, PercentCase{0.125f, "12.5 %"},
                                            PercentCase{1.0f / 3.0f, "33.3 %"}, PercentCase{0.05f, "5 %"},
                                            PercentCase{0.3f, "30 %"}, PercentCase{0.7f, "70 %"},
-                                           PercentCase{0.0001f, "0.01 %"}));
+                                           PercentCase{0.0001f, "0.01 %"}),
+                         [](const ::testing::TestParamInfo<PercentCase>& i) { return "case" + std::to_string(i.index); });
 
 // Scenes 1 "Main" and 2 "Gameplay"; Gameplay builds in 29 steps, so a
 // background load reports thirtieths (0.1 at 3, 0.9 at 27) before it is done. The test scene
