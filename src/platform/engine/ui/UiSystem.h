@@ -35,6 +35,10 @@ public:
     void setDisplayScale(float scale);
     float displayScale() const { return m_displayScale; }
 
+    // Window pixels (origin top-left, y down, as SDL reports them) to the
+    // UI's screen pixels (origin bottom-left, y up).
+    Vec2 fromWindow(Vec2 windowPixels) const { return {windowPixels.x, m_screen.y - windowPixels.y}; }
+
     EventSystem& events() { return m_events; }
     const EventSystem& events() const { return m_events; }
     Engine& engine() const { return m_engine; }

@@ -78,6 +78,12 @@ TEST(UiLayout, StretchedCornerAnchoredAndScaledChildren) {
     EXPECT_EQ(crt->frame().unitScale, 2.0f);
 }
 
+TEST(UiLayout, WindowPixelsFlipIntoScreenPixels) {
+    UiTestScene s(1280, 720);
+    EXPECT_EQ(s.ui->fromWindow({100, 0}), Vec2(100, 720));
+    EXPECT_EQ(s.ui->fromWindow({100, 700}), Vec2(100, 20));
+}
+
 TEST(UiLayout, ScreenPositionRoundTrips) {
     UiTestScene s(2560, 1440);
     GameObject* e = s.element(s.canvas(), "e", {0, 0}, {10, 10});
