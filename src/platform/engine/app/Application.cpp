@@ -3,6 +3,12 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioDevice.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/ScriptedInput.h"
+#include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
 
 #include <csignal>
@@ -18,13 +24,27 @@ void onInterrupt(int) { g_interrupted = 1; }
 
 Application::Application(AppOptions options)
     : m_options(std::move(options)), m_paths(UserPaths::resolve(m_options.userDir)), m_engine(m_options.seed),
-      m_loop(m_engine) {
+      m_loop(m_engine), m_input(std::make_unique<InputSystem>()),
+      m_scriptedInput(std::make_unique<ScriptedInput>(*m_input)) {
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
+    m_input->attach(m_engine);
+    // Headless runs never touch a sound card; the engine keeps the playing state either way.
+    std::unique_ptr<AudioDevice> device;
+    if (m_options.headless)
+        device = std::make_unique<NullAudioDevice>();
+    else
+        device = AudioDevice::open();
+    m_audio = std::make_unique<AudioSystem>(m_engine, std::move(device));
+    m_nav = std::make_unique<NavSystem>(m_engine);
     addBuiltinCommands();
 }
 
 Application::~Application() {
+    m_engine.scenes().unloadAll();  // components release their sounds before the audio system goes
+    m_nav.reset();
+    m_audio.reset();
+    m_input->detach(m_engine);
     if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);
 }
 
@@ -108,6 +128,10 @@ int Application::runScript(std::istream& in) {
 
 void Application::addBuiltinCommands() {
     using Args = ScriptCommands::Args;
+    for (const char* name : {"press", "release", "axis", "key", "touch"}) {
+        std::string n = name;
+        m_commands.add(n, n + " ...", [this, n](ScriptContext&, const Args& a) { return m_scriptedInput->run(n, a); });
+    }
     m_commands.add("wait", "wait SECONDS", [](ScriptContext& c, const Args& a) -> std::string {
         float s = 0;
         if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) return "wait expects one number of seconds >= 0";

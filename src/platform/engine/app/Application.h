@@ -16,7 +16,11 @@
 
 namespace rm {
 
+class AudioSystem;
+class InputSystem;
+class NavSystem;
 class PrefStore;
+class ScriptedInput;
 
 class Application {
 public:
@@ -31,6 +35,7 @@ public:
     const UserPaths& paths() const { return m_paths; }
     ScriptCommands& commands() { return m_commands; }
     PrefStore& prefs() { return *m_prefs; }
+    InputSystem& input() { return *m_input; }
 
     // Called at start-up, after the store is open and before the first scene.
     void addStartup(std::function<void(Application&)> fn) { m_startup.push_back(std::move(fn)); }
@@ -51,6 +56,10 @@ private:
     FrameLoop m_loop;
     ScriptCommands m_commands;
     std::unique_ptr<PrefStore> m_prefs;
+    std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<NavSystem> m_nav;
+    std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::vector<std::function<void(Application&)>> m_startup;
     bool m_quit = false;
     int m_exitCode = 0;

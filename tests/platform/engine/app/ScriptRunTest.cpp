@@ -117,6 +117,7 @@ TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
              Case{"dump Nowhere/Thing\n", "script line 1: no object at 'Nowhere/Thing'"},
              Case{"scene Atlantis\n", "script line 1: no scene named 'Atlantis'"},
              Case{"pref set K string \"open\n", "script line 1: unclosed quote"},
+             Case{"press Fire1\nframes 2\nrelease Fire1\npress Nope\n", "script line 4: press: no input named 'Nope'"},
          }) {
         ProcessResult r = runBinary(base(), c.script);
         EXPECT_NE(r.code, 0) << c.script;
