@@ -1,8 +1,10 @@
 #include "game/frontend/LoadingGame_Manager.h"
 #include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StaticReset.h"
+#include "platform/engine/input/InputSystem.h"
 
 bool LoadingGame_Manager::isDisplayed = false;
 
@@ -14,7 +16,10 @@ const bool g_reset = rm::registerStaticReset([] { LoadingGame_Manager::isDisplay
 LoadingGame_Manager::LoadingGame_Manager() {
     (void)g_reset;
     openLink = [](const std::string& link) { rm::Log::infof("open link {}", link); };
-    backKeyReleased = [] { return false; };
+    backKeyReleased = [this] {
+        rm::InputSystem* input = engine().service<rm::InputSystem>();
+        return input && input->getKeyUp(rm::Key::Escape);
+    };
 }
 
 void LoadingGame_Manager::start() {

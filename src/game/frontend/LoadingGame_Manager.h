@@ -13,8 +13,8 @@ public:
 
     // Opens a link in the system browser; logs it until a browser hook is set.
     std::function<void(const std::string&)> openLink;
-    // True in the frame the back key (Escape) is released; never, until the
-    // input layer is wired in.
+    // True in the frame the back key (Escape) is released; reads the
+    // engine's input system (none: never).
     std::function<bool()> backKeyReleased;
 
     LoadingGame_Manager();

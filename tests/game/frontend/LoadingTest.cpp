@@ -5,6 +5,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 
@@ -172,6 +173,24 @@ TEST(LoadingGameManager, BackKeyAndButtonsHideThePanel) {
     p->setActive(true);
     m->btnPlayClick();
     EXPECT_FALSE(p->activeSelf());
+}
+
+TEST(LoadingGameManager, ReleasingEscapeHidesThePanel) {
+    TestEngine t;
+    InputSystem input;
+    input.attach(t.engine());
+    GameObject* p = nullptr;
+    t.loadScene("loading", [&](SceneBuild& b) {
+        p = b.scene().createObject("Panel");
+        p->addComponent<LoadingGame_Manager>();
+    });
+    input.keyDown(Key::Escape);
+    t.stepFrames(2);
+    EXPECT_TRUE(p->activeSelf());  // held is not released
+    input.keyUp(Key::Escape);
+    t.step();
+    EXPECT_FALSE(p->activeSelf());
+    input.detach(t.engine());
 }
 
 TEST(LoadingGameManager, LinksAreLoggedWithoutABrowserHook) {
