@@ -1,4 +1,5 @@
 #include "game/frontend/GenericPopup.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -16,7 +17,6 @@ const bool g_reset = rm::registerStaticReset([] { GenericPopup::instance = nullp
 
 GenericPopup::GenericPopup() {
     (void)g_reset;
-    startAudioSource = [](const std::string& clip) { rm::Log::debugf("popup sound {}", clip); };
 }
 
 void GenericPopup::awake() {
@@ -66,7 +66,8 @@ bool GenericPopup::ShowPopup(const std::string& name, const std::string& heading
             invoke("OnPoppersDestroy", 1.0f, [this, ref] { OnPoppersDestroy(ref.get()); });
         }
     rm::PrefStore* prefs = rm::PrefStore::active();
-    if (prefs && prefs->getInt("Sound", 0) == 1 && startAudioSource && !p->audio.empty()) startAudioSource(p->audio);
+    if (prefs && prefs->getInt("Sound", 0) == 1)
+        if (rm::AudioSource* source = startAudioSource.get(); source && p->audio) source->playOneShot(p->audio);
     return true;
 }
 

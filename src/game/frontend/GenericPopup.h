@@ -4,14 +4,15 @@
 // object. Anyone shows one by name through GenericPopup::instance; the
 // service lives for the whole run once its scene has loaded.
 
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace rm {
+class AudioSource;
 class Button;
 class GameObject;
 class Text;
@@ -25,7 +26,7 @@ public:
         rm::Ref<rm::GameObject> panel;
         rm::Ref<rm::Text> heading;
         rm::Ref<rm::Text> description;
-        std::string audio;  // clip played when the popup opens, if sound is on
+        rm::AudioClipPtr audio;  // played when the popup opens, if sound is on
         rm::Ref<rm::Button> btn_ok;
         // Entry 0: an effect shown with the popup and gone a second later.
         std::vector<rm::Ref<rm::GameObject>> additionalObjs;
@@ -33,9 +34,8 @@ public:
 
     static GenericPopup* instance;
 
+    rm::Ref<rm::AudioSource> startAudioSource;
     std::vector<Popup> popups;
-    // Plays a clip once; a log line until the audio layer is wired in.
-    std::function<void(const std::string& clip)> startAudioSource;
 
     GenericPopup();
     void awake() override;

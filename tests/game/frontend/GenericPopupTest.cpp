@@ -2,6 +2,10 @@
 #include "game/frontend/Loading.h"
 #include "game/frontend/Popup.h"
 #include "harness/TestEngine.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioDevice.h"
+#include "platform/engine/audio/SoundBank.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
@@ -44,7 +48,7 @@ GenericPopup::Popup record(const std::string& name, const PanelParts& p) {
     r.heading = p.heading;
     r.description = p.description;
     r.btn_ok = p.ok;
-    r.audio = name + "_sound";
+    r.audio = SoundBank::make("popup", 1);
     r.additionalObjs.emplace_back(p.effect);
     return r;
 }
@@ -55,7 +59,8 @@ struct PopupScene {
     TestEngine t;
     GenericPopup* service = nullptr;
     PanelParts complete{}, completeTwin{}, fail{};
-    std::vector<std::string> sounds;
+    AudioSource* speaker = nullptr;
+    AudioSystem audio{t.engine(), std::make_unique<NullAudioDevice>()};
 
     PopupScene() {
         t->scenes().registerScene(1, "Main", [](SceneBuild& b) { b.scene().createObject("MainRoot"); });
@@ -66,7 +71,9 @@ struct PopupScene {
             completeTwin = makePanel(b.scene(), root, "completeTwin");
             fail = makePanel(b.scene(), root, "fail");
             service->popups = {record("complete", complete), record("complete", completeTwin), record("fail", fail)};
-            service->startAudioSource = [this](const std::string& clip) { sounds.push_back(clip); };
+            speaker = root->addComponent<AudioSource>();
+            speaker->setPlayOnAwake(false);
+            service->startAudioSource = speaker;
         });
     }
 };
@@ -158,15 +165,21 @@ TEST(GenericPopupService, TheEffectObjectShowsOnceAndIsGoneASecondLater) {
 
 TEST(GenericPopupService, PlaysTheSoundOnlyWhenSoundIsStoredAsOne) {
     PopupScene s;
+    auto heard = [&s] {
+        s.t.step();
+        return s.speaker->isPlaying();
+    };
     s.service->ShowPopup("fail", "a", "b", false);  // nothing stored: silent
+    EXPECT_FALSE(heard());
     s.t.prefs().setInt("Sound", 2);
     s.service->ShowPopup("fail", "a", "b", false);
+    EXPECT_FALSE(heard());
     s.t.prefs().setString("Sound", "1");  // not an int: reads as 0
     s.service->ShowPopup("fail", "a", "b", false);
-    EXPECT_TRUE(s.sounds.empty());
+    EXPECT_FALSE(heard());
     s.t.prefs().setInt("Sound", 1);
     s.service->ShowPopup("fail", "a", "b", false);
-    EXPECT_EQ(s.sounds, (std::vector<std::string>{"fail_sound"}));
+    EXPECT_TRUE(heard());
 }
 
 TEST(GenericPopupService, HelpersHideAndDestroy) {
