@@ -754,11 +754,12 @@ bool passes(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers, const 
 }
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& a, const btVector3& b, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(a, b), mask(mask), triggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return passes(proxy, mask, triggers); }
+    ClosestRay(const btVector3& a, const btVector3& b, uint32_t mask, bool triggers, const btCollisionObject* ignore)
+        : ClosestRayResultCallback(a, b), mask(mask), triggers(triggers), ignore(ignore) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return passes(proxy, mask, triggers, ignore); }
     uint32_t mask;
     bool triggers;
+    const btCollisionObject* ignore;
 };
 
 struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
@@ -820,12 +821,13 @@ btVector3 rayEnd(const Vec3& origin, const Vec3& direction, float maxDistance, b
 } // namespace
 
 std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggers triggers) const {
+                                            uint32_t layerMask, QueryTriggers triggers, BodyId ignore) const {
     bool ok;
     const btVector3 to = rayEnd(origin, direction, maxDistance, ok);
     if (!ok || maxDistance == 0.0f) return std::nullopt;
     const btVector3 from = toBt(origin);
-    ClosestRay cb(from, to, layerMask, triggers == QueryTriggers::Collide);
+    const Impl::Slot* skip = m->get(ignore);
+    ClosestRay cb(from, to, layerMask, triggers == QueryTriggers::Collide, skip ? skip->body.get() : nullptr);
     m->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     RayHit hit;

@@ -96,8 +96,10 @@ public:
 
     // --- queries ---
     // Direction need not be normalised; maxDistance < 0 means unbounded.
+    // `ignore` leaves one body out (a controller probing round itself).
     std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = -1.0f,
-                                  uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) const;
+                                  uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore,
+                                  BodyId ignore = {}) const;
     // Every body the ray crosses (one hit each, the nearest), nearest first.
     std::vector<RayHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = -1.0f,
                                    uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) const;
