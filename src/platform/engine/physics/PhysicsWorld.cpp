@@ -355,6 +355,12 @@ void PhysicsWorld::setType(BodyId id, BodyType type) {
     m->rebuild(*s, [&](Impl::Slot& slot) {
         slot.type = type;
         m->concaveDynamic(slot);
+        // A kinematic body's velocity was derived from its moves; it is no
+        // momentum to keep.
+        slot.body->setLinearVelocity(btVector3(0, 0, 0));
+        slot.body->setAngularVelocity(btVector3(0, 0, 0));
+        slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
+        slot.lastStepOrigin = slot.body->getWorldTransform().getOrigin();
     });
 }
 
