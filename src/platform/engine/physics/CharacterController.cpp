@@ -26,6 +26,7 @@ struct CharacterController::Pass {
     int flags = None;
     bool usedStep = false;
     bool steepLanding = false;
+    float startFeet = 0.0f;  // bottom of the capsule when the move began
 };
 
 CharacterController::CharacterController() : m_body(*this, ColliderKind::Controller) { rebuildShape(); }
@@ -80,10 +81,13 @@ bool CharacterController::walkable(const Vec3& n) const {
 }
 
 // A steep normal may only be the rim of a step: the sweep touched an edge.
-// What counts is the surface just past the contact, seen from above.
-bool CharacterController::landable(PhysicsWorld& world, const SweepHit& hit, const Vec3& capsule) const {
+// Such a rim holds us when it is no higher than a step and the surface just
+// past it, seen from above, is walkable.
+bool CharacterController::landable(PhysicsWorld& world, const SweepHit& hit, const Vec3& capsule,
+                                   const Pass& pass) const {
     if (walkable(hit.normal)) return true;
     if (hit.normal.y <= 0.05f) return false;
+    if (hit.point.y - pass.startFeet > m_stepOffset + 0.01f) return false;
     Vec3 away = hit.point - capsule;
     away.y = 0.0f;
     if (glm::dot(away, away) < 1e-8f) return false;
@@ -145,6 +149,7 @@ Vec3 CharacterController::runMove(PhysicsWorld& world, Vec3 pos, const Vec3& d, 
     const float skin = std::max(m_skinWidth, 0.001f);
     const int layer = gameObject().layer();
     const float h = capsuleHeight();
+    pass.startFeet = pos.y - 0.5f * h;
     const Vec3 horizontal(d.x, 0.0f, d.z);
     const bool moving = glm::dot(horizontal, horizontal) > kTiny * kTiny;
 
@@ -183,7 +188,7 @@ Vec3 CharacterController::runMove(PhysicsWorld& world, Vec3 pos, const Vec3& d, 
         const float travel = std::max(0.0f, hit->fraction * len - skin / facing);
         pos += dir * travel;
         if (hit->normal.y > 0.05f) pass.flags |= Below;
-        if (landable(world, *hit, pos)) break;
+        if (landable(world, *hit, pos, pass)) break;
         if (hit->normal.y > 0.05f) pass.steepLanding = true;
         Vec3 rest = motion - dir * travel;
         rest -= hit->normal * glm::dot(rest, hit->normal);
@@ -195,7 +200,7 @@ Vec3 CharacterController::runMove(PhysicsWorld& world, Vec3 pos, const Vec3& d, 
     if (!(pass.flags & Below) && d.y <= 0.0f) {
         const float probe = 2.0f * skin;
         if (auto hit = world.sweepCapsule(m_radius, h, pos, pos - Vec3(0.0f, probe, 0.0f), layer, m_body.id());
-            hit && landable(world, *hit, pos)) {
+            hit && landable(world, *hit, pos, pass)) {
             const float facing = std::max(hit->normal.y, 0.1f);
             pos.y -= std::max(0.0f, hit->fraction * probe - skin / facing);
             pass.flags |= Below;

@@ -73,7 +73,7 @@ private:
     void rebuildShape();
     float capsuleHeight() const;
     bool walkable(const Vec3& normal) const;
-    bool landable(PhysicsWorld& world, const SweepHit& hit, const Vec3& capsule) const;
+    bool landable(PhysicsWorld& world, const SweepHit& hit, const Vec3& capsule, const Pass& pass) const;
     Vec3 depenetrate(PhysicsWorld& world, Vec3 pos) const;
     Vec3 slide(PhysicsWorld& world, Vec3 pos, Vec3 motion, Pass& pass) const;
     Vec3 runMove(PhysicsWorld& world, Vec3 pos, const Vec3& displacement, bool useStep, Pass& pass) const;
