@@ -59,7 +59,8 @@ std::vector<Component*> Physics::overlapSphere(Engine& engine, const Vec3& cente
     std::vector<Component*> out;
     PhysicsWorld* w = world(engine);
     if (!w) return out;
-    std::vector<BodyId> ids;
+    thread_local std::vector<BodyId> ids;  // scratch: queries run every frame
+    ids.clear();
     w->overlapSphere(center, radius, ids, layerMask, triggers);
     for (BodyId id : ids)
         if (ColliderBody* b = owner(w->listener(id)); b && b->owner().attached()) out.push_back(&b->owner());

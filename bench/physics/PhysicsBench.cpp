@@ -1,0 +1,177 @@
+// Ray casts and sphere overlaps in a 1,000-collider scene, each beside the
+// bare Bullet call it wraps: the ratio is what our layers cost.
+//   Bare*   btCollisionWorld::rayTest / contactTest with Bullet's own callbacks
+//   World*  PhysicsWorld (handles, layer mask, trigger filter)
+//   Scene*  Physics:: (answers in components and GameObjects)
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/BulletConvert.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace rm;
+
+namespace {
+
+struct Ray {
+    Vec3 origin, direction;
+};
+
+// 1,000 static boxes and spheres over 100 m x 100 m, on four layers.
+struct BenchScene {
+    Engine engine{7};
+    PhysicsWorld world;
+    std::vector<Ray> rays;
+    std::vector<Vec3> centres;
+
+    BenchScene() {
+        world.attach(engine);
+        engine.scenes().registerScene(0, "bench", [](SceneBuild&) {});
+        engine.scenes().loadSceneNow("bench");
+        std::mt19937 rng(42);
+        std::uniform_real_distribution<float> xz(-50.0f, 50.0f), y(0.0f, 6.0f), size(0.3f, 3.0f), unit(-1.0f, 1.0f);
+        for (int i = 0; i < 1000; ++i) {
+            GameObject* o = engine.createObject("c" + std::to_string(i));
+            o->transform().setPosition({xz(rng), y(rng), xz(rng)});
+            o->setLayer(i % 4);
+            if (i % 2) o->addComponent<BoxCollider>()->setSize({size(rng), size(rng), size(rng)});
+            else o->addComponent<SphereCollider>()->setRadius(size(rng) * 0.5f);
+        }
+        world.step(0.02f);
+        for (int i = 0; i < 1024; ++i) {
+            Vec3 d(unit(rng), unit(rng) * 0.2f, unit(rng));
+            rays.push_back({{xz(rng), y(rng), xz(rng)}, glm::normalize(d)});
+            centres.push_back({xz(rng), y(rng), xz(rng)});
+        }
+    }
+};
+
+BenchScene& scene() {
+    static auto* s = new BenchScene();  // built once, for every benchmark
+    return *s;
+}
+
+constexpr float kRayLength = 60.0f;
+constexpr float kSphereRadius = 3.0f;
+
+void BareRaycast(benchmark::State& state) {
+    BenchScene& s = scene();
+    btDiscreteDynamicsWorld* bw = s.world.bulletWorld();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = s.rays[i++ & 1023];
+        const btVector3 from = toBt(r.origin), to = toBt(r.origin + r.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        bw->rayTest(from, to, cb);
+        hits += cb.hasHit();
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+
+void WorldRaycast(benchmark::State& state) {
+    BenchScene& s = scene();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = s.rays[i++ & 1023];
+        auto hit = s.world.raycast(r.origin, r.direction, kRayLength);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+
+void SceneRaycast(benchmark::State& state) {
+    BenchScene& s = scene();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = s.rays[i++ & 1023];
+        auto hit = Physics::raycast(s.engine, r.origin, r.direction, kRayLength);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+
+// Bullet's contact test with the collecting a caller must do anyway: the
+// objects with a point at distance < 0, each once.
+struct BareCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<const btCollisionObject*> found;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() >= 0) return 0;
+        const btCollisionObject* o = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+        for (auto* f : found)
+            if (f == o) return 0;
+        found.push_back(o);
+        return 0;
+    }
+};
+
+void BareOverlapSphere(benchmark::State& state) {
+    BenchScene& s = scene();
+    btDiscreteDynamicsWorld* bw = s.world.bulletWorld();
+    btSphereShape shape(kSphereRadius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(s.centres[i++ & 1023])));
+        BareCollector cb;
+        cb.self = &probe;
+        bw->contactTest(&probe, cb);
+        found += cb.found.size();
+        benchmark::DoNotOptimize(cb.found.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["found"] = double(found) / double(state.iterations());
+}
+
+void WorldOverlapSphere(benchmark::State& state) {
+    BenchScene& s = scene();
+    std::vector<BodyId> out;
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        out.clear();
+        found += size_t(s.world.overlapSphere(s.centres[i++ & 1023], kSphereRadius, out));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["found"] = double(found) / double(state.iterations());
+}
+
+void SceneOverlapSphere(benchmark::State& state) {
+    BenchScene& s = scene();
+    size_t i = 0, found = 0;
+    for (auto _ : state) {
+        auto cs = Physics::overlapSphere(s.engine, s.centres[i++ & 1023], kSphereRadius);
+        found += cs.size();
+        benchmark::DoNotOptimize(cs.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["found"] = double(found) / double(state.iterations());
+}
+
+} // namespace
+
+BENCHMARK(BareRaycast);
+BENCHMARK(WorldRaycast);
+BENCHMARK(SceneRaycast);
+BENCHMARK(BareOverlapSphere);
+BENCHMARK(WorldOverlapSphere);
+BENCHMARK(SceneOverlapSphere);
+
+BENCHMARK_MAIN();
