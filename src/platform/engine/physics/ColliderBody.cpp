@@ -132,7 +132,10 @@ void ColliderBody::enable() {
         Log::once(LogLevel::Warning, "physics.noworld", "physics: no PhysicsWorld in this engine; colliders take no part");
         return;
     }
-    if (m_kind == ColliderKind::Mesh && m_shape.indices.empty()) return;  // waits for setMesh
+    if (m_kind == ColliderKind::Mesh && m_shape.indices.empty()) {
+        m_world = nullptr;  // waits for setMesh
+        return;
+    }
 
     const Transform& t = m_owner->transform();
     m_scale = t.lossyScale();
@@ -167,9 +170,12 @@ void ColliderBody::enable() {
 void ColliderBody::disable() {
     m_wanted = false;
     if (!m_world) return;
+    // Only a body keeps the world pointer: the world tells bodies when it
+    // goes, not former owners.
     PhysicsWorld* world = m_world;
     BodyId id = m_id;
     m_id = BodyId{};
+    m_world = nullptr;
     // Exits reach the others from inside destroyBody, while we still exist.
     world->destroyBody(id);
     if (m_owner->attached() && m_kind != ColliderKind::Controller)
@@ -262,7 +268,7 @@ void ColliderBody::onPhysicsEvent(PhysicsWorld&, const PhysicsEvent& e) {
     for (auto& comp : self.components()) targets.push_back(comp.get());
     auto weak = self.aliveToken();
     for (Component* comp : targets) {
-        if (weak.expired()) return;
+        if (weak.expired() || !self.activeInHierarchy()) return;  // a handler put it away
         if (comp->isDestroyed()) continue;
         switch (e.type) {
         case PhysicsEventType::TriggerEnter: comp->onTriggerEnter(c); break;

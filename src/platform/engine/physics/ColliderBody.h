@@ -10,6 +10,7 @@
 // static. A static or kinematic body reads the transform before each step
 // (only when a transform in its chain changed); a dynamic body writes it
 // after the step, and is teleported when the transform was set by hand.
+// Layer changes on the object reach the body at the next step too.
 
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/PhysicsBodyListener.h"

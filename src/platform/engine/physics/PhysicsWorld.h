@@ -34,7 +34,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Hooks the world into an engine's frame loop and service locator.
+    // Hooks the world into an engine's frame loop and service locator. An
+    // attached world must not outlive its engine (detach first).
     void attach(Engine& engine);
     void detach();
 

@@ -144,10 +144,10 @@ TEST(PhysicsWorld, TorqueModesIgnoreOrUseInertia) {
 }
 
 TEST(PhysicsWorld, TriggerEventsAreBufferedUntilDelivered) {
+    std::vector<std::string> log;
+    Recorder zone, walker;  // outlive the world that names them
     PhysicsWorld w;
     w.setGravity({0, 0, 0});
-    std::vector<std::string> log;
-    Recorder zone, walker;
     zone.name = "zone";
     walker.name = "walker";
     zone.out = walker.out = &log;
@@ -177,9 +177,9 @@ TEST(PhysicsWorld, TriggerEventsAreBufferedUntilDelivered) {
 }
 
 TEST(PhysicsWorld, DestroyingABodyInsideATriggerTellsTheOtherAtOnce) {
-    PhysicsWorld w;
     std::vector<std::string> log;
     Recorder zone, walker;
+    PhysicsWorld w;
     zone.name = "zone";
     walker.name = "walker";
     zone.out = walker.out = &log;

@@ -6,6 +6,7 @@
 #include "platform/engine/physics/Physics.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace rm;
 using namespace rm::test;
@@ -158,4 +159,24 @@ TEST_F(Queries, QueriesWithoutAWorldFindNothing) {
     bare.loadScene("bare", [](SceneBuild&) {});
     GameObject* o = bare->createObject("Lonely");
     EXPECT_FALSE(o->addComponent<BoxCollider>()->body().hasBody());
+}
+
+TEST(PhysicsLifetime, CollidersOutlivingTheirWorldGoInert) {
+    TestEngine t;
+    auto world = std::make_unique<PhysicsWorld>();
+    world->attach(t.engine());
+    t.loadScene("lifetime", [](SceneBuild&) {});
+    GameObject* live = t->createObject("Live");
+    auto* a = live->addComponent<BoxCollider>();
+    GameObject* asleep = t->createObject("Asleep");
+    asleep->addComponent<SphereCollider>();
+    asleep->setActive(false);
+    world.reset();  // before the engine: its service entry goes with it
+    EXPECT_EQ(t->service<PhysicsWorld>(), nullptr);
+    EXPECT_FALSE(a->body().hasBody());
+    asleep->setActive(true);  // no world to join: inert
+    live->setActive(false);
+    t.stepFrames(2);
+    t->destroy(asleep);
+    t.step();
 }
