@@ -3,6 +3,7 @@
 //   Bare*   btCollisionWorld::rayTest / contactTest with Bullet's own callbacks
 //   World*  PhysicsWorld (handles, layer mask, trigger filter)
 //   Scene*  Physics:: (answers in components and GameObjects)
+//   Paired* all three alternating, with the ratios as counters
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -165,8 +167,93 @@ void SceneOverlapSphere(benchmark::State& state) {
     state.counters["found"] = double(found) / double(state.iterations());
 }
 
+// The machine is shared: separate runs drift more than the overhead we
+// look for. These alternate batches of the three forms over the same
+// queries and report per-query times and ratios from one run.
+template <class Bare, class World, class Scene>
+void paired(benchmark::State& state, Bare bare, World world, Scene sceneCall) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 64;
+    double tBare = 0, tWorld = 0, tScene = 0;
+    size_t i = 0;
+    auto time = [&](auto& f, size_t start) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < kBatch; ++k) f((start + size_t(k)) & 1023);
+        return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        // Whoever runs first on a batch warms the cache for the others:
+        // take turns.
+        for (int k = 0; k < 3; ++k) {
+            switch ((turn + k) % 3) {
+            case 0: tBare += time(bare, i); break;
+            case 1: tWorld += time(world, i); break;
+            case 2: tScene += time(sceneCall, i); break;
+            }
+        }
+        turn = (turn + 1) % 3;
+        i += kBatch;
+    }
+    const double n = double(state.iterations()) * kBatch;
+    state.counters["bareNs"] = tBare / n;
+    state.counters["worldNs"] = tWorld / n;
+    state.counters["sceneNs"] = tScene / n;
+    state.counters["worldRatio"] = tWorld / tBare;
+    state.counters["sceneRatio"] = tScene / tBare;
+}
+
+void PairedRaycast(benchmark::State& state) {
+    BenchScene& s = scene();
+    btDiscreteDynamicsWorld* bw = s.world.bulletWorld();
+    auto bare = [&](size_t k) {
+        const Ray& r = s.rays[k];
+        const btVector3 from = toBt(r.origin), to = toBt(r.origin + r.direction * kRayLength);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        bw->rayTest(from, to, cb);
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+    };
+    auto world = [&](size_t k) {
+        auto hit = s.world.raycast(s.rays[k].origin, s.rays[k].direction, kRayLength);
+        benchmark::DoNotOptimize(hit);
+    };
+    auto sceneCall = [&](size_t k) {
+        auto hit = Physics::raycast(s.engine, s.rays[k].origin, s.rays[k].direction, kRayLength);
+        benchmark::DoNotOptimize(hit);
+    };
+    paired(state, bare, world, sceneCall);
+}
+
+void PairedOverlapSphere(benchmark::State& state) {
+    BenchScene& s = scene();
+    btDiscreteDynamicsWorld* bw = s.world.bulletWorld();
+    btSphereShape shape(kSphereRadius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    std::vector<BodyId> out;
+    auto bare = [&](size_t k) {
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(s.centres[k])));
+        BareCollector cb;
+        cb.self = &probe;
+        bw->contactTest(&probe, cb);
+        benchmark::DoNotOptimize(cb.found.data());
+    };
+    auto world = [&](size_t k) {
+        out.clear();
+        s.world.overlapSphere(s.centres[k], kSphereRadius, out);
+        benchmark::DoNotOptimize(out.data());
+    };
+    auto sceneCall = [&](size_t k) {
+        auto cs = Physics::overlapSphere(s.engine, s.centres[k], kSphereRadius);
+        benchmark::DoNotOptimize(cs.data());
+    };
+    paired(state, bare, world, sceneCall);
+}
+
 } // namespace
 
+BENCHMARK(PairedRaycast);
+BENCHMARK(PairedOverlapSphere);
 BENCHMARK(BareRaycast);
 BENCHMARK(WorldRaycast);
 BENCHMARK(SceneRaycast);

@@ -250,7 +250,7 @@ void ColliderBody::afterPhysicsStep(PhysicsWorld& world, BodyId id) {
 }
 
 void ColliderBody::onPhysicsEvent(PhysicsWorld&, const PhysicsEvent& e) {
-    auto* other = dynamic_cast<ColliderBody*>(e.otherListener);
+    auto* other = fromListener(e.otherListener);
     if (!other || !m_owner->attached() || !other->m_owner->attached()) return;
     GameObject& self = m_owner->gameObject();
     Contact c;

@@ -61,6 +61,10 @@ public:
     // Between enable() and disable(), with or without a world.
     bool wanted() const { return m_wanted; }
 
+    // The ColliderBody behind a world listener, or null for anyone else's.
+    static ColliderBody* fromListener(PhysicsBodyListener* l) {
+        return l && l->adapterTag() == &kTag ? static_cast<ColliderBody*>(l) : nullptr;
+    }
     // The collider part of a component, or null when it is not a collider.
     static ColliderBody* of(Component* c);
     static std::vector<ColliderBody*> onObject(const GameObject& object);
@@ -72,8 +76,10 @@ public:
     void afterPhysicsStep(PhysicsWorld&, BodyId) override;
     void onPhysicsEvent(PhysicsWorld&, const PhysicsEvent&) override;
     void onPhysicsWorldGone() override;
+    const void* adapterTag() const override { return &kTag; }
 
 private:
+    static inline const char kTag = 0;
     Component* m_owner;
     ColliderKind m_kind;
     ShapeDef m_shape;

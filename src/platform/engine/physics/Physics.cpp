@@ -11,7 +11,7 @@
 namespace rm {
 namespace {
 
-ColliderBody* owner(PhysicsBodyListener* l) { return dynamic_cast<ColliderBody*>(l); }
+ColliderBody* owner(PhysicsBodyListener* l) { return ColliderBody::fromListener(l); }
 
 bool toHit(const RayHit& h, RaycastHit& out) {
     ColliderBody* b = owner(h.listener);
@@ -59,11 +59,14 @@ std::vector<Component*> Physics::overlapSphere(Engine& engine, const Vec3& cente
     std::vector<Component*> out;
     PhysicsWorld* w = world(engine);
     if (!w) return out;
-    thread_local std::vector<BodyId> ids;  // scratch: queries run every frame
-    ids.clear();
-    w->overlapSphere(center, radius, ids, layerMask, triggers);
-    for (BodyId id : ids)
-        if (ColliderBody* b = owner(w->listener(id)); b && b->owner().attached()) out.push_back(&b->owner());
+    thread_local std::vector<OverlapHit> hits;  // scratch: blasts query every frame
+    hits.clear();
+    w->overlapSphere(center, radius, hits, layerMask, triggers);
+    out.reserve(hits.size());
+    // A listed body has a live, attached owner: bodies exist only between
+    // its enable and disable.
+    for (const OverlapHit& h : hits)
+        if (ColliderBody* b = owner(h.listener)) out.push_back(&b->owner());
     return out;
 }
 

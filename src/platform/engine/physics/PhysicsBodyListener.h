@@ -18,6 +18,9 @@ public:
     virtual void onPhysicsEvent(PhysicsWorld&, const PhysicsEvent&) {}
     // The world is being destroyed: every handle into it is dead.
     virtual void onPhysicsWorldGone() {}
+    // Lets an adapter recognise its own listeners in query results without
+    // RTTI (queries run hundreds of times a frame).
+    virtual const void* adapterTag() const { return nullptr; }
 
 protected:
     ~PhysicsBodyListener() = default;

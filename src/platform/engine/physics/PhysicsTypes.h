@@ -76,6 +76,11 @@ struct RayHit {
     float distance = 0.0f;
 };
 
+struct OverlapHit {
+    BodyId body;
+    PhysicsBodyListener* listener = nullptr;
+};
+
 struct SweepHit {
     BodyId body;
     Vec3 point{0.0f};

@@ -875,15 +875,30 @@ std::vector<RayHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& dir
     return out;
 }
 
+namespace {
+template <class F> int sphereTouches(PhysicsWorld::Impl& m, const Vec3& center, float radius, uint32_t mask,
+                                     QueryTriggers triggers, F&& each) {
+    if (!finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return 0;
+    m.querySphere.setUnscaledRadius(radius);
+    m.querySphereObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+    TouchCollector cb(&m.querySphereObject, mask, triggers == QueryTriggers::Collide);
+    m.world.contactTest(&m.querySphereObject, cb);
+    for (auto& t : cb.touches) each(t.object);
+    return int(cb.touches.size());
+}
+} // namespace
+
 int PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<BodyId>& out, uint32_t layerMask,
                                 QueryTriggers triggers) const {
-    if (!finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return 0;
-    m->querySphere.setUnscaledRadius(radius);
-    m->querySphereObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-    TouchCollector cb(&m->querySphereObject, layerMask, triggers == QueryTriggers::Collide);
-    m->world.contactTest(&m->querySphereObject, cb);
-    for (auto& t : cb.touches) out.push_back(m->idOf(t.object));
-    return int(cb.touches.size());
+    return sphereTouches(*m, center, radius, layerMask, triggers,
+                         [&](const btCollisionObject* o) { out.push_back(m->idOf(o)); });
+}
+
+int PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<OverlapHit>& out, uint32_t layerMask,
+                                QueryTriggers triggers) const {
+    return sphereTouches(*m, center, radius, layerMask, triggers, [&](const btCollisionObject* o) {
+        out.push_back({m->idOf(o), static_cast<PhysicsBodyListener*>(o->getUserPointer())});
+    });
 }
 
 std::vector<BodyId> PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t layerMask,

@@ -110,6 +110,9 @@ public:
                       QueryTriggers triggers = QueryTriggers::Ignore) const;
     std::vector<BodyId> overlapSphere(const Vec3& center, float radius, uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // With each body's listener, read while the body is at hand.
+    int overlapSphere(const Vec3& center, float radius, std::vector<OverlapHit>& out, uint32_t layerMask = kAllLayers,
+                      QueryTriggers triggers = QueryTriggers::Ignore) const;
 
     // Upright capsule queries for the character controller: what a capsule
     // on `layer` collides with (the layer matrix), triggers and `ignore`
@@ -122,8 +125,9 @@ public:
     // The Bullet world underneath, for benchmarks and debugging.
     btDiscreteDynamicsWorld* bulletWorld() const;
 
-private:
     struct Impl;
+
+private:
     std::unique_ptr<Impl> m;
     Engine* m_engine = nullptr;
 };

@@ -2,6 +2,7 @@
 // is skipped (other layers, inactive objects, triggers by default).
 #include "PhysicsTestScene.h"
 
+#include "platform/engine/physics/CapsuleCollider.h"
 #include "platform/engine/physics/MeshCollider.h"
 #include "platform/engine/physics/Physics.h"
 
@@ -179,4 +180,15 @@ TEST(PhysicsLifetime, CollidersOutlivingTheirWorldGoInert) {
     t.stepFrames(2);
     t->destroy(asleep);
     t.step();
+}
+
+TEST_F(Queries, RaysStartingInsideAColliderDoNotHitIt) {
+    box("Box", {0, 0, 0}, Vec3(2.0f));
+    sphere("Ball", {10, 0, 0}, 1.0f);
+    GameObject* p = object("Pill", {20, 0, 0});
+    p->addComponent<CapsuleCollider>();
+    for (float x : {0.0f, 10.0f, 20.0f}) {
+        EXPECT_FALSE(Physics::raycast(t.engine(), {x, 0, 0}, {0, 1, 0}, 5.0f)) << x;
+        EXPECT_FALSE(Physics::raycast(t.engine(), {x, 0.5f, 0}, {0, 0, 1}, 5.0f)) << x;
+    }
 }
