@@ -79,11 +79,40 @@ uint64_t ColliderBody::chainStamp(const Transform& t) {
 BodyType ColliderBody::desiredType(Rigidbody** rbOut) const {
     *rbOut = nullptr;
     if (m_kind == ColliderKind::Controller) return BodyType::Kinematic;
-    Rigidbody* rb = m_owner->gameObject().getComponent<Rigidbody>();
-    if (!rb || !rb->isActiveAndEnabled()) return BodyType::Static;
+    GameObject& go = m_owner->gameObject();
+    Rigidbody* rb = go.getComponent<Rigidbody>();
+    if (!rb || !rb->isActiveAndEnabled()) {
+        // Below a simulated body it rides along, so triggers on a moving
+        // thing still see static geometry.
+        for (GameObject* p = go.parent(); p; p = p->parent())
+            if (Rigidbody* up = p->getComponent<Rigidbody>(); up && up->isActiveAndEnabled()) return BodyType::Kinematic;
+        return BodyType::Static;
+    }
     if (rb->primary() != this) return BodyType::Kinematic;  // rides along with the simulated one
     *rbOut = rb;
     return rb->isKinematic() ? BodyType::Kinematic : BodyType::Dynamic;
+}
+
+ColliderBody* ColliderBody::carrier() const {
+    if (m_kind == ColliderKind::Controller) return nullptr;
+    for (GameObject* o = &m_owner->gameObject(); o; o = o->parent())
+        if (Rigidbody* rb = o->getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
+            ColliderBody* p = rb->primary();
+            return p != this ? p : nullptr;
+        }
+    return nullptr;
+}
+
+// Parts of one simulated thing never touch each other (a sensor under a
+// crate does not sense the crate).
+void ColliderBody::linkCarrier() {
+    if (!hasBody()) return;
+    ColliderBody* c = carrier();
+    const BodyId want = (c && c->hasBody() && c->world() == m_world) ? c->id() : BodyId{};
+    if (want == m_carrier) return;
+    if (m_carrier) m_world->setIgnoreCollision(m_id, m_carrier, false);
+    m_carrier = want;
+    if (want) m_world->setIgnoreCollision(m_id, want, true);
 }
 
 ShapeDef ColliderBody::worldShape() const {
@@ -158,13 +187,15 @@ void ColliderBody::enable() {
         def.angularVelocity = rb->m_pendingAngular;
     }
     m_id = m_world->createBody(def);
+    m_carrier = BodyId{};
+    linkCarrier();
     if (rb) {
         rb->m_pendingVelocity = Vec3(0.0f);
         rb->m_pendingAngular = Vec3(0.0f);
     }
     m_stamp = chainStamp(t);
-    if (Rigidbody* any = m_owner->gameObject().getComponent<Rigidbody>(); any && m_kind != ColliderKind::Controller)
-        any->refreshColliders();
+    if (m_kind != ColliderKind::Controller)
+        if (Rigidbody* rb = m_owner->gameObject().getComponentInParent<Rigidbody>()) rb->refreshColliders();
 }
 
 void ColliderBody::disable() {
@@ -178,8 +209,9 @@ void ColliderBody::disable() {
     m_world = nullptr;
     // Exits reach the others from inside destroyBody, while we still exist.
     world->destroyBody(id);
+    m_carrier = BodyId{};
     if (m_owner->attached() && m_kind != ColliderKind::Controller)
-        if (Rigidbody* rb = m_owner->gameObject().getComponent<Rigidbody>()) rb->refreshColliders();
+        if (Rigidbody* rb = m_owner->gameObject().getComponentInParent<Rigidbody>()) rb->refreshColliders();
 }
 
 void ColliderBody::setTrigger(bool trigger) {
@@ -206,6 +238,7 @@ void ColliderBody::syncType() {
         if (type != BodyType::Dynamic) pushPose();
     }
     applyRigidbody(rb);
+    linkCarrier();
 }
 
 void ColliderBody::applyRigidbody(Rigidbody* rb) {
@@ -282,6 +315,7 @@ void ColliderBody::onPhysicsEvent(PhysicsWorld&, const PhysicsEvent& e) {
 void ColliderBody::onPhysicsWorldGone() {
     m_world = nullptr;
     m_id = BodyId{};
+    m_carrier = BodyId{};
 }
 
 } // namespace rm

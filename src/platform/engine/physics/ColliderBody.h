@@ -5,9 +5,10 @@
 // turns the world's events into Component calls on the owner's object.
 //
 // The body's type follows the object: a Rigidbody makes its first collider
-// dynamic (or kinematic), further colliders on that object ride along as
-// kinematic bodies, a character controller is kinematic, anything else is
-// static. A static or kinematic body reads the transform before each step
+// dynamic (or kinematic), further colliders on that object and colliders
+// below it ride along as kinematic bodies, a character controller is
+// kinematic, anything else is static. (The type is read when the collider
+// is enabled and when the object's Rigidbody changes.) A static or kinematic body reads the transform before each step
 // (only when a transform in its chain changed); a dynamic body writes it
 // after the step, and is teleported when the transform was set by hand.
 // Layer changes on the object reach the body at the next step too.
@@ -90,8 +91,12 @@ private:
     uint64_t m_stamp = 0;   // transform chain versions when last mirrored
     Vec3 m_scale{1.0f};
     int m_layer = 0;
+    BodyId m_carrier;   // the body we ignore because we are part of it
 
     BodyType desiredType(Rigidbody** rb) const;
+    // The simulated collider this one rides along with, if any.
+    ColliderBody* carrier() const;
+    void linkCarrier();
     ShapeDef worldShape() const;
     void bodyPose(Vec3& position, Quat& rotation) const;
     void applyRigidbody(Rigidbody* rb);

@@ -115,6 +115,7 @@ struct PhysicsWorld::Impl {
         PhysicsBodyListener* listener = nullptr;
         btVector3 velocityBefore{0, 0, 0};
         btVector3 lastStepOrigin{0, 0, 0};
+        std::vector<BodyId> ignored;  // setIgnoreCollision partners
     };
     struct PairState {
         BodyId a, b;   // a has the lower slot index
@@ -327,6 +328,12 @@ void PhysicsWorld::destroyBody(BodyId id) {
     for (auto it = m->contactPairs.begin(); it != m->contactPairs.end();)
         it = (it->second.a == id || it->second.b == id) ? m->contactPairs.erase(it) : std::next(it);
 
+    for (BodyId partner : s->ignored)
+        if (auto* p = m->get(partner)) {
+            p->body->setIgnoreCollisionCheck(s->body.get(), false);
+            p->ignored.erase(std::remove(p->ignored.begin(), p->ignored.end(), id), p->ignored.end());
+        }
+    s->ignored.clear();
     m->world.removeRigidBody(s->body.get());
     s->body.reset();
     s->shape = ShapeHolder{};
@@ -452,6 +459,27 @@ void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {
 PhysicsBodyListener* PhysicsWorld::listener(BodyId id) const {
     const auto* s = m->get(id);
     return s ? s->listener : nullptr;
+}
+
+void PhysicsWorld::setIgnoreCollision(BodyId a, BodyId b, bool ignore) {
+    auto* sa = m->get(a);
+    auto* sb = m->get(b);
+    if (!sa || !sb || sa == sb) return;
+    const bool now = std::find(sa->ignored.begin(), sa->ignored.end(), b) != sa->ignored.end();
+    if (now == ignore) return;
+    sa->body->setIgnoreCollisionCheck(sb->body.get(), ignore);
+    sb->body->setIgnoreCollisionCheck(sa->body.get(), ignore);
+    if (ignore) {
+        sa->ignored.push_back(b);
+        sb->ignored.push_back(a);
+        // Drop the pair's cached contacts; it comes back without any.
+        btBroadphaseProxy* pa = sa->body->getBroadphaseHandle();
+        btBroadphaseProxy* pb = sb->body->getBroadphaseHandle();
+        if (pa && pb) m->broadphase.getOverlappingPairCache()->removeOverlappingPair(pa, pb, &m->dispatcher);
+    } else {
+        sa->ignored.erase(std::remove(sa->ignored.begin(), sa->ignored.end(), b), sa->ignored.end());
+        sb->ignored.erase(std::remove(sb->ignored.begin(), sb->ignored.end(), a), sb->ignored.end());
+    }
 }
 
 Vec3 PhysicsWorld::position(BodyId id) const {

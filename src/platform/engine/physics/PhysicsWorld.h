@@ -61,6 +61,9 @@ public:
     void setFreezeRotation(BodyId id, bool on);
     void setDamping(BodyId id, float linear, float angular);
     PhysicsBodyListener* listener(BodyId id) const;
+    // Two bodies that must never meet (parts of one simulated thing): no
+    // contact, no trigger, until undone or either is destroyed.
+    void setIgnoreCollision(BodyId a, BodyId b, bool ignore);
 
     // The owner's pose (the shape's centre offset is the world's business).
     Vec3 position(BodyId id) const;

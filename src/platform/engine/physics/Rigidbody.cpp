@@ -19,24 +19,30 @@ ColliderBody* Rigidbody::primary() const {
 
 bool Rigidbody::liveBody(PhysicsWorld*& world, BodyId& id) const {
     ColliderBody* b = primary();
+    if (!b && attached())
+        Log::once(LogLevel::Warning, "physics.rigidbody.nocollider." + gameObject().name(),
+                  "physics: Rigidbody on '" + gameObject().name() + "' has no collider of its own to move");
     if (!b || !b->hasBody() || !isActiveAndEnabled()) return false;
     world = b->world();
     id = b->id();
     return true;
 }
 
-void Rigidbody::refreshColliders() {
-    if (!attached()) return;
-    for (ColliderBody* b : ColliderBody::onObject(gameObject()))
+namespace {
+// This object's colliders and those below it, down to the next Rigidbody.
+void syncBelow(GameObject& o, bool top) {
+    if (!top && o.getComponent<Rigidbody>()) return;
+    for (ColliderBody* b : ColliderBody::onObject(o))
         if (b->kind() != ColliderKind::Controller) b->syncType();
+    for (GameObject* c : o.children()) syncBelow(*c, false);
+}
+} // namespace
+
+void Rigidbody::refreshColliders() {
+    if (attached()) syncBelow(gameObject(), true);
 }
 
-void Rigidbody::onEnable() {
-    if (!primary())
-        Log::once(LogLevel::Warning, "physics.rigidbody.nocollider." + gameObject().name(),
-                  "physics: Rigidbody on '" + gameObject().name() + "' has no collider to move");
-    refreshColliders();
-}
+void Rigidbody::onEnable() { refreshColliders(); }
 
 void Rigidbody::onDisable() { refreshColliders(); }
 

@@ -146,3 +146,23 @@ TEST_F(Events, ContactsStopWhenEitherObjectIsGone) {
     t.stepFrames(3);  // no call reaches a freed object
     EXPECT_EQ(runs(log), "hit:Ground");
 }
+
+TEST_F(Events, ATriggerBelowAFallingBodyRidesAlongAndSeesStaticGeometry) {
+    std::vector<std::string> sensorLog;
+    ground();
+    box("Rock", {0, 0.25f, 0}, Vec3(0.5f));  // static, on the ground
+    GameObject* crate = &box("Crate", {0, 4, 0}, Vec3(1.0f))->gameObject();
+    crate->addComponent<Rigidbody>();
+    GameObject* sensor = object("Sensor", {0, 0, 0});
+    sensor->setParent(crate, false);
+    sensor->transform().setLocalPosition({0, -0.5f, 0});
+    auto* s = sensor->addComponent<SphereCollider>();
+    s->setRadius(0.3f);
+    s->setTrigger(true);
+    sensor->addComponent<ContactLog>(sensorLog);
+    t.stepSeconds(3.0f);
+    // The crate landed on the rock; the sensor under it went through the rock.
+    EXPECT_GT(crate->transform().position().y, 0.9f);
+    EXPECT_EQ(runs(sensorLog), "enter:Rock stay:Rock*");
+    EXPECT_NEAR(sensor->transform().position().y, crate->transform().position().y - 0.5f, 1e-3f);
+}
