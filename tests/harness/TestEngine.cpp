@@ -15,15 +15,23 @@ std::string makeTempDir() {
 }
 } // namespace
 
-TestEngine::TestEngine(uint64_t seed, float dt) : m_userDir(makeTempDir()), m_engine(seed), m_loop(m_engine), m_dt(dt) {
+TestEngine::TestEngine(uint64_t seed, float dt)
+    : m_userDir(makeTempDir()), m_prefs(m_userDir + "/prefs.json"), m_engine(seed), m_loop(m_engine), m_dt(dt) {
+    PrefStore::setActive(&m_prefs);
     resetStatics();
     Log::resetOnce();
     m_engine.makeCurrent();
 }
 
 TestEngine::~TestEngine() {
+    if (PrefStore::active() == &m_prefs) PrefStore::setActive(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_userDir, ec);
+}
+
+void TestEngine::restartPrefs() {
+    m_prefs.save();
+    m_prefs.open(m_userDir + "/prefs.json");
 }
 
 void TestEngine::stepFrames(int n) {

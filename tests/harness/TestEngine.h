@@ -5,6 +5,7 @@
 
 #include "platform/engine/app/FrameLoop.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/prefs/PrefStore.h"
 
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     Engine* operator->() { return &m_engine; }
     float dt() const { return m_dt; }
     const std::string& userDir() const { return m_userDir; }
+    // The store the game's static operations see while this engine lives.
+    PrefStore& prefs() { return m_prefs; }
+    // Reopens the store from disk, as a restart of the game would.
+    void restartPrefs();
 
     void step() { m_loop.frame(m_dt); }
     void stepFrames(int n);
@@ -33,6 +38,7 @@ public:
 
 private:
     std::string m_userDir;
+    PrefStore m_prefs;
     Engine m_engine;
     FrameLoop m_loop;
     float m_dt;

@@ -18,8 +18,6 @@ Component::~Component() {
 Transform& Component::transform() const { return m_owner->transform(); }
 Engine& Component::engine() const { return m_owner->engine(); }
 
-bool Component::isActiveAndEnabled() const { return m_enabled && m_owner && m_owner->activeInHierarchy(); }
-
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;

@@ -49,7 +49,7 @@ public:
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return m_enabled && m_ownerActive; }
     bool isDestroyed() const { return m_destroyed; }
     bool hasStarted() const { return m_started; }
 
@@ -108,6 +108,7 @@ private:
     bool m_started = false;
     bool m_enableCalled = false;  // onEnable ran without a matching onDisable
     bool m_destroyed = false;
+    bool m_ownerActive = false;   // mirror of the object's activeInHierarchy, so dispatch stays on this cache line
     uint8_t m_skip = 0;
     std::vector<std::pair<std::string, Handler>> m_handlers;
     std::shared_ptr<int> m_alive;

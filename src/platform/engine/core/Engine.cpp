@@ -178,6 +178,7 @@ void Engine::tearDown(GameObject* root, std::vector<GameObject*>& freed) {
             m_sequences.stopAll(c);
         }
         o->m_activeInHierarchy = false;
+        for (auto& c : o->m_components) c->m_ownerActive = false;
     }
     if (GameObject* p = root->m_parent) {
         auto& sib = p->m_children;

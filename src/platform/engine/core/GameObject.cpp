@@ -17,6 +17,7 @@ Engine& GameObject::engine() const { return m_scene->engine(); }
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_owner = this;
+    raw->m_ownerActive = m_activeInHierarchy;
     m_components.push_back(std::move(c));
     engine().registerComponent(raw);
     if (m_activeInHierarchy) {
@@ -40,6 +41,7 @@ void GameObject::refreshActive() {
 void GameObject::setActiveInHierarchy(bool value) {
     if (value != m_activeInHierarchy) {
         m_activeInHierarchy = value;
+        for (auto& c : m_components) c->m_ownerActive = value;
         // Index loops: a callback may add components or children.
         for (size_t i = 0; i < m_components.size(); ++i) {
             Component* c = m_components[i].get();

@@ -1,0 +1,10 @@
+// Red Mesa: parse the command line, bring the game up, run it.
+
+#include "platform/engine/app/Application.h"
+
+int main(int argc, char** argv) {
+    rm::AppOptions options;
+    if (auto code = rm::AppOptions::parse(argc, argv, options)) return *code;
+    rm::Application app(std::move(options));
+    return app.run();
+}

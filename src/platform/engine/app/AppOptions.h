@@ -1,0 +1,26 @@
+#pragma once
+// What the command line asked for.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rm {
+
+struct AppOptions {
+    bool headless = false;
+    bool verbose = false;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string userDir;
+    std::string script;      // a file, or "-" for standard input
+    float dt = 0.02f;        // headless frame time
+    long long frames = -1;   // headless: stop after this many frames (-1: until quit)
+
+    // Parses argv. Returns an exit code when the program should stop at once
+    // (--help: 0, a bad option: 2), having printed what it has to say.
+    static std::optional<int> parse(int argc, char** argv, AppOptions& out);
+};
+
+} // namespace rm

@@ -1,0 +1,200 @@
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/JsonDescriber.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/input/ScriptedInput.h"
+#include "platform/engine/prefs/PrefStore.h"
+
+#include <csignal>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace rm {
+namespace {
+volatile std::sig_atomic_t g_interrupted = 0;
+void onInterrupt(int) { g_interrupted = 1; }
+} // namespace
+
+Application::Application(AppOptions options)
+    : m_options(std::move(options)), m_paths(UserPaths::resolve(m_options.userDir)), m_engine(m_options.seed),
+      m_loop(m_engine), m_input(std::make_unique<InputSystem>()),
+      m_scriptedInput(std::make_unique<ScriptedInput>(*m_input)) {
+    m_engine.makeCurrent();
+    m_engine.setService<Application>(this);
+    m_input->attach(m_engine);
+    addBuiltinCommands();
+}
+
+Application::~Application() {
+    m_input->detach(m_engine);
+    if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);
+}
+
+void Application::runFrames(long long n) {
+    for (long long i = 0; i < n && !m_quit; ++i) frame();
+}
+
+void Application::runSeconds(float seconds) {
+    runFrames((long long)std::ceil(seconds / m_options.dt - 1e-4f));
+}
+
+void Application::requestQuit(int exitCode) {
+    m_quit = true;
+    m_exitCode = exitCode;
+}
+
+int Application::run() {
+    Log::setConsoleLevel(m_options.verbose ? LogLevel::Debug : LogLevel::Info);
+    if (m_paths.ensure() && !Log::openFile(m_paths.logFile()))
+        Log::warningf("cannot write the log file {}", m_paths.logFile());
+
+    m_prefs = std::make_unique<PrefStore>();
+    m_prefs->open(m_paths.prefsFile());
+    PrefStore::setActive(m_prefs.get());
+
+    for (auto& fn : m_startup) fn(*this);
+    if (m_engine.scenes().hasScene(0)) m_engine.scenes().loadSceneNow(0);
+
+    if (!m_options.headless)
+        std::cerr << "redmesa: the game window is not built yet; running headless.\n";
+    int code = runHeadless();
+    m_prefs->save();
+    Log::closeFile();
+    return code;
+}
+
+int Application::runHeadless() {
+    if (!m_options.script.empty()) {
+        if (m_options.script == "-") return runScript(std::cin);
+        std::ifstream in(m_options.script);
+        if (!in) {
+            std::cerr << "redmesa: cannot open the script " << m_options.script << "\n";
+            return 2;
+        }
+        return runScript(in);
+    }
+    auto previous = std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    for (long long n = 0; !m_quit && !g_interrupted && (m_options.frames < 0 || n < m_options.frames); ++n) frame();
+    std::signal(SIGINT, previous);
+    return m_exitCode;
+}
+
+int Application::runScript(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (!m_quit && std::getline(in, line)) {
+        ++number;
+        std::string error;
+        ScriptCommands::Args words = ScriptCommands::split(line, error);
+        if (error.empty() && words.empty()) continue;
+        if (error.empty()) {
+            std::string name = words.front();
+            words.erase(words.begin());
+            ScriptContext ctx{*this, std::cout, number};
+            error = m_commands.run(ctx, name, words);
+            if (!error.empty() && m_commands.has(name) && error.rfind("usage", 0) != 0) {
+                std::string u = m_commands.usage(name);
+                if (error.find("expects") != std::string::npos) error += " (" + u + ")";
+            }
+        }
+        if (!error.empty()) {
+            std::cout.flush();
+            std::cerr << "redmesa: script line " << number << ": " << error << "\n";
+            return 1;
+        }
+    }
+    std::cout.flush();
+    return m_exitCode;
+}
+
+void Application::addBuiltinCommands() {
+    using Args = ScriptCommands::Args;
+    for (const char* name : {"press", "release", "axis", "key", "touch"}) {
+        std::string n = name;
+        m_commands.add(n, n + " ...", [this, n](ScriptContext&, const Args& a) { return m_scriptedInput->run(n, a); });
+    }
+    m_commands.add("wait", "wait SECONDS", [](ScriptContext& c, const Args& a) -> std::string {
+        float s = 0;
+        if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) return "wait expects one number of seconds >= 0";
+        c.app.runSeconds(s);
+        return {};
+    });
+    m_commands.add("frames", "frames N", [](ScriptContext& c, const Args& a) -> std::string {
+        int n = 0;
+        if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return "frames expects one whole number >= 0";
+        c.app.runFrames(n);
+        return {};
+    });
+    m_commands.add("quit", "quit", [](ScriptContext& c, const Args& a) -> std::string {
+        if (!a.empty()) return "quit expects no arguments";
+        c.app.requestQuit(0);
+        return {};
+    });
+    m_commands.add("scene", "scene NAME", [](ScriptContext& c, const Args& a) -> std::string {
+        if (a.size() != 1) return "scene expects one scene name";
+        if (!c.app.engine().scenes().hasScene(a[0])) return "no scene named '" + a[0] + "'";
+        c.app.engine().scenes().loadScene(a[0]);
+        c.app.frame();  // the load lands at the end of this frame
+        return {};
+    });
+    m_commands.add("dump", "dump [PATH]", [](ScriptContext& c, const Args& a) -> std::string {
+        if (a.size() > 1) return "dump expects at most one object path";
+        Engine& e = c.app.engine();
+        if (a.empty()) {
+            std::string out = "[";
+            bool first = true;
+            for (Scene* s : e.loadedScenes()) {
+                out += (first ? "" : ",") + JsonDescriber::dumpScene(*s);
+                first = false;
+            }
+            c.out << out << "]\n";
+            return {};
+        }
+        GameObject* o = e.find(a[0]);
+        if (!o) return "no object at '" + a[0] + "'";
+        c.out << JsonDescriber::dumpObject(*o) << "\n";
+        return {};
+    });
+    m_commands.add("pref", "pref set KEY int|float|string VALUE | pref get KEY", [](ScriptContext& c, const Args& a) -> std::string {
+        PrefStore& p = c.app.prefs();
+        if (a.size() == 2 && a[0] == "get") {
+            const std::string& key = a[1];
+            if (!p.hasKey(key)) {
+                c.out << key << " (none)\n";
+                return {};
+            }
+            switch (p.typeOf(key)) {
+            case PrefStore::Type::Int: c.out << key << " int " << p.getInt(key, 0) << "\n"; break;
+            case PrefStore::Type::Float: c.out << key << " float " << fmt::format("{}", p.getFloat(key, 0.0f)) << "\n"; break;
+            case PrefStore::Type::String: c.out << key << " string " << p.getString(key, "") << "\n"; break;
+            default: c.out << key << " (none)\n"; break;
+            }
+            return {};
+        }
+        if (a.size() == 4 && a[0] == "set") {
+            const std::string &key = a[1], &type = a[2], &value = a[3];
+            if (type == "int") {
+                int v = 0;
+                if (!parseInt(value, v)) return "pref set: '" + value + "' is not a whole number";
+                p.setInt(key, v);
+            } else if (type == "float") {
+                float v = 0;
+                if (!parseFloat(value, v)) return "pref set: '" + value + "' is not a number";
+                p.setFloat(key, v);
+            } else if (type == "string") {
+                p.setString(key, value);
+            } else {
+                return "pref set: the type must be int, float or string, not '" + type + "'";
+            }
+            if (!p.save()) return "pref set: the store could not be saved";
+            return {};
+        }
+        return "pref expects 'set KEY TYPE VALUE' or 'get KEY'";
+    });
+}
+
+} // namespace rm

@@ -1,0 +1,67 @@
+#pragma once
+// The running game: options, user folders, the engine and its frame loop,
+// the preference store and the script commands. Game modules add their
+// scenes, systems and commands before run().
+
+#include "platform/engine/app/AppOptions.h"
+#include "platform/engine/app/FrameLoop.h"
+#include "platform/engine/app/ScriptCommands.h"
+#include "platform/engine/app/UserPaths.h"
+#include "platform/engine/core/Engine.h"
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <vector>
+
+namespace rm {
+
+class InputSystem;
+class PrefStore;
+class ScriptedInput;
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+
+    // Starts up, runs until quit; returns the process exit code.
+    int run();
+
+    Engine& engine() { return m_engine; }
+    const AppOptions& options() const { return m_options; }
+    const UserPaths& paths() const { return m_paths; }
+    ScriptCommands& commands() { return m_commands; }
+    PrefStore& prefs() { return *m_prefs; }
+    InputSystem& input() { return *m_input; }
+
+    // Called at start-up, after the store is open and before the first scene.
+    void addStartup(std::function<void(Application&)> fn) { m_startup.push_back(std::move(fn)); }
+
+    void frame() { m_loop.frame(m_options.dt); }
+    void runFrames(long long n);
+    void runSeconds(float seconds);
+    void requestQuit(int exitCode = 0);
+    bool quitRequested() const { return m_quit; }
+
+    // Runs a script to its end; 0 when every command succeeded.
+    int runScript(std::istream& in);
+
+private:
+    AppOptions m_options;
+    UserPaths m_paths;
+    Engine m_engine;
+    FrameLoop m_loop;
+    ScriptCommands m_commands;
+    std::unique_ptr<PrefStore> m_prefs;
+    std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<ScriptedInput> m_scriptedInput;
+    std::vector<std::function<void(Application&)>> m_startup;
+    bool m_quit = false;
+    int m_exitCode = 0;
+
+    void addBuiltinCommands();
+    int runHeadless();
+};
+
+} // namespace rm

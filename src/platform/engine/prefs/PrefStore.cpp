@@ -1,0 +1,479 @@
+#include "platform/engine/prefs/PrefStore.h"
+
+#include "platform/engine/core/Log.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rm {
+namespace {
+
+PrefStore* g_active = nullptr;
+
+constexpr int kFormatVersion = 1;
+
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+        else return false;
+        if (i + len > n) return false;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return false;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+void appendQuoted(std::string& out, std::string_view s) {
+    out += '"';
+    // Nearly every key and value needs no escaping: check it all in one
+    // branch-free pass, then copy it whole.
+    bool plain = true;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        plain &= (c >= 0x20) & (c != '"') & (c != '\\');
+    }
+    if (plain) {
+        out.append(s);
+        out += '"';
+        return;
+    }
+    size_t run = 0;  // start of the stretch that needs no escaping
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: fmt::format_to(std::back_inserter(out), "\\u{:04x}", unsigned(c));
+        }
+    }
+    out.append(s.data() + run, s.size() - run);
+    out += '"';
+}
+
+const char* stepName(PrefStore::SaveStep s) {
+    switch (s) {
+    case PrefStore::SaveStep::Open: return "open";
+    case PrefStore::SaveStep::Write: return "write";
+    case PrefStore::SaveStep::Sync: return "fsync";
+    case PrefStore::SaveStep::Close: return "close";
+    case PrefStore::SaveStep::Rename: return "rename";
+    case PrefStore::SaveStep::SyncFolder: return "folder fsync";
+    }
+    return "?";
+}
+
+std::string folderOf(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? std::string(".") : dir;
+}
+
+// Reads the whole file; 0 on success, else the errno.
+int readAll(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    out.clear();
+    char buf[16384];
+    for (;;) {
+        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return err;
+        }
+        if (r == 0) break;
+        out.append(buf, size_t(r));
+    }
+    ::close(fd);
+    return 0;
+}
+
+// A name next to `path` that is not taken yet.
+std::string asideName(const std::string& path) {
+    std::string base = fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
+    std::string name = base;
+    std::error_code ec;
+    for (int i = 1; std::filesystem::exists(name, ec) && i < 1000; ++i) name = fmt::format("{}-{}", base, i);
+    return name;
+}
+
+} // namespace
+
+PrefStore::PrefStore(std::string path) { open(std::move(path)); }
+
+PrefStore::~PrefStore() {
+    if (m_dirty && !m_path.empty()) save();
+    if (g_active == this) g_active = nullptr;
+}
+
+PrefStore* PrefStore::active() { return g_active; }
+void PrefStore::setActive(PrefStore* store) { g_active = store; }
+
+bool PrefStore::open(std::string path) {
+    m_path = std::move(path);
+    m_values.clear();
+    m_dirty = false;
+    m_failing = false;
+    m_blocked = false;
+
+    std::error_code ec;
+    std::filesystem::create_directories(folderOf(m_path), ec);
+
+    std::string text;
+    int err = readAll(m_path, text);
+    if (err == ENOENT) return true;
+    if (err != 0) {
+        moveAside(std::strerror(err));
+        return false;
+    }
+    if (!parse(text)) {
+        m_values.clear();
+        moveAside("not a preference file");
+        return false;
+    }
+    return true;
+}
+
+void PrefStore::moveAside(const char* why) {
+    std::string aside = asideName(m_path);
+    if (::rename(m_path.c_str(), aside.c_str()) == 0) {
+        Log::warningf("prefs: {} could not be read ({}); kept as {}, starting from defaults", m_path, why, aside);
+        return;
+    }
+    // Saving now would overwrite the only copy of whatever the file holds.
+    m_blocked = true;
+    Log::errorf("prefs: {} could not be read ({}) nor moved aside ({}); progress will not be saved", m_path, why,
+                std::strerror(errno));
+}
+
+bool PrefStore::parse(const std::string& text) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != kFormatVersion)
+        return false;
+
+    int dropped = 0;
+    auto section = [&](const char* name, auto&& take) {
+        auto it = doc.find(name);
+        if (it == doc.end()) return true;
+        if (!it->is_object()) return false;
+        for (auto& [key, v] : it->items())
+            if (!take(key, v)) ++dropped;
+        return true;
+    };
+    bool ok = section("int", [&](const std::string& key, const nlohmann::json& v) {
+        if (!v.is_number_integer()) return false;
+        // Unsigned and signed 64-bit values both land here; keep what fits.
+        if (v.is_number_unsigned()) {
+            auto u = v.get<uint64_t>();
+            if (u > uint64_t(std::numeric_limits<int>::max())) return false;
+            m_values[key] = int(u);
+            return true;
+        }
+        auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+        m_values[key] = int(i);
+        return true;
+    });
+    ok = ok && section("float", [&](const std::string& key, const nlohmann::json& v) {
+        if (!v.is_number()) return false;
+        // The shortest text of FLT_MAX reads back as a double a hair above
+        // it; anything that rounds to a finite float is taken.
+        constexpr double kMax = double(std::numeric_limits<float>::max());
+        const double kLimit = kMax + std::ldexp(1.0, 103);
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) >= kLimit) return false;
+        m_values[key] = float(std::clamp(d, -kMax, kMax));
+        return true;
+    });
+    ok = ok && section("string", [&](const std::string& key, const nlohmann::json& v) {
+        if (!v.is_string()) return false;
+        m_values[key] = v.get<std::string>();
+        return true;
+    });
+    if (!ok) return false;
+
+    if (dropped > 0) {
+        // Keep the original bytes: the next save rewrites the file without
+        // the entries we could not take.
+        std::string aside = asideName(m_path);
+        std::error_code ec;
+        std::filesystem::copy_file(m_path, aside, ec);
+        Log::warningf("prefs: {} held {} unusable entr{}, read as defaults (original kept as {})", m_path, dropped,
+                      dropped == 1 ? "y" : "ies", ec ? std::string("nowhere: ") + ec.message() : aside);
+    }
+    return true;
+}
+
+int PrefStore::getInt(std::string_view key, int def) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+float PrefStore::getFloat(std::string_view key, float def) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return def;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view def) const {
+    auto it = m_values.find(key);
+    if (it != m_values.end())
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(def);
+}
+
+template <class T> bool PrefStore::put(std::string_view key, T value) {
+    if (!validUtf8(key)) {
+        Log::once(LogLevel::Warning, "prefs.badkey", "prefs: a key that is not valid UTF-8 was refused");
+        return false;
+    }
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), Value(std::in_place_type<T>, std::move(value)));
+        m_dirty = true;
+        return true;
+    }
+    if (const T* old = std::get_if<T>(&it->second); old && *old == value) return true;
+    it->second = Value(std::in_place_type<T>, std::move(value));
+    m_dirty = true;
+    return true;
+}
+
+bool PrefStore::setInt(std::string_view key, int value) { return put(key, value); }
+
+bool PrefStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::once(LogLevel::Warning, "prefs.nonfinite." + std::string(key),
+                  fmt::format("prefs: a non-finite value for {} was refused", key));
+        return false;
+    }
+    return put(key, value);
+}
+
+bool PrefStore::setString(std::string_view key, std::string_view value) {
+    if (!validUtf8(value)) {
+        Log::once(LogLevel::Warning, "prefs.badstring." + std::string(key),
+                  fmt::format("prefs: a value for {} that is not valid UTF-8 was refused", key));
+        return false;
+    }
+    return put(key, std::string(value));
+}
+
+bool PrefStore::hasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+PrefStore::Type PrefStore::typeOf(std::string_view key) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return Type::None;
+    if (std::holds_alternative<int>(it->second)) return Type::Int;
+    if (std::holds_alternative<float>(it->second)) return Type::Float;
+    return Type::String;
+}
+
+void PrefStore::deleteKey(std::string_view key) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return;
+    m_values.erase(it);
+    m_dirty = true;
+}
+
+void PrefStore::deleteAll() {
+    if (m_values.empty()) return;
+    m_values.clear();
+    m_dirty = true;
+}
+
+void PrefStore::serialize(std::string& out) const {
+    // One walk over the keys, each type into its own section; the sections
+    // are joined at the end.
+    out.clear();
+    m_floats.clear();
+    m_strings.clear();
+    fmt::format_to(std::back_inserter(out), "{{\n\"version\": {},\n\"int\": {{", kFormatVersion);
+    const char* sep[3] = {"\n  ", "\n  ", "\n  "};
+    for (auto& [key, v] : m_values) {
+        if (const int* i = std::get_if<int>(&v)) {
+            out += sep[0];
+            sep[0] = ",\n  ";
+            appendQuoted(out, key);
+            out += ": ";
+            fmt::format_int text(*i);
+            out.append(text.data(), text.size());
+        } else if (const float* f = std::get_if<float>(&v)) {
+            m_floats += sep[1];
+            sep[1] = ",\n  ";
+            appendQuoted(m_floats, key);
+            m_floats += ": ";
+            // Shortest text that reads back as the same float, always with a
+            // point or exponent so "-0.0" stays a float and keeps its sign.
+            char text[32];
+            auto end = fmt::format_to_n(text, sizeof text, "{}", *f).out;
+            std::string_view written(text, size_t(end - text));
+            m_floats += written;
+            if (written.find_first_of(".e") == std::string_view::npos) m_floats += ".0";
+        } else {
+            m_strings += sep[2];
+            sep[2] = ",\n  ";
+            appendQuoted(m_strings, key);
+            m_strings += ": ";
+            appendQuoted(m_strings, std::get<std::string>(v));
+        }
+    }
+    bool anyInt = sep[0][0] == ',';
+    out += anyInt ? "\n}" : "}";
+    auto section = [&](const char* head, const std::string& body) {
+        out += head;
+        out += body;
+        out += body.empty() ? "}" : "\n}";
+    };
+    section(",\n\"float\": {", m_floats);
+    section(",\n\"string\": {", m_strings);
+    out += "\n}\n";
+}
+
+bool PrefStore::writeFile(int& err, SaveStep& failed) {
+    const std::string tmp = m_path + ".tmp";
+    auto fail = [&](SaveStep step, int e) {
+        failed = step;
+        err = e;
+        return false;
+    };
+
+    if (int e = fault(SaveStep::Open)) return fail(SaveStep::Open, e);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // The folder went away under us; make it again once.
+        std::error_code ec;
+        std::filesystem::create_directories(folderOf(m_path), ec);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) return fail(SaveStep::Open, errno);
+
+    auto abandon = [&](SaveStep step, int e) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(step, e);
+    };
+
+    const char* p = m_buffer.data();
+    size_t left = m_buffer.size();
+    if (int e = fault(SaveStep::Write)) {
+        left /= 2;
+        while (left > 0) {
+            ssize_t w = ::write(fd, p, left);
+            if (w <= 0) break;
+            p += w;
+            left -= size_t(w);
+        }
+        return abandon(SaveStep::Write, e);
+    }
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return abandon(SaveStep::Write, errno);
+        }
+        if (w == 0) return abandon(SaveStep::Write, ENOSPC);
+        p += w;
+        left -= size_t(w);
+    }
+
+    if (int e = fault(SaveStep::Sync)) return abandon(SaveStep::Sync, e);
+    if (::fsync(fd) != 0) return abandon(SaveStep::Sync, errno);
+
+    if (int e = fault(SaveStep::Close)) return abandon(SaveStep::Close, e);
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        return fail(SaveStep::Close, e);
+    }
+
+    int e = fault(SaveStep::Rename);
+    if (e == 0 && ::rename(tmp.c_str(), m_path.c_str()) != 0) e = errno;
+    if (e != 0) {
+        ::unlink(tmp.c_str());
+        return fail(SaveStep::Rename, e);
+    }
+
+    // Without this the rename itself may not survive a power cut.
+    if (int f = fault(SaveStep::SyncFolder)) return fail(SaveStep::SyncFolder, f);
+    int dfd = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail(SaveStep::SyncFolder, errno);
+    int rc = ::fsync(dfd);
+    int syncErr = errno;
+    ::close(dfd);
+    if (rc != 0) return fail(SaveStep::SyncFolder, syncErr);
+    return true;
+}
+
+bool PrefStore::save() {
+    if (m_blocked) {
+        Log::once(LogLevel::Error, "prefs.blocked." + m_path,
+                  fmt::format("prefs: not saving over {}, which could not be read nor moved aside", m_path));
+        return false;
+    }
+    if (!m_dirty) return true;
+    if (m_path.empty()) {
+        Log::once(LogLevel::Error, "prefs.nopath", "prefs: the store has no file; nothing is saved");
+        return false;
+    }
+
+    serialize(m_buffer);
+    int err = 0;
+    SaveStep failed = SaveStep::Open;
+    if (!writeFile(err, failed)) {
+        if (!m_failing)
+            Log::errorf("prefs: saving {} failed at {} ({}); {}", m_path, stepName(failed), std::strerror(err),
+                        failed == SaveStep::SyncFolder ? "the new file may not survive a power cut"
+                                                       : "the previous file is kept");
+        m_failing = true;
+        return false;
+    }
+    if (m_failing) Log::infof("prefs: saving {} works again", m_path);
+    m_failing = false;
+    m_dirty = false;
+    return true;
+}
+
+} // namespace rm

@@ -1,0 +1,101 @@
+#pragma once
+// The persistent preference store: int, float and string values by key, in
+// one JSON file. The game saves after nearly every write, so a save is
+// cheap: the whole record is written to a temp file beside the real one,
+// synced, renamed over it and the folder synced. A crash at any moment
+// leaves either the old file or the new one, never a torn one.
+//
+// Rules:
+// - Every read takes a default; a missing key, or a key that holds another
+//   type, reads as that default.
+// - A failed save leaves the previous file whole and keeps the store dirty,
+//   so the next save writes everything. One log line per streak of failures.
+// - A file that cannot be read or parsed is moved aside as
+//   `<file>.corrupt-<unixtime>` and the store starts empty, with one log
+//   line. If it cannot be moved aside the store refuses to save over it.
+// - Keys and strings must be valid UTF-8 and floats finite (JSON holds
+//   nothing else); other writes are refused and logged once.
+//
+// `active()` is the store the game's static operations use; the app and the
+// test harness set it.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace rm {
+
+class PrefStore {
+public:
+    // The steps of a save, for fault injection in tests.
+    enum class SaveStep { Open, Write, Sync, Close, Rename, SyncFolder };
+    // Returns 0 to let the step run, or an errno value to fail it as if the
+    // system call had. A failed Write first writes half of the bytes, like
+    // a disk filling up part way.
+    using FaultHook = std::function<int(SaveStep)>;
+
+    // An empty store with no file: saves fail until open() gives it one.
+    PrefStore() = default;
+    // Same as open(path).
+    explicit PrefStore(std::string path);
+    // Saves pending writes (best effort).
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Loads `path`, replacing what the store holds. Returns false when the
+    // file existed but could not be used (it is moved aside); a missing file
+    // is a fresh, empty store and returns true.
+    bool open(std::string path);
+    const std::string& path() const { return m_path; }
+
+    int getInt(std::string_view key, int def = 0) const;
+    float getFloat(std::string_view key, float def = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view def = {}) const;
+
+    // False when the write was refused (invalid UTF-8, non-finite float).
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);
+    bool setString(std::string_view key, std::string_view value);
+
+    bool hasKey(std::string_view key) const;
+    enum class Type { None, Int, Float, String };
+    Type typeOf(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    size_t size() const { return m_values.size(); }
+
+    // Writes the record to disk when it changed since the last good save.
+    // True when the file on disk holds everything the store holds.
+    bool save();
+    bool dirty() const { return m_dirty; }
+
+    void setFaultHook(FaultHook hook) { m_fault = std::move(hook); }
+
+    static PrefStore* active();
+    static void setActive(PrefStore* store);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    std::string m_path;
+    std::map<std::string, Value, std::less<>> m_values;
+    bool m_dirty = false;
+    bool m_failing = false;   // inside a streak of failed saves
+    bool m_blocked = false;   // an unreadable file could not be moved aside
+    FaultHook m_fault;
+    // Reused between saves.
+    std::string m_buffer;
+    mutable std::string m_floats, m_strings;
+
+    template <class T> bool put(std::string_view key, T value);
+    void serialize(std::string& out) const;
+    bool parse(const std::string& text);
+    void moveAside(const char* why);
+    int fault(SaveStep step) const { return m_fault ? m_fault(step) : 0; }
+    bool writeFile(int& err, SaveStep& failed);
+};
+
+} // namespace rm

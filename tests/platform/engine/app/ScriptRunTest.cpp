@@ -1,0 +1,136 @@
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/ScriptCommands.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace rm;
+
+namespace {
+
+TEST(ScriptSplit, WordsQuotesAndComments) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+        bool error;
+    };
+    for (const Case& c : {
+             Case{"wait 1.5", {"wait", "1.5"}, false},
+             Case{"  pref set Name string \"two words\"  # trailing", {"pref", "set", "Name", "string", "two words"}, false},
+             Case{"# only a comment", {}, false},
+             Case{"pref set K string \"\"", {"pref", "set", "K", "string", ""}, false},
+             Case{"say \"a \\\"quoted\\\" word\"", {"say", "a \"quoted\" word"}, false},
+             Case{"pref set K string \"open", {"pref", "set", "K", "string", "open"}, true},
+         }) {
+        std::string err;
+        EXPECT_EQ(ScriptCommands::split(c.line, err), c.words) << c.line;
+        EXPECT_EQ(!err.empty(), c.error) << c.line;
+    }
+}
+
+struct ProcessResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// Starts the real binary with `args`, feeding `input` on standard input.
+ProcessResult runBinary(const std::string& args, const std::string& input) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("redmesa-run-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << input;
+    std::string cmd = std::string(REDMESA_BINARY) + " " + args + " < " + in.string() + " > " + out.string() + " 2> " +
+                      err.string();
+    int status = std::system(cmd.c_str());
+    auto slurp = [](const fs::path& p) {
+        std::ifstream f(p);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    ProcessResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    fs::remove_all(dir);
+    return r;
+}
+
+class BinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        userDir = std::filesystem::temp_directory_path() / ("redmesa-user-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(userDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(userDir); }
+    std::string base() const { return "--headless --seed 7 --user-dir " + userDir.string() + " --script -"; }
+    std::filesystem::path userDir;
+};
+
+TEST_F(BinaryTest, PrefsSetGetAndDumpFromStandardInput) {
+    ProcessResult r = runBinary(base(), "pref set PlayerTotalCash int 750\n"
+                              "pref set Sensitivity float 0.25\n"
+                              "pref set Name string \"Two Words\"\n"
+                              "wait 0.1\n"
+                              "pref get PlayerTotalCash\n"
+                              "pref get Sensitivity\n"
+                              "pref get Name\n"
+                              "pref get Missing\n"
+                              "dump\n"
+                              "quit\n"
+                              "pref get NeverReached\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string l;
+    std::vector<std::string> got;
+    while (std::getline(lines, l)) got.push_back(l);
+    ASSERT_EQ(got.size(), 5u) << r.out;
+    EXPECT_EQ(got[0], "PlayerTotalCash int 750");
+    EXPECT_EQ(got[1], "Sensitivity float 0.25");
+    EXPECT_EQ(got[2], "Name string Two Words");
+    EXPECT_EQ(got[3], "Missing (none)");
+    auto dump = nlohmann::json::parse(got[4], nullptr, false);
+    ASSERT_TRUE(dump.is_array()) << got[4];
+    EXPECT_EQ(dump[0]["scene"], "DontDestroyOnLoad");
+
+    // The store survived the process.
+    ProcessResult again = runBinary(base(), "pref get PlayerTotalCash\n");
+    EXPECT_EQ(again.out, "PlayerTotalCash int 750\n");
+}
+
+TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"wait 0.1\nfly away\n", "script line 2: unknown command 'fly'"},
+             Case{"wait soon\n", "script line 1: wait expects one number of seconds >= 0"},
+             Case{"\n# note\npref set K int 1.5\n", "script line 3: pref set: '1.5' is not a whole number"},
+             Case{"pref set K double 1\n", "script line 1: pref set: the type must be int, float or string"},
+             Case{"dump Nowhere/Thing\n", "script line 1: no object at 'Nowhere/Thing'"},
+             Case{"scene Atlantis\n", "script line 1: no scene named 'Atlantis'"},
+             Case{"pref set K string \"open\n", "script line 1: unclosed quote"},
+             Case{"press Fire1\nframes 2\nrelease Fire1\npress Nope\n", "script line 4: press: no input named 'Nope'"},
+         }) {
+        ProcessResult r = runBinary(base(), c.script);
+        EXPECT_NE(r.code, 0) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
+    }
+}
+
+TEST(Binary, HelpPrintsTheOptions) {
+    ProcessResult r = runBinary("--help", "");
+    EXPECT_EQ(r.code, 0);
+    for (const char* opt : {"--headless", "--seed", "--user-dir", "--verbose", "--script"})
+        EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+    EXPECT_NE(runBinary("--no-such-option", "").code, 0);
+}
+
+} // namespace
