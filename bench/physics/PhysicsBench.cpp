@@ -10,6 +10,7 @@
 #include "platform/engine/physics/BulletConvert.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
@@ -250,8 +251,68 @@ void PairedOverlapSphere(benchmark::State& state) {
     paired(state, bare, world, sceneCall);
 }
 
+// A step with 50 dynamic crates tumbling among the 1,000 static colliders,
+// against Bullet's own stepSimulation on the same world: what the pose
+// hooks and the contact scan add.
+void PairedStep(benchmark::State& state) {
+    Engine engine{3};
+    PhysicsWorld world;
+    world.attach(engine);
+    engine.scenes().registerScene(0, "step", [](SceneBuild&) {});
+    engine.scenes().loadSceneNow("step");
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> xz(-50.0f, 50.0f), y(0.0f, 6.0f), size(0.3f, 3.0f);
+    GameObject* ground = engine.createObject("ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->setSize({120, 1, 120});
+    for (int i = 0; i < 999; ++i) {
+        GameObject* o = engine.createObject("s");
+        o->transform().setPosition({xz(rng), y(rng), xz(rng)});
+        o->addComponent<BoxCollider>()->setSize({size(rng), size(rng), size(rng)});
+    }
+    std::vector<GameObject*> crates;
+    auto drop = [&] {
+        std::mt19937 r(9);
+        std::uniform_real_distribution<float> u(-4.0f, 4.0f);
+        for (int i = 0; i < 50; ++i) {
+            GameObject* o = crates[size_t(i)];
+            o->transform().setPosition({u(r), 2.0f + 1.1f * float(i % 10), u(r)});
+            o->getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+        }
+    };
+    for (int i = 0; i < 50; ++i) {
+        GameObject* o = engine.createObject("d");
+        o->addComponent<BoxCollider>();
+        o->addComponent<Rigidbody>();
+        crates.push_back(o);
+    }
+    drop();
+    btDiscreteDynamicsWorld* bw = world.bulletWorld();
+    using Clock = std::chrono::steady_clock;
+    double tOurs = 0, tBare = 0;
+    int n = 0;
+    for (auto _ : state) {
+        // Keep them moving: the pile is dropped again every 100 steps.
+        if (n % 100 == 0) drop();
+        const bool oursFirst = (n & 1) == 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = Clock::now();
+            if ((k == 0) == oursFirst) world.step(0.02f);
+            else bw->stepSimulation(0.02f, 0);
+            const double dt = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+            ((k == 0) == oursFirst ? tOurs : tBare) += dt;
+        }
+        world.deliverEvents();
+        ++n;
+    }
+    state.counters["bareUs"] = tBare / 1000.0 / double(n);
+    state.counters["worldUs"] = tOurs / 1000.0 / double(n);
+    state.counters["worldRatio"] = tOurs / tBare;
+}
+
 } // namespace
 
+BENCHMARK(PairedStep);
 BENCHMARK(PairedRaycast);
 BENCHMARK(PairedOverlapSphere);
 BENCHMARK(BareRaycast);

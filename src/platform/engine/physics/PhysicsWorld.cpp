@@ -136,6 +136,29 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, PairState> contactPairs;
     std::vector<PhysicsEvent> events;  // one per pair, from `self` = the lower slot
 
+    // Dense lists for the per-step walks, rebuilt when bodies come, go or
+    // change type.
+    struct Hook {
+        BodyId id;
+        PhysicsBodyListener* listener;
+    };
+    std::vector<Hook> hooks;         // bodies with a listener
+    std::vector<uint32_t> moving;    // kinematic and dynamic slots
+    bool hooksDirty = true;
+
+    void refreshHooks() {
+        if (!hooksDirty) return;
+        hooks.clear();
+        moving.clear();
+        for (uint32_t i = 0; i < slots.size(); ++i) {
+            const Slot& s = slots[i];
+            if (!s.alive) continue;
+            if (s.listener) hooks.push_back({idOf(i), s.listener});
+            if (s.type != BodyType::Static) moving.push_back(i);
+        }
+        hooksDirty = false;
+    }
+
     mutable btSphereShape querySphere{1.0f};
     mutable btCollisionObject querySphereObject;
 
@@ -200,6 +223,7 @@ struct PhysicsWorld::Impl {
     // Removes, changes, re-adds: Bullet caches per-pair algorithms and
     // broadphase filters, so shape, type and layer changes go this way.
     template <class F> void rebuild(Slot& s, F&& change) {
+        hooksDirty = true;
         world.removeRigidBody(s.body.get());
         change(s);
         applyType(s);
@@ -299,6 +323,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
         if (finite(def.angularVelocity)) s.body->setAngularVelocity(toBt(def.angularVelocity));
     }
     ++m->live;
+    m->hooksDirty = true;
     return m->idOf(index);
 }
 
@@ -343,6 +368,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     if (s->generation == 0) s->generation = 1;
     m->freeSlots.push_back(id.index1 - 1);
     --m->live;
+    m->hooksDirty = true;
 
     for (auto& [self, e] : exits)
         if (auto* other = m->get(self); other && other->listener) other->listener->onPhysicsEvent(*this, e);
@@ -654,15 +680,18 @@ uint32_t PhysicsWorld::collisionMask(int layer) const {
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
 
-    // Owners push their poses (dynamic ones only when teleported); a
-    // listener may create or destroy bodies, so walk by index.
-    for (size_t i = 0; i < m->slots.size(); ++i) {
-        Impl::Slot& s = m->slots[i];
-        if (!s.alive || !s.listener) continue;
-        s.listener->beforePhysicsStep(*this, m->idOf(uint32_t(i)));
+    // Owners push their poses (dynamic ones only when teleported). The
+    // dense hook list spares a walk over every slot; a listener may create
+    // or destroy bodies, and from then on each entry is checked.
+    m->refreshHooks();
+    for (size_t i = 0; i < m->hooks.size(); ++i) {
+        const Impl::Hook h = m->hooks[i];
+        if (m->hooksDirty && !m->get(h.id)) continue;
+        h.listener->beforePhysicsStep(*this, h.id);
     }
-    for (auto& s : m->slots) {
-        if (!s.alive) continue;
+    m->refreshHooks();
+    for (uint32_t index : m->moving) {
+        Impl::Slot& s = m->slots[index];
         if (s.type == BodyType::Dynamic) {
             s.velocityBefore = s.body->getLinearVelocity();
         } else if (s.type == BodyType::Kinematic) {
@@ -743,10 +772,12 @@ void PhysicsWorld::step(float dt) {
     m->triggerPairs = std::move(triggers);
 
     // Solved poses flow back to their owners.
-    for (size_t i = 0; i < m->slots.size(); ++i) {
-        Impl::Slot& s = m->slots[i];
+    m->refreshHooks();
+    const std::vector<uint32_t> moving = m->moving;  // hooks may add or remove bodies
+    for (uint32_t index : moving) {
+        Impl::Slot& s = m->slots[index];
         if (!s.alive || s.type != BodyType::Dynamic || !s.listener || !s.body->isActive()) continue;
-        s.listener->afterPhysicsStep(*this, m->idOf(uint32_t(i)));
+        s.listener->afterPhysicsStep(*this, m->idOf(index));
     }
 }
 

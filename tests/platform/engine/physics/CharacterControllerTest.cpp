@@ -248,3 +248,20 @@ TEST_F(Controller, DynamicBodiesRestOnTheController) {
     walk({0, 0, 0}, 100);
     EXPECT_NEAR(hat->transform().position().y, 2.15f, 0.05f);
 }
+
+TEST_F(Controller, ClimbsAStaircaseAndWalksBackDown) {
+    ground();
+    // Six steps of 0.2 m rise and 0.4 m tread, from z = 2, then a landing.
+    for (int i = 0; i < 6; ++i) {
+        const float top = 0.2f * float(i + 1);
+        box("Step" + std::to_string(i), {0, top * 0.5f, 2.0f + 0.4f * float(i) + 5.0f}, {4, top, 10});
+    }
+    spawn({0, 0, 0});
+    walk({0, 0, 3}, 100);
+    EXPECT_NEAR(feet().y, 1.2f, 0.1f);
+    EXPECT_GT(feet().z, 4.5f);
+    EXPECT_TRUE(cc->isGrounded());
+    walk({0, 0, -3}, 100);
+    EXPECT_NEAR(feet().y, 0.0f, 0.1f);
+    EXPECT_LT(feet().z, 1.0f);
+}

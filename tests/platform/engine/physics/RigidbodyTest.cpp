@@ -148,3 +148,45 @@ TEST_F(Rigidbodies, DescribeReportsTheFields) {
     EXPECT_EQ(c.text,
               "collider=box size.x=0.5 size.y=0.5 size.z=0.5 center.x=0 center.y=0 center.z=0 isTrigger=false layer=0");
 }
+
+namespace {
+
+// Drops a seeded pile of crates and balls and returns every final pose.
+std::vector<float> pileAfter(uint64_t seed, int frames) {
+    TestEngine t(seed);
+    PhysicsWorld world;
+    world.attach(t.engine());
+    t.loadScene("pile", [](SceneBuild&) {});
+    GameObject* g = t->createObject("Ground");
+    g->transform().setPosition({0, -0.5f, 0});
+    g->addComponent<BoxCollider>()->setSize({20, 1, 20});
+    std::vector<GameObject*> bodies;
+    Random& rnd = t->random();
+    for (int i = 0; i < 30; ++i) {
+        GameObject* o = t->createObject("b" + std::to_string(i));
+        o->transform().setPosition({rnd.range(-1.5f, 1.5f), 1.0f + 0.8f * float(i), rnd.range(-1.5f, 1.5f)});
+        o->transform().setEulerAngles({rnd.range(0.0f, 90.0f), rnd.range(0.0f, 90.0f), 0});
+        if (i % 3) o->addComponent<BoxCollider>()->setSize(Vec3(rnd.range(0.4f, 1.0f)));
+        else o->addComponent<SphereCollider>()->setRadius(rnd.range(0.2f, 0.5f));
+        o->addComponent<Rigidbody>();
+        bodies.push_back(o);
+    }
+    t.stepFrames(frames);
+    std::vector<float> out;
+    for (GameObject* o : bodies) {
+        const Vec3 p = o->transform().position();
+        const Quat q = o->transform().rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PhysicsDeterminism, ASeededPileSettlesTheSameToTheBit) {
+    const auto a = pileAfter(99, 150);
+    const auto b = pileAfter(99, 150);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "value " << i;
+    EXPECT_NE(pileAfter(100, 150), a) << "the seed matters";
+}
