@@ -92,6 +92,19 @@ ShapeHolder makeShape(const ShapeDef& d) {
     return h;
 }
 
+// Broadphase pairs: the layer matrix (through the filter bits), and never
+// two static bodies, which level geometry would otherwise pair by the
+// thousand only for the dispatcher to skip them every step.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->isStaticObject() && ob->isStaticObject());
+    }
+};
+
 uint64_t pairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (uint64_t(a) << 32) | b;
@@ -127,6 +140,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter pairFilter;
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
@@ -166,6 +180,7 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(matrix), std::end(matrix), kAllLayers);
         // Static bodies keep their boxes; moves update them one by one.
         world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(btVector3(0, -9.81f, 0));
         querySphereObject.setCollisionShape(&querySphere);
     }
