@@ -213,15 +213,8 @@ struct PhysicsWorld::Impl {
     // Flags, mass and inertia for the slot's current type and shape; the
     // body must be out of the world.
     void applyType(Slot& s) {
-        int flags = s.body->getCollisionFlags() &
-                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        if (s.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-        if (s.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        s.body->setCollisionFlags(flags);
-        int rbFlags = s.body->getFlags();
-        s.body->setFlags(s.useGravity ? (rbFlags & ~BT_DISABLE_WORLD_GRAVITY) : (rbFlags | BT_DISABLE_WORLD_GRAVITY));
+        // Mass first: Bullet's setMassProps marks any zero-mass body static,
+        // which a kinematic one must not be.
         if (s.type == BodyType::Dynamic) {
             btVector3 inertia(0, 0, 0);
             s.shape.shape->calculateLocalInertia(s.mass, inertia);
@@ -232,6 +225,15 @@ struct PhysicsWorld::Impl {
             s.body->setLinearVelocity(btVector3(0, 0, 0));
             s.body->setAngularVelocity(btVector3(0, 0, 0));
         }
+        int flags = s.body->getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (s.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+        if (s.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        s.body->setCollisionFlags(flags);
+        int rbFlags = s.body->getFlags();
+        s.body->setFlags(s.useGravity ? (rbFlags & ~BT_DISABLE_WORLD_GRAVITY) : (rbFlags | BT_DISABLE_WORLD_GRAVITY));
         s.body->updateInertiaTensor();
     }
 

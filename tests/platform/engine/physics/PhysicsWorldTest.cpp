@@ -200,3 +200,18 @@ TEST(PhysicsWorld, DestroyingABodyInsideATriggerTellsTheOtherAtOnce) {
     w.deliverEvents();
     EXPECT_TRUE(log.empty());
 }
+
+TEST(PhysicsWorld, AMovingKinematicBodyPushesWhatItMeets) {
+    PhysicsWorld w;
+    w.createBody(boxDef({0, -0.5f, 0}, {20, 0.5f, 20}));
+    BodyId crate = w.createBody(boxDef({0, 0.5f, 0}, Vec3(0.5f), BodyType::Dynamic));
+    BodyId pusher = w.createBody(boxDef({-3, 0.5f, 0}, Vec3(0.5f), BodyType::Kinematic));
+    EXPECT_EQ(w.type(pusher), BodyType::Kinematic);
+    for (int i = 0; i < 100; ++i) {
+        w.setPose(pusher, {-3.0f + 0.05f * float(i), 0.5f, 0}, Quat(1, 0, 0, 0));
+        w.step(0.02f);
+    }
+    // The pusher ends at x = 1.95: the crate is ahead of it, not inside.
+    EXPECT_GT(w.position(crate).x, 2.8f);
+    EXPECT_NEAR(w.linearVelocity(pusher).x, 2.5f, 1e-3f) << "derived from its moves";
+}
