@@ -195,7 +195,7 @@ void ColliderBody::enable() {
     }
     m_stamp = chainStamp(t);
     if (m_kind != ColliderKind::Controller)
-        if (Rigidbody* rb = m_owner->gameObject().getComponentInParent<Rigidbody>()) rb->refreshColliders();
+        if (Rigidbody* owning = m_owner->gameObject().getComponentInParent<Rigidbody>()) owning->refreshColliders();
 }
 
 void ColliderBody::disable() {
@@ -247,6 +247,12 @@ void ColliderBody::applyRigidbody(Rigidbody* rb) {
     m_world->setUseGravity(m_id, rb->m_useGravity);
     m_world->setFreezeRotation(m_id, rb->m_freezeRotation);
     m_world->setDamping(m_id, rb->m_drag, rb->m_angularDrag);
+    if (m_world->type(m_id) == BodyType::Dynamic) {
+        // What was asked of the body before it simulated.
+        if (rb->m_pendingVelocity != Vec3(0.0f)) m_world->setLinearVelocity(m_id, rb->m_pendingVelocity);
+        if (rb->m_pendingAngular != Vec3(0.0f)) m_world->setAngularVelocity(m_id, rb->m_pendingAngular);
+        rb->m_pendingVelocity = rb->m_pendingAngular = Vec3(0.0f);
+    }
 }
 
 void ColliderBody::pushPose() {
