@@ -265,3 +265,15 @@ TEST_F(Controller, ClimbsAStaircaseAndWalksBackDown) {
     EXPECT_NEAR(feet().y, 0.0f, 0.1f);
     EXPECT_LT(feet().z, 1.0f);
 }
+
+TEST_F(Controller, RaysFromTheFeetUpFindTheCeilingNotTheCapsule) {
+    ground();
+    spawn({0, 0, 0});
+    walk({0, 0, 0}, 3);
+    const Vec3 from = feet();
+    EXPECT_FALSE(Physics::raycast(t.engine(), from, {0, 1, 0}, 2.2f)) << "open sky";
+    box("Beam", {0, 2.15f, 0}, {4, 0.1f, 4});  // underside at 2.1, just over the head
+    auto hit = Physics::raycast(t.engine(), from, {0, 1, 0}, 2.2f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Beam");
+}
