@@ -8,6 +8,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/BulletConvert.h"
+#include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -310,6 +312,28 @@ void PairedStep(benchmark::State& state) {
     state.counters["worldRatio"] = tOurs / tBare;
 }
 
+// One character move (depenetration, up, slide, down, ground probe) on the
+// ground among the 1,000 colliders; no bare call does this.
+void ControllerMove(benchmark::State& state) {
+    BenchScene& s = scene();
+    static GameObject* player = [&] {
+        GameObject* g = s.engine.createObject("floor");
+        g->transform().setPosition({0, -0.5f, 0});
+        g->addComponent<BoxCollider>()->setSize({120, 1, 120});
+        GameObject* p = s.engine.createObject("player");
+        p->transform().setPosition({0, 0.05f, 0});
+        p->addComponent<CharacterController>()->setCenter({0, 1, 0});
+        return p;
+    }();
+    auto* cc = player->getComponent<CharacterController>();
+    float angle = 0.0f;
+    for (auto _ : state) {
+        angle += 0.01f;
+        cc->move({0.08f * std::cos(angle), -0.04f, 0.08f * std::sin(angle)});
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 } // namespace
 
 BENCHMARK(PairedStep);
@@ -321,5 +345,7 @@ BENCHMARK(SceneRaycast);
 BENCHMARK(BareOverlapSphere);
 BENCHMARK(WorldOverlapSphere);
 BENCHMARK(SceneOverlapSphere);
+// Last: it adds a floor and a player to the shared scene.
+BENCHMARK(ControllerMove);
 
 BENCHMARK_MAIN();
