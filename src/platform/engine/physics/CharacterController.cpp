@@ -237,7 +237,7 @@ int CharacterController::move(const Vec3& displacement) {
     const Vec3 moved = end - start;
     Transform& t = transform();
     t.setPosition(t.position() + moved);
-    m_body.pushPose();
+    m_body.pushPose(true);
     const float dt = engine().time().deltaTime();
     m_velocity = dt > 0.0f ? moved / dt : Vec3(0.0f);
     return m_flags;

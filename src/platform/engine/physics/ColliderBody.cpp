@@ -255,12 +255,12 @@ void ColliderBody::applyRigidbody(Rigidbody* rb) {
     }
 }
 
-void ColliderBody::pushPose() {
+void ColliderBody::pushPose(bool moved) {
     if (!hasBody()) return;
     Vec3 p;
     Quat q;
     bodyPose(p, q);
-    m_world->setPose(m_id, p, q);
+    m_world->setPose(m_id, p, q, !moved);
     m_stamp = chainStamp(m_owner->transform());
 }
 

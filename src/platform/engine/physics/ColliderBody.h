@@ -53,8 +53,10 @@ public:
     void setShape(ShapeDef shape);
     // Re-reads the object's Rigidbody (type, mass, gravity...).
     void syncType();
-    // Pushes the owner's pose into the world now (also done before each step).
-    void pushPose();
+    // Pushes the owner's pose into the world now (also done before each step,
+    // as a teleport: a transform set by hand carries no velocity). `moved`
+    // is for the controller's own moves, which push what they meet.
+    void pushPose(bool moved = false);
 
     PhysicsWorld* world() const { return m_world; }
     BodyId id() const { return m_id; }

@@ -535,7 +535,7 @@ Quat PhysicsWorld::rotation(BodyId id) const {
     return s ? toGlm(s->body->getWorldTransform().getRotation()) : Quat(1, 0, 0, 0);
 }
 
-void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation) {
+void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation, bool teleport) {
     auto* s = m->get(id);
     if (!s) return;
     if (!finite(position) || !finite(rotation)) {
@@ -545,9 +545,10 @@ void PhysicsWorld::setPose(BodyId id, const Vec3& position, const Quat& rotation
     btTransform t = toBt(position, glm::normalize(rotation));
     t.setOrigin(t.getOrigin() + t.getBasis() * s->center);
     s->body->setWorldTransform(t);
-    // Kinematic bodies keep the old interpolation pose: the step derives
-    // their velocity from the difference, so what they hit is pushed.
-    if (s->type != BodyType::Kinematic) s->body->setInterpolationWorldTransform(t);
+    // A moved kinematic body keeps its old interpolation pose: the step
+    // derives its velocity from the difference. A teleport carries none.
+    if (s->type != BodyType::Kinematic || teleport) s->body->setInterpolationWorldTransform(t);
+    if (s->type == BodyType::Kinematic && teleport) s->lastStepOrigin = t.getOrigin();
     if (s->type == BodyType::Dynamic) s->body->activate(true);
     m->world.updateSingleAabb(s->body.get());
 }

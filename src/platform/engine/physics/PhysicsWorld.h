@@ -68,8 +68,9 @@ public:
     // The owner's pose (the shape's centre offset is the world's business).
     Vec3 position(BodyId id) const;
     Quat rotation(BodyId id) const;
-    // Teleports; for kinematic bodies the step derives a velocity from it.
-    void setPose(BodyId id, const Vec3& position, const Quat& rotation);
+    // Teleports. A kinematic body can instead be moved (teleport false): the
+    // step then derives a velocity from the move, and what it meets is pushed.
+    void setPose(BodyId id, const Vec3& position, const Quat& rotation, bool teleport = true);
 
     Vec3 linearVelocity(BodyId id) const;
     void setLinearVelocity(BodyId id, const Vec3& v);

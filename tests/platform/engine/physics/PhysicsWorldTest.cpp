@@ -208,10 +208,14 @@ TEST(PhysicsWorld, AMovingKinematicBodyPushesWhatItMeets) {
     BodyId pusher = w.createBody(boxDef({-3, 0.5f, 0}, Vec3(0.5f), BodyType::Kinematic));
     EXPECT_EQ(w.type(pusher), BodyType::Kinematic);
     for (int i = 0; i < 100; ++i) {
-        w.setPose(pusher, {-3.0f + 0.05f * float(i), 0.5f, 0}, Quat(1, 0, 0, 0));
+        w.setPose(pusher, {-3.0f + 0.05f * float(i), 0.5f, 0}, Quat(1, 0, 0, 0), false);
         w.step(0.02f);
     }
     // The pusher ends at x = 1.95: the crate is ahead of it, not inside.
     EXPECT_GT(w.position(crate).x, 2.8f);
     EXPECT_NEAR(w.linearVelocity(pusher).x, 2.5f, 1e-3f) << "derived from its moves";
+    // A teleport carries no velocity, however far it jumps.
+    w.setPose(pusher, {-10, 0.5f, 0}, Quat(1, 0, 0, 0));
+    w.step(0.02f);
+    EXPECT_NEAR(glm::length(w.linearVelocity(pusher)), 0.0f, 1e-4f);
 }
