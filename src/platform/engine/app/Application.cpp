@@ -3,8 +3,12 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioDevice.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/ScriptedInput.h"
+#include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
 
 #include <csignal>
@@ -25,10 +29,21 @@ Application::Application(AppOptions options)
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
     m_input->attach(m_engine);
+    // Headless runs never touch a sound card; the engine keeps the playing state either way.
+    std::unique_ptr<AudioDevice> device;
+    if (m_options.headless)
+        device = std::make_unique<NullAudioDevice>();
+    else
+        device = AudioDevice::open();
+    m_audio = std::make_unique<AudioSystem>(m_engine, std::move(device));
+    m_nav = std::make_unique<NavSystem>(m_engine);
     addBuiltinCommands();
 }
 
 Application::~Application() {
+    m_engine.scenes().unloadAll();  // components release their sounds before the audio system goes
+    m_nav.reset();
+    m_audio.reset();
     m_input->detach(m_engine);
     if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);
 }

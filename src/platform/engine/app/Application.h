@@ -16,7 +16,9 @@
 
 namespace rm {
 
+class AudioSystem;
 class InputSystem;
+class NavSystem;
 class PrefStore;
 class ScriptedInput;
 
@@ -55,6 +57,8 @@ private:
     ScriptCommands m_commands;
     std::unique_ptr<PrefStore> m_prefs;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<NavSystem> m_nav;
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::vector<std::function<void(Application&)>> m_startup;
     bool m_quit = false;

@@ -1,0 +1,50 @@
+#pragma once
+// A sound held in memory: mono float samples at a fixed rate, a name, and an
+// id that stays unique for the run (devices cache their upload by it).
+//
+// Clips are immutable once made and shared: sources and the library hold
+// them through AudioClipPtr, so a clip outlives every voice that plays it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rm {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+public:
+    static constexpr int kDefaultRate = 44100;
+
+    AudioClip(std::string name, std::vector<float> samples, int sampleRate = kDefaultRate);
+    static AudioClipPtr make(std::string name, std::vector<float> samples, int sampleRate = kDefaultRate);
+
+    const std::string& name() const { return m_name; }
+    uint64_t id() const { return m_id; }
+    int sampleRate() const { return m_rate; }
+    int channels() const { return 1; }
+    const std::vector<float>& samples() const { return m_samples; }
+    size_t sampleCount() const { return m_samples.size(); }
+    // Seconds at pitch 1.
+    double length() const { return m_rate > 0 ? double(m_samples.size()) / m_rate : 0.0; }
+
+    // Signed 16-bit copy, clamped, for devices that take integer PCM.
+    std::vector<int16_t> toPcm16() const;
+    float peak() const;
+    float rms() const;
+
+    // A 16-bit mono WAV file, for looking at a sound outside the game.
+    bool writeWav(const std::string& path) const;
+
+private:
+    std::string m_name;
+    std::vector<float> m_samples;
+    int m_rate;
+    uint64_t m_id;
+};
+
+} // namespace rm

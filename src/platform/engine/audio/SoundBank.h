@@ -1,0 +1,38 @@
+#pragma once
+// The recipes of every sound the game plays, built with Synth.
+//
+//   shot_revolver shot_rifle shot_shotgun shot_heavy    gunfire with a canyon echo
+//   dry_fire                                            the empty click
+//   reload_revolver reload_clip reload_shell            reloads
+//   weapon_ready weapon_holster                         draw and put away
+//   bolt_action lever_action pump_action                manual cycling
+//   shell_drop_1..3                                     spent cases on the ground
+//   hurt_1..4 footstep_1..4 hoof_1..3 hoof_gallop(loop) the body
+//   train_whistle explosion fuse(loop) ricochet_1..2    the west
+//   blood_impact_1..2 melee_hit swing_1..2 throw        combat
+//   ui_tap ui_click popup pickup cash                   the menus
+//
+// Each clip takes its own generator seeded from the bank's seed and its
+// name, so adding a recipe never changes the others. Levels are set by a
+// peak per family (shots loudest, UI softest), always below full scale.
+
+#include "platform/engine/audio/AudioClip.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rm {
+
+class ClipLibrary;
+
+class SoundBank {
+public:
+    static std::vector<std::string> names();
+    // Null for a name the bank does not know.
+    static AudioClipPtr make(std::string_view name, uint64_t seed);
+    static void build(ClipLibrary& library, uint64_t seed);
+};
+
+} // namespace rm

@@ -1,0 +1,131 @@
+#include "platform/engine/audio/ClipLibrary.h"
+#include "platform/engine/audio/SoundBank.h"
+#include "platform/engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace rm;
+
+namespace {
+
+const ClipLibrary& lib() { return ClipLibrary::standard(); }
+
+bool isLoop(const std::string& name) { return name == "fuse" || name == "hoof_gallop"; }
+
+class EveryClip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryClip, IsAudibleUnclippedAndClean) {
+    const std::string& name = GetParam();
+    // One recipe at a time: ctest runs each case in a process of its own.
+    AudioClipPtr c = SoundBank::make(name, ClipLibrary::kDefaultSeed);
+    ASSERT_TRUE(c) << name;
+    EXPECT_EQ(c->name(), name);
+    EXPECT_EQ(c->sampleRate(), 44100);
+    EXPECT_GT(c->length(), 0.03);
+    EXPECT_LT(c->length(), 4.0);
+
+    double sum = 0.0;
+    bool finite = true;
+    for (float s : c->samples()) {
+        finite = finite && std::isfinite(s);
+        sum += s;
+    }
+    ASSERT_TRUE(finite);
+    // Below full scale with headroom, and loud enough to be heard.
+    EXPECT_LT(c->peak(), 0.95f);
+    EXPECT_GT(c->peak(), 0.25f);
+    EXPECT_GT(c->rms(), 0.01f);
+    // No DC: it would thump when the sound starts and stops.
+    EXPECT_LT(std::fabs(sum / double(c->sampleCount())), 0.01);
+    if (!isLoop(name)) {
+        // Starts and ends near zero: no click at either end.
+        EXPECT_LT(std::fabs(c->samples().front()), 0.02f);
+        EXPECT_LT(std::fabs(c->samples().back()), 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, EveryClip, ::testing::ValuesIn(SoundBank::names()),
+                         [](const auto& info) { return info.param; });
+
+TEST(ClipLibrary, HoldsEverySoundTheGameAsksFor) {
+    for (const char* name :
+         {"shot_revolver", "shot_rifle", "shot_shotgun", "shot_heavy", "dry_fire", "reload_clip", "reload_shell",
+          "reload_revolver", "weapon_ready", "weapon_holster", "bolt_action", "lever_action", "pump_action",
+          "train_whistle", "explosion", "ui_tap", "ui_click", "hoof_gallop", "fuse", "swing_1", "throw", "pickup"})
+        EXPECT_TRUE(lib().has(name)) << name;
+
+    // Families the game draws from at random need at least two takes.
+    const std::pair<const char*, size_t> families[] = {
+        {"hurt", 4}, {"footstep", 4}, {"shell_drop", 3}, {"hoof", 3}, {"ricochet", 2}, {"blood_impact", 2}, {"swing", 2}};
+    for (auto [stem, n] : families) {
+        auto takes = lib().variants(stem);
+        ASSERT_EQ(takes.size(), n) << stem;
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(takes[i]->name(), std::string(stem) + "_" + std::to_string(i + 1));
+    }
+    EXPECT_TRUE(lib().variants("nothing").empty());
+    EXPECT_EQ(lib().size(), SoundBank::names().size());
+}
+
+TEST(ClipLibrary, MissingNameIsNullAndLoggedOnce) {
+    Log::resetOnce();
+    LogCapture log;
+    ClipLibrary l;
+    EXPECT_EQ(l.get("no_such_sound"), nullptr);
+    EXPECT_EQ(l.get("no_such_sound"), nullptr);
+    EXPECT_EQ(log.count("no_such_sound"), 1);
+}
+
+TEST(ClipLibrary, SameSeedSameSamplesOtherSeedOtherTakes) {
+    const ClipLibrary again = ClipLibrary::synthesise(ClipLibrary::kDefaultSeed);
+    ASSERT_EQ(again.size(), lib().size());
+    for (const std::string& name : lib().names()) {
+        AudioClipPtr a = lib().get(name), b = again.get(name);
+        ASSERT_TRUE(b) << name;
+        EXPECT_NE(a->id(), b->id());
+        EXPECT_EQ(a->samples(), b->samples()) << name;
+    }
+    // Noise-built sounds change with the seed, as takes should.
+    for (const char* name : {"shot_revolver", "footstep_1", "explosion"}) {
+        AudioClipPtr other = SoundBank::make(name, ClipLibrary::kDefaultSeed + 1);
+        ASSERT_TRUE(other);
+        EXPECT_NE(other->samples(), lib().get(name)->samples()) << name;
+    }
+    EXPECT_EQ(SoundBank::make("no_such_recipe", 1), nullptr);
+}
+
+TEST(ClipLibrary, AddReplacesByName) {
+    ClipLibrary l;
+    l.add(AudioClip::make("a", {0.1f}));
+    l.add(AudioClip::make("a", {0.2f, 0.2f}));
+    l.add(nullptr);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l.get("a")->sampleCount(), 2u);
+}
+
+TEST(AudioClip, WritesAPlayableWavFile) {
+    auto clip = AudioClip::make("t", {0.0f, 0.5f, -0.5f, 1.5f});
+    const std::string path = (std::filesystem::temp_directory_path() / "redmesa-clip-test.wav").string();
+    ASSERT_TRUE(clip->writeWav(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 4u * 2u);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    unsigned char h[52] = {};
+    ASSERT_EQ(std::fread(h, 1, sizeof h, f), 44u + 8u);
+    std::fclose(f);
+    std::filesystem::remove(path);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(h), 4), "RIFF");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(h + 8), 8), "WAVEfmt ");
+    EXPECT_EQ(h[24] | (h[25] << 8), 44100 & 0xffff);
+    // Samples clamp at full scale rather than wrap.
+    const int16_t last = int16_t(h[44 + 6] | (h[44 + 7] << 8));
+    EXPECT_EQ(last, 32767);
+    const int16_t neg = int16_t(h[44 + 4] | (h[44 + 5] << 8));
+    EXPECT_EQ(neg, -16384);
+}
+
+} // namespace
