@@ -266,6 +266,8 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
 
+PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld() { attach(engine); }
+
 PhysicsWorld::~PhysicsWorld() {
     detach();
     // Owners drop their handles; nothing calls back into a dying world.

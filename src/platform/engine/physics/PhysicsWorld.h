@@ -30,6 +30,8 @@ class Engine;
 class PhysicsWorld : public EngineSystem {
 public:
     PhysicsWorld();
+    // Made and attached at once (the application's way).
+    explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

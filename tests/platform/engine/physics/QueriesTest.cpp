@@ -164,8 +164,8 @@ TEST_F(Queries, QueriesWithoutAWorldFindNothing) {
 
 TEST(PhysicsLifetime, CollidersOutlivingTheirWorldGoInert) {
     TestEngine t;
-    auto world = std::make_unique<PhysicsWorld>();
-    world->attach(t.engine());
+    auto world = std::make_unique<PhysicsWorld>(t.engine());
+    EXPECT_EQ(t->service<PhysicsWorld>(), world.get());
     t.loadScene("lifetime", [](SceneBuild&) {});
     GameObject* live = t->createObject("Live");
     auto* a = live->addComponent<BoxCollider>();
