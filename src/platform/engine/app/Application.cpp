@@ -10,6 +10,7 @@
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/ScriptedInput.h"
 #include "platform/engine/nav/NavSystem.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -38,6 +39,7 @@ Application::Application(AppOptions options)
     else
         device = AudioDevice::open();
     m_audio = std::make_unique<AudioSystem>(m_engine, std::move(device));
+    m_physics = std::make_unique<PhysicsWorld>(m_engine);
     m_nav = std::make_unique<NavSystem>(m_engine);
     m_ui = std::make_unique<UiSystem>(m_engine);
     m_inputUi = std::make_unique<InputUiBridge>(*m_input, *m_ui);
@@ -51,6 +53,7 @@ Application::~Application() {
     m_inputUi.reset();
     m_ui.reset();
     m_nav.reset();
+    m_physics.reset();
     m_audio.reset();
     m_input->detach(m_engine);
     if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);

@@ -20,6 +20,7 @@ class AudioSystem;
 class InputSystem;
 class InputUiBridge;
 class NavSystem;
+class PhysicsWorld;
 class PrefStore;
 class ScriptedInput;
 class UiSystem;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<PrefStore> m_prefs;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<PhysicsWorld> m_physics;
     std::unique_ptr<NavSystem> m_nav;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<InputUiBridge> m_inputUi;
