@@ -104,6 +104,7 @@ std::string WebUrl::checkFetchable(std::string_view url, bool* loopback) {
     if (loopback) *loopback = false;
     UrlParts p;
     if (!parse(url, p)) return "not a valid address";
+    if (p.scheme != "https" && p.scheme != "http") return "only https addresses are fetched";
     if (p.host.empty()) return "the address names no host";
     const bool local = isLoopbackHost(p.host);
     if (loopback) *loopback = local;
