@@ -1,0 +1,150 @@
+#include "game/frontend/DesktopSettings.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/StaticReset.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/prefs/PrefStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+DesktopSettings g_current;
+const bool g_reset = rm::registerStaticReset([] { g_current = DesktopSettings(); });
+
+using Json = nlohmann::json;
+
+// Reads one member into `out` when it has the right type; records the first fault.
+template <class T> void read(const Json& j, const char* key, T& out, std::string& fault) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>)
+        ok = it->is_boolean();
+    else if constexpr (std::is_integral_v<T>)
+        ok = it->is_number_integer();
+    else
+        ok = it->is_number();
+    if (ok) {
+        out = it->get<T>();
+        return;
+    }
+    if (fault.empty()) fault = std::string("$.") + key + ": expected " + (std::is_same_v<T, bool> ? "true or false" : "a number");
+}
+} // namespace
+
+DesktopSettings& DesktopSettings::current() {
+    (void)g_reset;
+    return g_current;
+}
+
+float DesktopSettings::sensitivity() {
+    rm::PrefStore* prefs = rm::PrefStore::active();
+    return std::clamp(prefs ? prefs->getFloat("Sensitivity", 0.5f) : 0.5f, kMinSensitivity, kMaxSensitivity);
+}
+
+void DesktopSettings::setSensitivity(float value) {
+    rm::PrefStore* prefs = rm::PrefStore::active();
+    if (!prefs || !std::isfinite(value)) return;
+    prefs->setFloat("Sensitivity", std::clamp(value, kMinSensitivity, kMaxSensitivity));
+    prefs->save();
+}
+
+std::string DesktopSettings::fromJson(const std::string& text) {
+    *this = DesktopSettings();
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return "expected a JSON object";
+    std::string fault;
+    read(j, "invertLook", invertLook, fault);
+    read(j, "fieldOfView", fieldOfView, fault);
+    read(j, "masterVolume", masterVolume, fault);
+    read(j, "vsync", vsync, fault);
+    read(j, "frameCap", frameCap, fault);
+    read(j, "fullscreen", fullscreen, fault);
+    read(j, "onScreenControls", onScreenControls, fault);
+    // Out-of-range numbers read as the nearest allowed value.
+    DesktopSettings defaults;
+    if (!std::isfinite(fieldOfView)) fieldOfView = defaults.fieldOfView;
+    fieldOfView = std::clamp(fieldOfView, kMinFov, kMaxFov);
+    if (!std::isfinite(masterVolume)) masterVolume = defaults.masterVolume;
+    masterVolume = std::clamp(masterVolume, 0.0f, 1.0f);
+    if (std::find(kFrameCaps.begin(), kFrameCaps.end(), frameCap) == kFrameCaps.end()) {
+        if (fault.empty()) fault = "$.frameCap: expected one of 0, 30, 60, 120, 144, 240";
+        frameCap = defaults.frameCap;
+    }
+    if (auto it = j.find("bindings"); it != j.end()) {
+        std::string bad = bindings.fromJson(it->dump());
+        if (!bad.empty() && fault.empty()) fault = "$.bindings: " + bad;
+    }
+    return fault;
+}
+
+std::string DesktopSettings::toJson() const {
+    Json j;
+    j["invertLook"] = invertLook;
+    j["fieldOfView"] = fieldOfView;
+    j["masterVolume"] = masterVolume;
+    j["vsync"] = vsync;
+    j["frameCap"] = frameCap;
+    j["fullscreen"] = fullscreen;
+    j["onScreenControls"] = onScreenControls;
+    Json b = Json::parse(bindings.toJson(), nullptr, false);
+    if (!b.is_discarded()) j["bindings"] = b;
+    return j.dump(2) + "\n";
+}
+
+std::string DesktopSettings::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        *this = DesktopSettings();
+        return {};
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string fault = fromJson(s.str());
+    if (!fault.empty()) {
+        fault = path + ": " + fault;
+        rm::Log::once(rm::LogLevel::Warning, "settings:" + path, fault + " (kept the default)");
+    }
+    return fault;
+}
+
+bool DesktopSettings::save(const std::string& path) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << toJson();
+        out.flush();
+        if (!out) {
+            rm::Log::once(rm::LogLevel::Warning, "settings-save:" + path, "cannot write " + temp);
+            return false;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        rm::Log::once(rm::LogLevel::Warning, "settings-save:" + path, "cannot replace " + path + ": " + ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+void DesktopSettings::apply(rm::Engine& engine) const {
+    if (rm::InputSystem* input = engine.service<rm::InputSystem>()) {
+        rm::BindingTable table = bindings;
+        table.setInvertY(invertLook);
+        input->setBindings(std::move(table));
+    }
+    rm::AudioListener::setVolume(engine, masterVolume);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What a desktop player sets beyond the touch game: look (invert, field of
+// view), sound (master volume), display (vsync, frame cap, fullscreen), the
+// key and gamepad bindings and whether the on-screen controls show. Kept in
+// settings.json under the config folder; the look sensitivity stays the
+// game's own "Sensitivity" preference, which the look code reads.
+//
+// Reading never fails hard: a missing file is the defaults, a bad value
+// keeps its default and the first fault comes back as text (logged once).
+// The window, camera and touch layers read current() when they start.
+
+#include "platform/engine/input/BindingTable.h"
+
+#include <array>
+#include <string>
+
+namespace rm {
+class Engine;
+} // namespace rm
+
+class DesktopSettings {
+public:
+    static constexpr float kMinFov = 50.0f, kMaxFov = 110.0f;
+    static constexpr float kMinSensitivity = 0.2f, kMaxSensitivity = 1.0f;
+    // 0 is no cap.
+    static constexpr std::array<int, 6> kFrameCaps{0, 30, 60, 120, 144, 240};
+
+    bool invertLook = false;
+    float fieldOfView = 70.0f;
+    float masterVolume = 1.0f;
+    bool vsync = true;
+    int frameCap = 0;
+    bool fullscreen = false;
+    bool onScreenControls = true;
+    rm::BindingTable bindings = rm::BindingTable::defaults();
+
+    // The "Sensitivity" preference (0.5 when absent), clamped to its range.
+    static float sensitivity();
+    static void setSensitivity(float value);
+
+    // Empty when all was read (or there was no file), else the first fault.
+    std::string load(const std::string& path);
+    std::string fromJson(const std::string& text);
+    std::string toJson() const;
+    // Temp file, then rename: a crash leaves the old file or the new one.
+    bool save(const std::string& path) const;
+
+    // Bindings and invert to the input system, the master volume to audio.
+    void apply(rm::Engine& engine) const;
+    void resetBindings() { bindings.resetToDefaults(); }
+
+    // The settings of this run.
+    static DesktopSettings& current();
+
+    bool operator==(const DesktopSettings&) const = default;
+};

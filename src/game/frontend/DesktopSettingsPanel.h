@@ -1,0 +1,52 @@
+#pragma once
+// The desktop part of the settings panel: sliders and switches mirror
+// DesktopSettings::current() when the panel opens, and every change is
+// applied at once and written to the settings file. A binding row waits for
+// the next key or mouse button once pressed (Escape gives up); the reset
+// button puts every binding back to the defaults.
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace rm {
+class Slider;
+class Text;
+class Toggle;
+} // namespace rm
+
+class DesktopSettingsPanel : public rm::Component {
+public:
+    struct BindingRow {
+        std::string name;          // the named input, "Jump"
+        rm::Ref<rm::Text> label;   // "Jump: Space"
+    };
+
+    std::string settingsPath;  // empty: changes are applied but not written
+    rm::Ref<rm::Slider> sensitivity, fieldOfView, masterVolume, frameCap;
+    rm::Ref<rm::Toggle> invertLook, vsync, fullscreen, onScreenControls;
+    rm::Ref<rm::Text> sensitivityValue, fieldOfViewValue, masterVolumeValue, frameCapValue;
+    std::vector<BindingRow> bindingRows;
+
+    void awake() override;
+    void onEnable() override;
+    void update() override;
+
+    // Waits for the next key or mouse button for that row's input.
+    void listen(size_t row);
+    bool listening() const { return m_listening >= 0; }
+    void resetBindings();
+    // Applies current() and writes it.
+    void commit();
+
+    static std::string describeSources(const std::string& name);
+    void describe(rm::Describer& d) const override;
+
+private:
+    int m_listening = -1;
+    bool m_mirroring = false;
+    void mirror();
+    void refreshLabels();
+};

@@ -1,0 +1,15 @@
+#include "game/frontend/MainMenuButton.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/web/InstalledApps.h"
+
+void MainMenuButton::RateusClick() {}
+
+void MainMenuButton::MoreGamesClick() {
+    if (rm::GameObject* o = popupMoreGame.get()) o->setActive(true);
+}
+
+void MainMenuButton::PrivcyPolicyClick() {
+    if (rm::GameObject* o = popupPrivcyPolicy.get()) o->setActive(true);
+}
+
+bool MainMenuButton::checkPackageAppIsPresent(const std::string& package) { return rm::InstalledApps::isInstalled(package); }

@@ -1,0 +1,31 @@
+#pragma once
+// The settings panel's graphics preset and sound switch. The preset is
+// stored ("Quailty") and applied again whenever a panel is made; the switch
+// mutes or unmutes the global volume for this run only.
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+
+#include <vector>
+
+namespace rm {
+class Image;
+} // namespace rm
+
+class QualityAndSound : public rm::Component {
+public:
+    static inline const char* kQualityKey = "Quailty";
+
+    std::vector<rm::Ref<rm::GameObject>> quality;  // one marker per preset
+    std::vector<rm::Ref<rm::Image>> imgs;          // one highlight per preset
+    rm::Ref<rm::Image> soundImg;                   // shown while sound is on
+    bool oNoFF = true;                             // true: the next press mutes
+
+    void awake() override;
+    void onEnable() override;
+
+    void Quality(int i);
+    void Sound();
+
+    void describe(rm::Describer& d) const override;
+};
