@@ -1,0 +1,106 @@
+#include "game/scenes/MenuKit.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+
+rm::GameObject* MenuKit::canvas(rm::Scene& scene, const std::string& name, int sortOrder) {
+    rm::GameObject* o = scene.createObject(name);
+    auto* c = o->addComponent<rm::Canvas>();
+    c->sortOrder = sortOrder;
+    c->matchWidthOrHeight = 0.5f;
+    o->addComponent<rm::RectTransform>();
+    return o;
+}
+
+rm::GameObject* MenuKit::element(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size) {
+    rm::GameObject* o = parent->scene()->createObject(name, parent);
+    auto* rt = o->addComponent<rm::RectTransform>();
+    rt->anchoredPosition = centre;
+    rt->sizeDelta = size;
+    return o;
+}
+
+rm::GameObject* MenuKit::panel(rm::GameObject* parent, const std::string& name, rm::Color color, bool visible) {
+    rm::GameObject* o = parent->scene()->createObject(name, parent);
+    o->addComponent<rm::RectTransform>()->stretchToParent();
+    o->addComponent<rm::Image>()->color = color;
+    o->setActive(visible);
+    return o;
+}
+
+rm::GameObject* MenuKit::dialog(rm::GameObject* parent, const std::string& name, rm::Vec2 size,
+                                const std::string& heading, const std::string& body) {
+    rm::GameObject* o = panel(parent, name, kShade, false);
+    // Dialogs stay live while the canvas behind them is made non-interactive.
+    o->addComponent<rm::CanvasGroup>()->ignoreParentGroups = true;
+    rm::Image* box = image(o, "Box", {0, 0}, size, kParchment);
+    (void)box;
+    image(o, "Frame", {0, size.y / 2 - 6}, {size.x, 12}, kTimber);
+    label(o, "Heading", {0, size.y / 2 - 50}, {size.x - 40, 56}, heading, 38.0f, true);
+    if (!body.empty()) label(o, "Body", {0, 20}, {size.x - 60, size.y * 0.4f}, body, 26.0f);
+    return o;
+}
+
+rm::Image* MenuKit::image(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size,
+                          rm::Color color, const std::string& sprite) {
+    rm::GameObject* o = element(parent, name, centre, size);
+    auto* img = o->addComponent<rm::Image>();
+    img->color = color;
+    img->sprite = sprite;
+    return img;
+}
+
+rm::Text* MenuKit::label(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size,
+                         const std::string& text, float fontSize, bool heading) {
+    rm::GameObject* o = element(parent, name, centre, size);
+    auto* t = o->addComponent<rm::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->font = heading ? rm::Text::kSerif : rm::Text::kSans;
+    t->color = kInk;
+    return t;
+}
+
+rm::Button* MenuKit::button(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size,
+                            const std::string& text, std::function<void()> onClick, rm::Color color) {
+    rm::Image* img = image(parent, name, centre, size, color);
+    rm::GameObject* o = &img->gameObject();
+    auto* b = o->addComponent<rm::Button>();
+    if (onClick) b->onClick.addListener(std::move(onClick));
+    if (!text.empty()) {
+        rm::Text* t = label(o, "Label", {0, 0}, size, text, size.y > 60 ? 30.0f : 24.0f);
+        t->color = kParchment;
+    }
+    return b;
+}
+
+rm::Slider* MenuKit::slider(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size) {
+    rm::Image* track = image(parent, name, centre, size, kDarkTimber);
+    rm::GameObject* o = &track->gameObject();
+    auto* s = o->addComponent<rm::Slider>();
+    rm::GameObject* fill = element(o, "Fill", {0, 0}, {0, 0});
+    auto* fillRect = fill->getComponent<rm::RectTransform>();
+    fillRect->stretchToParent();
+    auto* fillImage = fill->addComponent<rm::Image>();
+    fillImage->color = kGold;
+    fillImage->raycastTarget = false;
+    s->fillRect = fillRect;
+    return s;
+}
+
+rm::Toggle* MenuKit::toggle(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size) {
+    rm::Image* box = image(parent, name, centre, size, kDarkTimber);
+    rm::GameObject* o = &box->gameObject();
+    auto* t = o->addComponent<rm::Toggle>();
+    rm::Image* check = image(o, "Check", {0, 0}, {size.x * 0.7f, size.y * 0.7f}, kGold);
+    check->raycastTarget = false;
+    t->graphic = check;
+    return t;
+}

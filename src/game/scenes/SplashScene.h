@@ -1,0 +1,15 @@
+#pragma once
+// Scene 0, "Splash": the title card, then the main menu three seconds
+// later. It also brings up what lives for the whole run: the popup service
+// with its "complete" and "fail" popups.
+
+namespace rm {
+class SceneBuild;
+} // namespace rm
+
+class SplashScene {
+public:
+    static constexpr int kIndex = 0;
+    static constexpr const char* kName = "Splash";
+    static void build(rm::SceneBuild& build);
+};
