@@ -14,10 +14,14 @@ void show(rm::GameObject* o, bool on) {
 rm::GameObject* objectOf(const rm::Ref<rm::Image>& img) { return img ? &img->gameObject() : nullptr; }
 } // namespace
 
-void QualityAndSound::awake() {
-    oNoFF = true;
+void QualityAndSound::applyStored() {
     rm::PrefStore* prefs = rm::PrefStore::active();
     QualitySettings::setQualityLevel(prefs ? prefs->getInt(kQualityKey, 0) : 0);
+}
+
+void QualityAndSound::awake() {
+    oNoFF = true;
+    applyStored();
 }
 
 void QualityAndSound::onEnable() {

@@ -21,6 +21,10 @@ public:
     rm::Ref<rm::Image> soundImg;                   // shown while sound is on
     bool oNoFF = true;                             // true: the next press mutes
 
+    // The stored preset to the renderer's hook; also done at start-up, as
+    // the panel itself wakes only when first opened.
+    static void applyStored();
+
     void awake() override;
     void onEnable() override;
 

@@ -1,5 +1,6 @@
 #include "game/scenes/FrontEndScenes.h"
 #include "game/frontend/DesktopSettings.h"
+#include "game/frontend/QualityAndSound.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
@@ -15,5 +16,6 @@ void registerFrontEndScenes(rm::Application& app) {
         DesktopSettings& settings = DesktopSettings::current();
         settings.load(settingsPath);
         settings.apply(a.engine());
+        QualityAndSound::applyStored();
     });
 }

@@ -1,0 +1,190 @@
+#include "game/frontend/DesktopSettings.h"
+#include "game/frontend/DesktopSettingsPanel.h"
+#include "harness/TestEngine.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioDevice.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace rm;
+
+namespace {
+
+class DesktopSettingsTest : public ::testing::Test {
+protected:
+    ~DesktopSettingsTest() override { t.prefs().save(); }
+    std::string path() const { return t.userDir() + "/config/settings.json"; }
+    void write(const std::string& text) {
+        std::filesystem::create_directories(t.userDir() + "/config");
+        std::ofstream(path()) << text;
+    }
+    TestEngine t;
+};
+
+TEST_F(DesktopSettingsTest, MissingFileIsTheDefaults) {
+    DesktopSettings s;
+    s.fieldOfView = 99.0f;
+    EXPECT_EQ(s.load(path()), "");
+    EXPECT_EQ(s, DesktopSettings());
+}
+
+TEST_F(DesktopSettingsTest, SavedSettingsReadBackTheSame) {
+    DesktopSettings s;
+    s.invertLook = true;
+    s.fieldOfView = 90.0f;
+    s.masterVolume = 0.25f;
+    s.vsync = false;
+    s.frameCap = 144;
+    s.fullscreen = true;
+    s.onScreenControls = false;
+    s.bindings.setSources("Jump", {InputSource::key(Key::J)});
+    ASSERT_TRUE(s.save(path()));
+    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+    DesktopSettings back;
+    EXPECT_EQ(back.load(path()), "");
+    EXPECT_EQ(back, s);
+}
+
+TEST_F(DesktopSettingsTest, BadValuesKeepTheirDefaultsAndTheFirstFaultIsNamed) {
+    struct Case {
+        const char* text;
+        const char* fault;  // part of the fault; "" for none
+    };
+    for (const Case& c : {
+             Case{R"({"fieldOfView": 300, "masterVolume": -2})", ""},
+             Case{R"({"vsync": "yes", "fullscreen": true})", "$.vsync"},
+             Case{R"({"frameCap": 75})", "$.frameCap"},
+             Case{"not json", "JSON object"},
+             Case{R"({"bindings": {"inputs": 5}})", "$.bindings"},
+             Case{R"({"bindings": [1, 2]})", "$.bindings"},
+         }) {
+        SCOPED_TRACE(c.text);
+        write(c.text);
+        DesktopSettings s;
+        std::string fault = s.load(path());
+        if (*c.fault)
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        else
+            EXPECT_EQ(fault, "");
+        EXPECT_GE(s.fieldOfView, DesktopSettings::kMinFov);
+        EXPECT_LE(s.fieldOfView, DesktopSettings::kMaxFov);
+        EXPECT_GE(s.masterVolume, 0.0f);
+        EXPECT_TRUE(s.vsync);
+        EXPECT_EQ(s.frameCap, 0);
+    }
+    write(R"({"vsync": "yes", "fullscreen": true})");
+    DesktopSettings s;
+    s.load(path());
+    EXPECT_TRUE(s.fullscreen) << "a bad value does not cost the good ones";
+}
+
+TEST_F(DesktopSettingsTest, SensitivityIsTheGamesOwnPreferenceClamped) {
+    EXPECT_FLOAT_EQ(DesktopSettings::sensitivity(), 0.5f);
+    DesktopSettings::setSensitivity(5.0f);
+    EXPECT_FLOAT_EQ(t.prefs().getFloat("Sensitivity", 0), 1.0f);
+    DesktopSettings::setSensitivity(0.3f);
+    EXPECT_FLOAT_EQ(t.prefs().getFloat("Sensitivity", 0), 0.3f);
+    EXPECT_FALSE(t.prefs().dirty());
+}
+
+// The panel on a scene with input and audio: changes are applied and written.
+class SettingsPanelTest : public DesktopSettingsTest {
+protected:
+    SettingsPanelTest() : audio(std::make_unique<AudioSystem>(t.engine(), std::make_unique<NullAudioDevice>())) {
+        input.attach(t.engine());
+        t.loadScene("settings", [this](SceneBuild& b) {
+            GameObject* o = b.scene().createObject("Settings");
+            o->setActive(false);
+            panel = o->addComponent<DesktopSettingsPanel>();
+            panel->settingsPath = path();
+            panel->masterVolume = b.scene().createObject("Volume", o)->addComponent<Slider>();
+            panel->fieldOfView = b.scene().createObject("Fov", o)->addComponent<Slider>();
+            panel->invertLook = b.scene().createObject("Invert", o)->addComponent<Toggle>();
+            panel->bindingRows.push_back({"Jump", b.scene().createObject("Jump", o)->addComponent<Text>()});
+        });
+    }
+    ~SettingsPanelTest() override {
+        t->scenes().unloadAll();
+        input.detach(t.engine());
+        audio.reset();
+    }
+    DesktopSettings stored() {
+        DesktopSettings s;
+        s.load(path());
+        return s;
+    }
+    void tapKey(Key k) {
+        input.keyDown(k);
+        t.step();
+        input.keyUp(k);
+        t.step();
+    }
+
+    InputSystem input;
+    std::unique_ptr<AudioSystem> audio;
+    DesktopSettingsPanel* panel = nullptr;
+};
+
+TEST_F(SettingsPanelTest, OpeningMirrorsTheSettingsWithoutWritingThem) {
+    DesktopSettings::current().fieldOfView = 80.0f;
+    DesktopSettings::current().invertLook = true;
+    panel->gameObject().setActive(true);
+    EXPECT_FLOAT_EQ(panel->fieldOfView->value(), 80.0f);
+    EXPECT_TRUE(panel->invertLook->isOn());
+    EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
+TEST_F(SettingsPanelTest, ChangesApplyAtOnceAndReachTheFile) {
+    panel->gameObject().setActive(true);
+    panel->masterVolume->setValue(0.4f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(t.engine()), 0.4f);
+    panel->invertLook->setIsOn(true);
+    EXPECT_TRUE(input.bindings().invertY());
+    panel->fieldOfView->setValue(95.0f);
+    DesktopSettings s = stored();
+    EXPECT_FLOAT_EQ(s.masterVolume, 0.4f);
+    EXPECT_TRUE(s.invertLook);
+    EXPECT_FLOAT_EQ(s.fieldOfView, 95.0f);
+}
+
+TEST_F(SettingsPanelTest, RebindingTakesTheNextKeyAndResetBringsTheDefaultsBack) {
+    panel->gameObject().setActive(true);
+    panel->listen(0);
+    EXPECT_TRUE(panel->listening());
+    tapKey(Key::J);
+    EXPECT_FALSE(panel->listening());
+    const InputBinding* jump = input.bindings().find("Jump");
+    ASSERT_TRUE(jump);
+    EXPECT_EQ(jump->sources.front(), InputSource::key(Key::J));
+    for (const InputSource& s : jump->sources) EXPECT_NE(s, InputSource::key(Key::Space)) << "the old key went";
+    bool padKept = false;
+    for (const InputSource& s : jump->sources) padKept |= s.kind == InputSource::Kind::GamepadButton;
+    EXPECT_TRUE(padKept) << "the gamepad's button stays";
+    EXPECT_EQ(stored().bindings.find("Jump")->sources.front(), InputSource::key(Key::J));
+    EXPECT_NE(panel->bindingRows[0].label->text.find("J"), std::string::npos);
+
+    panel->resetBindings();
+    EXPECT_EQ(*input.bindings().find("Jump"), *BindingTable::defaults().find("Jump"));
+    EXPECT_EQ(stored().bindings, BindingTable::defaults());
+}
+
+TEST_F(SettingsPanelTest, EscapeGivesUpARebind) {
+    panel->gameObject().setActive(true);
+    panel->listen(0);
+    tapKey(Key::Escape);
+    EXPECT_FALSE(panel->listening());
+    EXPECT_EQ(*DesktopSettings::current().bindings.find("Jump"), *BindingTable::defaults().find("Jump"));
+}
+
+} // namespace
