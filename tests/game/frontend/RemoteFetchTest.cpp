@@ -54,6 +54,7 @@ protected:
             const std::string sheet = req.get_param_value("sheet");
             if (sheet == "slow") {
                 server.stall(12.0);
+                if (server.stopping()) return;
             } else if (sheet == "held") {
                 for (int i = 0; i < 3000 && !release && !server.stopping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 std::lock_guard lock(mutex);
@@ -80,6 +81,8 @@ protected:
         ASSERT_TRUE(server.start());
         web = std::make_unique<WebSystem>(te.engine());
     }
+    // The client goes first: its idle connections would keep the server's threads waiting.
+    void TearDown() override { web.reset(); }
 
     // The configuration file, pointed at our server through the environment.
     GameConfig configFor(const std::string& sheet, const std::string& word) {
@@ -118,13 +121,14 @@ protected:
         te.prefs().setString("Version", "0.0.9");
     }
 
-    test::LoopbackServer server;
     std::mutex mutex;  // answers and heldAnswer are read on the server's threads
     std::map<std::string, std::string> answers;
     std::atomic<bool> release{false};
     std::string heldAnswer;
     TestEngine te;
     std::unique_ptr<WebSystem> web;
+    // Last, so it stops before anything its handlers read goes away.
+    test::LoopbackServer server;
 };
 
 struct FetchCase {
