@@ -21,7 +21,7 @@ LinkOpener::Launcher& launcher() {
 
 } // namespace
 
-bool LinkOpener::open(std::string_view url) {
+bool LinkOpener::openLink(std::string_view url) {
     if (!WebUrl::isBrowsable(url)) {
         Log::warningf("link refused, not an http or https address: {}", WebUrl::redact(url));
         return false;

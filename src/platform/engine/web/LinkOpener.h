@@ -20,7 +20,7 @@ public:
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
     // False when the address was refused or could not be handed over.
-    static bool open(std::string_view url);
+    static bool openLink(std::string_view url);
 
     // An empty launcher restores the real one.
     static void setLauncher(Launcher launcher);

@@ -172,8 +172,9 @@ private:
             while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued))
                 if (msg->msg == CURLMSG_DONE) end(msg->easy_handle, msg->data.result);
 
-            // Wakes at once for new work; the timeout lets cancelled transfers notice.
-            curl_multi_poll(m_multi, nullptr, 0, 100, nullptr);
+            // Wakes at once for new work or a stop; while transfers run, the
+            // short timeout lets cancelled ones notice.
+            curl_multi_poll(m_multi, nullptr, 0, m_active.empty() ? 10000 : 100, nullptr);
         }
     }
 
