@@ -19,6 +19,7 @@ struct Fault {
     const char* text;
     const char* error;
 };
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.error; }
 
 class LevelFaultTest : public ::testing::TestWithParam<Fault> {};
 
@@ -118,6 +119,7 @@ struct LoadoutCase {
     int firstWeapon;
     const char* zoomImage;
 };
+void PrintTo(const LoadoutCase& c, std::ostream* os) { *os << "type " << c.gunType << " p" << c.primary << " s" << c.secondary; }
 
 class LoadoutTest : public MissionTest, public ::testing::WithParamInterface<LoadoutCase> {
     void TestBody() override {}
