@@ -3,6 +3,7 @@
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/HitBody.h"
+#include "game/missions/HudLayout.h"
 #include "game/missions/InvisiblePlayer.h"
 #include "game/missions/LevelControllerManager.h"
 #include "game/missions/LevelFreeTime.h"
@@ -352,6 +353,7 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
         GameObject* root = child(scene, levelsRoot, k == 0 ? "Sheriff" : "Gangster");
         for (const auto& l : camps[k]->levels) lc->levels.emplace_back(buildLevel(c, root, l, envRoot));
     }
+    HudLayout::apply(*hud);
     hud->_levelController1 = lcs[0];
     hud->_levelController2 = lcs[1];
     out.sheriff = lcs[0];

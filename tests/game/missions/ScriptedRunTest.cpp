@@ -68,7 +68,7 @@ const nlohmann::json* findComponent(const nlohmann::json& node, const std::strin
 TEST(ScriptedMissionRun, AHeadshotShowsInTheDump) {
     RunResult r = runScript(R"(mission load sheriff 0 $LEVEL
 frames 2
-mission hud start
+tap HUD/StartDialog/Start
 player weapon 1
 wait 0.6
 player place 0 0 0
