@@ -102,3 +102,59 @@ TEST_F(PhysicsMissionTest, AHostageTakerShotThroughTheRayEndsTheWave) {
 }
 
 }  // namespace
+
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/shooter/Dynamite.h"
+
+namespace {
+
+TEST_F(PhysicsMissionTest, TheCaptorFallsLimpAndIsPushedByTheKillingShot) {
+    loadLevel(R"({"type": "hostage", "position": [0, 0, 14], "triggerRadius": 2})");
+    startLevel();
+    holdRifle();
+    const std::string captor = "Levels/Sheriff/L1/Wave0/Hostage0_0/Scene/Captor";
+    auto* rb = obj(captor)->getComponent<rm::Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_TRUE(rb->isKinematic());
+    rm::GameObject* gun = obj(captor + "/Gun");
+    aimAt(captor);
+    t.step();
+    ASSERT_TRUE(fireAimed());
+    EXPECT_FALSE(rb->isKinematic());
+    t.step();
+    EXPECT_GT(rb->velocity().z, 0.0f);  // away from the player
+    EXPECT_EQ(gun->parent(), nullptr);  // the gun drops free
+    EXPECT_FALSE(gun->getComponent<rm::Rigidbody>()->isKinematic());
+}
+
+TEST_F(PhysicsMissionTest, AWallStopsThePlayerWalkingIntoIt) {
+    loadLevel(kTarget, R"({"type": "wall", "position": [0, 1.5, 3], "size": [6, 3, 0.5]})");
+    startLevel();
+    m.playerObject->getComponent<rm::FpsInput>()->moveY = 1.0f;
+    seconds(3.0f);
+    float z = m.playerObject->transform().position().z;
+    EXPECT_LT(z, 2.8f);
+    EXPECT_GT(z, 2.0f);
+    EXPECT_NEAR(m.playerObject->transform().position().y, 0.0f, 0.1f);  // on the ground, not through it
+}
+
+TEST_F(PhysicsMissionTest, DynamitePushesLooseBodies) {
+    loadLevel(kTarget);
+    startLevel();
+    rm::GameObject* crate = t->createObject("Crate");
+    crate->transform().setPosition({2.0f, 0.5f, 8.0f});
+    crate->addComponent<rm::BoxCollider>();
+    auto* rb = crate->addComponent<rm::Rigidbody>();
+    t.step();
+    rm::GameObject* stick = t->createObject("Stick");
+    stick->transform().setPosition({0.0f, 0.1f, 8.0f});
+    auto* d = stick->addComponent<rm::Dynamite>();
+    d->fuse = 0.1f;
+    seconds(0.2f);
+    EXPECT_TRUE(d->isDestroyed() || d->exploded());
+    t.step();
+    EXPECT_GT(rb->velocity().x, 0.5f);
+}
+
+}  // namespace
