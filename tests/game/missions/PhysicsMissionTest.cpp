@@ -151,8 +151,9 @@ TEST_F(PhysicsMissionTest, DynamitePushesLooseBodies) {
     stick->transform().setPosition({0.0f, 0.1f, 8.0f});
     auto* d = stick->addComponent<rm::Dynamite>();
     d->fuse = 0.1f;
+    rm::Ref<rm::Dynamite> alive(d);
     seconds(0.2f);
-    EXPECT_TRUE(d->isDestroyed() || d->exploded());
+    EXPECT_FALSE(alive);  // gone with its blast
     t.step();
     EXPECT_GT(rb->velocity().x, 0.5f);
 }
