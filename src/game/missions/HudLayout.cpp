@@ -9,6 +9,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shooter/WeaponSet.h"
 
 using rm::Color;
 using rm::GameObject;
@@ -150,6 +151,13 @@ void HudLayout::apply(UIController& h) {
            [hud] { hud->OnCLickWatchVideo(); }, h.DR.get());
     button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
 
+    // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
+    if (h.playerWeapon && h.playerWeapon->zoomOverlay) {
+        GameObject* zoom = h.playerWeapon->zoomOverlay.get();
+        zoom->addComponent<rm::RectTransform>()->stretchToParent();
+        auto* img = zoom->addComponent<rm::Image>();
+        img->raycastTarget = false;
+    }
     for (GameObject* o : {h.loading.get(), h.headShotEffect.get()}) {
         if (!o) continue;
         o->addComponent<rm::RectTransform>()->stretchToParent();

@@ -109,8 +109,11 @@ void UIController::update() {
         if (h < 0.1f) hide(5);
     }
 
-    if (rm::WeaponSet* ws = playerWeapon.get())
+    if (rm::WeaponSet* ws = playerWeapon.get()) {
         if (rm::FpsWeapon* w = ws->currentWeapon()) setText(ammoText, fmt::format("{}/{}", w->clip(), w->reserve()));
+        if (rm::GameObject* zoom = ws->zoomOverlay.get())
+            if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) img->sprite = ws->zoomImage;
+    }
 
     int needed = c->level() ? c->level()->headShotCount - c->levelsHeadshot : 0;
     setText(hudHeadshotText, std::to_string(needed >= 1 ? needed : c->levelsHeadshot));

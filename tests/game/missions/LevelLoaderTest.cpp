@@ -2,6 +2,7 @@
 
 #include "game/missions/LevelFreeTime.h"
 #include "game/missions/LevelTimeTrial.h"
+#include "platform/engine/ui/Image.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ TEST_P(LoadoutTest, TheFirstWeaponAndScopeFollowTheStoredSelection) {
     auto* ws = m.playerObject->getComponent<rm::WeaponSet>();
     EXPECT_EQ(ws->firstWeapon, c.firstWeapon);
     EXPECT_EQ(ws->zoomImage, c.zoomImage);
+    EXPECT_EQ(obj("HUD/ZoomOverlay")->getComponent<rm::Image>()->sprite, c.zoomImage);  // what the scope shows
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, LoadoutTest,
