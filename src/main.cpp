@@ -2,6 +2,7 @@
 
 #include "game/bot/AutoplaySettings.h"
 #include "game/bot/AutoplaySystem.h"
+#include "game/frontend/UiCheckScene.h"
 #include "game/missions/MissionCommands.h"
 #include "game/scenes/GameplayArgs.h"
 #include "game/scenes/GameplayScene.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return *code;
     }
     rm::Application app(std::move(options));
+    if (app.options().dev) registerUiCheckScene(app.engine());
     registerMissionCommands(app);
     AutoplaySystem::install(app);
     if (!registerGameplayScene(app)) return 2;
