@@ -1,14 +1,66 @@
 // Red Mesa: parse the command line, bring the game up, run it.
 
+#include "game/bot/AutoplaySettings.h"
+#include "game/bot/AutoplaySystem.h"
+#include "game/frontend/UiCheckScene.h"
+#include "game/missions/MissionCommands.h"
+#include "game/scenes/GameplayArgs.h"
 #include "game/scenes/DataDir.h"
 #include "game/scenes/FrontEndScenes.h"
+#include "game/scenes/GameplayScene.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneManager.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
+    // The game's own options first; the rest is the app's.
+    std::vector<std::string> args(argv, argv + argc);
+    GameplayArgs game;
+    if (auto err = GameplayArgs::extract(args, game)) {
+        std::cerr << "redmesa: " << *err << "\n";
+        return 2;
+    }
+    std::vector<char*> rest;
+    for (auto& a : args) rest.push_back(a.data());
     rm::AppOptions options;
-    if (auto code = rm::AppOptions::parse(argc, argv, options)) return *code;
+    bool help = false;
+    for (auto& a : args) help = help || a == "--help" || a == "-h";
+    if (auto code = rm::AppOptions::parse(int(rest.size()), rest.data(), options)) {
+        if (help) std::cout << "\n" << GameplayArgs::help();
+        return *code;
+    }
     DataDir::use();
     rm::Application app(std::move(options));
     registerFrontEndScenes(app);
+    if (app.options().dev) registerUiCheckScene(app.engine());
+    registerMissionCommands(app);
+    AutoplaySystem::install(app);
+    if (!registerGameplayScene(app)) return 2;
+
+    AutoplaySettings::enabled = game.autoplay;
+    AutoplaySettings::parseExit(game.autoplayExit, AutoplaySettings::exit);
+    // A campaign on the command line skips the menus and starts that level.
+    bool start = !game.campaign.empty();
+    if (!start && game.autoplay) {
+        game.campaign = "sheriff";
+        start = true;
+    }
+    if (start)
+        app.addStartup([game](rm::Application& a) {
+            std::string err;
+            // The level is checked against the data the scene was registered with.
+            auto content = GameplayScene::load(err);
+            int campaign = GameplayScene::campaignIndex(game.campaign);
+            if (!content || !GameplayScene::choose(*content, campaign, game.level - 1)) {
+                std::cerr << "redmesa: the " << game.campaign << " campaign has no level " << game.level << "\n";
+                a.requestQuit(2);
+                return;
+            }
+            a.engine().scenes().loadSceneNow(GameplayScene::kName);
+        });
     return app.run();
 }

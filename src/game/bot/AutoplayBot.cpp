@@ -1,0 +1,419 @@
+#include "game/bot/AutoplayBot.h"
+
+#include "game/bot/AutoplaySettings.h"
+#include "game/missions/BossInTrouble.h"
+#include "game/missions/CampaignChoice.h"
+#include "game/missions/CashregisterPickup.h"
+#include "game/missions/HitBody.h"
+#include "game/missions/Level.h"
+#include "game/missions/LevelsController.h"
+#include "game/missions/UIController.h"
+#include "game/progress/PrefsManager.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/SceneManager.h"
+#include "platform/engine/nav/NavSystem.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/FpsInput.h"
+#include "platform/shooter/FpsLook.h"
+#include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/WeaponSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using rm::GameObject;
+using rm::Vec3;
+
+namespace {
+
+bool isUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+float wrapDegrees(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    return a - 180.0f;
+}
+
+float horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool shown(const rm::Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// Somebody the bot must never hit.
+bool innocent(const GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (auto* hb = o->getComponent<HitBody>(); hb && hb->isCivilian) return true;
+        if (auto* cd = o->getComponent<rm::CharacterDamage>(); cd && cd->isFriendly) return true;
+        if (o->name() == "Boss" || o->name() == "Lady") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AutoplayBot::start() {
+    m_wait = startDelay;
+    if (rm::FpsPlayer* p = engine().findObjectOfType<rm::FpsPlayer>()) m_lastPos = p->transform().position();
+    if (auto* p = engine().findObjectOfType<rm::FpsLook>()) m_scanYaw = p->yaw();
+    if (!print) print = [](const std::string& s) {
+        std::fputs((s + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    };
+}
+
+void AutoplayBot::onDisable() {
+    if (auto* in = engine().findObjectOfType<rm::FpsInput>()) in->clear();
+}
+
+bool AutoplayBot::walkingLevel() const {
+    LevelsController* lc = LevelsController::instence;
+    Level* L = lc ? lc->level() : nullptr;
+    return L && L->controlType == Level::ControlType::walkable;
+}
+
+void AutoplayBot::update() {
+    UIController* hud = UIController::instence;
+    LevelsController* lc = LevelsController::instence;
+    float real = engine().time().unscaledDeltaTime();
+    float dt = engine().time().deltaTime();
+    if (!hud || !lc) return;
+    switch (m_phase) {
+    case Phase::Start:
+        m_wait -= real;
+        if (m_wait > 0.0f) return;
+        if (shown(hud->levelsStartDialog)) hud->OnCLickLevelStart();
+        else if (m_wait > -3.0f) return;  // no start dialog yet; a level that never shows one starts anyway
+        m_phase = Phase::Playing;
+        return;
+    case Phase::Playing:
+        if (shown(hud->levelCompleteDialog)) return finish(true);
+        if (shown(hud->gameOverDialog)) {
+            if (m_messages.empty() || m_messages.back() != hud->gameOverMessage.text)
+                m_messages.push_back(hud->gameOverMessage.text);
+            // The fall message is replaced half a second later; let it settle.
+            m_wait += real;
+            if (m_wait >= 1.0f) finish(false);
+            return;
+        }
+        m_wait = 0.0f;
+        m_seconds += dt;
+        if (m_seconds > AutoplaySettings::giveUpSeconds) {
+            m_messages = {"gaveup"};
+            return finish(false);
+        }
+        play(dt);
+        return;
+    case Phase::Ended:
+        m_wait -= real;
+        if (m_wait <= 0.0f) leave();
+        return;
+    case Phase::Left: return;
+    }
+}
+
+void AutoplayBot::finish(bool won) {
+    UIController* hud = UIController::instence;
+    LevelsController* lc = LevelsController::instence;
+    if (auto* in = engine().findObjectOfType<rm::FpsInput>()) in->clear();
+    AutoplayResult r;
+    r.won = won;
+    r.campaign = CampaignChoice::sORg == 1 ? "gangster" : "sheriff";
+    r.level = (CampaignChoice::sORg == 1 ? PrefsManager::getCurrentGangsterLevel() : PrefsManager::getCurrentSherifLevel()) + 1;
+    r.headshots = lc->levelsHeadshot;
+    Level* L = lc->level();
+    if (L) r.seconds = L->mode() == LevelMode::FreeTime ? lc->levelsTime : L->levelTime() - lc->levelsTime + hud->timeUsedBeforeVideo;
+    if (won) {
+        r.cause = "cleared";
+        r.stars = std::max(0, lc->levelsStar);
+        r.cash = std::atoi(hud->CashText.text.c_str());
+    } else if (!m_messages.empty() && m_messages.front() == "gaveup") {
+        r.cause = "gaveup";
+    } else {
+        r.cause = m_messages.empty() ? "died" : AutoplayResult::causeOf(m_messages.front());
+    }
+    r.totalCash = PrefsManager::getTotalCash();
+    m_result = r;
+    if (print) print(r.line());
+    m_phase = Phase::Ended;
+    m_wait = resultDelay;
+}
+
+void AutoplayBot::leave() {
+    m_phase = Phase::Left;
+    UIController* hud = UIController::instence;
+    auto* app = engine().service<rm::Application>();
+    using E = AutoplaySettings::Exit;
+    E exit = AutoplaySettings::exit;
+    if (exit == E::Next && !(m_result && m_result->won)) exit = E::Replay;  // a lost level can only be tried again
+    if (exit == E::Next && !shown(hud->NextLevel)) exit = E::Home;       // the campaign's last level
+    switch (exit) {
+    case E::Quit:
+        if (app) app->requestQuit(0);
+        return;
+    case E::Next: hud->OnCLickNext(); break;
+    case E::Replay: hud->OnCLickReplay(); break;
+    case E::Home: hud->OnCLickHome(false); break;
+    }
+    // Nowhere to go (no main menu in this build): a headless run would wait forever.
+    if (!engine().scenes().loading() && app) {
+        rm::Log::info("autoplay: the scene to leave to does not exist; quitting");
+        app->requestQuit(0);
+    }
+}
+
+bool AutoplayBot::visible(rm::FpsPlayer& p, const Vec3& point, GameObject* root) const {
+    Vec3 from = p.eyePosition();
+    Vec3 to = point - from;
+    float d = glm::length(to);
+    if (d < 1e-3f) return true;
+    for (const rm::RaycastHit& h : rm::Physics::raycastAll(engine(), from, to / d, d)) {
+        if (isUnder(h.gameObject, &p.gameObject())) continue;
+        return isUnder(h.gameObject, root);
+    }
+    return true;
+}
+
+std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) const {
+    auto* set = p.gameObject().getComponent<rm::WeaponSet>();
+    rm::FpsWeapon* w = set ? set->currentWeapon() : nullptr;
+    float range = std::min(w ? w->spec().range : 100.0f, 120.0f);
+    GameObject* view = p.viewObject();
+    Vec3 eye = p.eyePosition();
+    Vec3 fwd = view ? view->transform().forward() : p.transform().forward();
+    std::optional<Target> best;
+    float bestScore = 1e9f;
+    auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead) {
+        float d = glm::length(body - eye);
+        if (d > range) return;
+        Target t;
+        t.root = root;
+        if (hasHead && visible(p, head, root)) {
+            t.point = head;
+            t.head = true;
+        } else if (visible(p, body, root)) {
+            t.point = body;
+        } else {
+            return;
+        }
+        t.distance = glm::length(t.point - eye);
+        Vec3 dir = glm::normalize(t.point - eye);
+        float angle = glm::degrees(std::acos(std::clamp(glm::dot(dir, fwd), -1.0f, 1.0f)));
+        float score = angle + 0.5f * t.distance - (root == m_target.get() ? 40.0f : 0.0f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = t;
+        }
+    };
+    for (rm::CharacterDamage* c : engine().findObjectsOfType<rm::CharacterDamage>()) {
+        if (c->isDead() || c->isFriendly) continue;
+        GameObject& o = c->gameObject();
+        GameObject* bodyPart = o.findChild("Body");
+        Vec3 body = bodyPart ? bodyPart->transform().position() + Vec3(0.0f, 0.15f, 0.0f)
+                             : o.transform().position() + Vec3(0.0f, 1.1f, 0.0f);
+        consider(&o, c->aimPoint(), body, true);
+    }
+    for (HitBody* h : engine().findObjectsOfType<HitBody>()) {
+        if (h->isCivilian || !h->bs) continue;
+        consider(&h->gameObject(), Vec3(0.0f), h->transform().position() + Vec3(0.0f, 0.4f, 0.0f), false);
+    }
+    return best;
+}
+
+bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float range) const {
+    GameObject* view = p.viewObject();
+    rm::Transform& t = view ? view->transform() : p.transform();
+    Vec3 from = t.position(), fwd = t.forward();
+    auto* set = p.gameObject().getComponent<rm::WeaponSet>();
+    rm::FpsWeapon* w = set ? set->currentWeapon() : nullptr;
+    // Pellets and a shaking hand stray: nobody innocent may stand near the line.
+    float spread = w ? std::max(w->spec().spread, 0.5f) : 1.0f;
+    float cone = std::tan(glm::radians(spread));
+    auto nearLine = [&](const Vec3& q) {
+        Vec3 v = q - from;
+        float along = glm::dot(v, fwd);
+        if (along <= 0.0f || along > range) return false;
+        return glm::length(v - fwd * along) < along * cone + 0.7f;
+    };
+    for (HitBody* h : engine().findObjectsOfType<HitBody>())
+        if (h->isCivilian && nearLine(h->transform().position())) return false;
+    for (rm::CharacterDamage* c : engine().findObjectsOfType<rm::CharacterDamage>())
+        if (c->isFriendly && !c->isDead() && nearLine(c->transform().position() + Vec3(0.0f, 1.0f, 0.0f))) return false;
+    for (const rm::RaycastHit& h : rm::Physics::raycastAll(engine(), from, fwd, range)) {
+        if (isUnder(h.gameObject, &p.gameObject())) continue;
+        if (innocent(h.gameObject)) return false;
+        return isUnder(h.gameObject, root);
+    }
+    return true;
+}
+
+float AutoplayBot::turnTowards(rm::FpsPlayer& p, const Vec3& point, float dt, bool shake) {
+    auto* look = p.gameObject().getComponent<rm::FpsLook>();
+    auto* in = p.gameObject().getComponent<rm::FpsInput>();
+    if (!look || !in) return 180.0f;
+    Vec3 to = point - p.eyePosition();
+    float wantYaw = glm::degrees(std::atan2(to.x, to.z));
+    float wantPitch = -glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+    float dy = wrapDegrees(wantYaw - look->yaw());
+    float dp = wantPitch - look->pitch();
+    float left = std::hypot(dy, dp);
+    if (left < 1e-4f || dt <= 0.0f) return left;
+    float step = std::min(left * std::min(1.0f, turnGain * dt), turnRate * dt);
+    float sy = dy / left * step, sp = dp / left * step;
+    if (shake) {
+        rm::Random& r = engine().random();
+        sy += r.range(-1.0f, 1.0f) * handShake * std::min(1.0f, 8.0f * dt);
+        sp += r.range(-1.0f, 1.0f) * handShake * std::min(1.0f, 8.0f * dt);
+    }
+    float sens = look->sensitivity > 1e-3f ? look->sensitivity : 1.0f;
+    in->lookX = sy / sens;
+    in->lookY = -sp / sens;
+    return std::max(0.0f, left - step);
+}
+
+std::optional<Vec3> AutoplayBot::objective(rm::FpsPlayer& p, GameObject*& reg) const {
+    Vec3 at = p.transform().position();
+    std::optional<Vec3> best;
+    float bestD = 1e9f;
+    reg = nullptr;
+    auto take = [&](const Vec3& q, GameObject* r) {
+        float d = horizontal(q, at);
+        if (d < bestD) {
+            bestD = d;
+            best = q;
+            reg = r;
+        }
+    };
+    for (rm::CharacterDamage* c : engine().findObjectsOfType<rm::CharacterDamage>())
+        if (!c->isDead() && !c->isFriendly) take(c->transform().position(), nullptr);
+    for (HitBody* h : engine().findObjectsOfType<HitBody>())
+        if (!h->isCivilian && h->bs) take(h->transform().position(), nullptr);
+    for (CashregisterPickup* c : engine().findObjectsOfType<CashregisterPickup>())
+        take(c->transform().position(), &c->gameObject());
+    return best;
+}
+
+void AutoplayBot::walk(rm::FpsPlayer& p, float dt) {
+    auto* in = p.gameObject().getComponent<rm::FpsInput>();
+    GameObject* reg = nullptr;
+    std::optional<Vec3> goal = objective(p, reg);
+    Vec3 at = p.transform().position();
+    if (!goal) return;
+    if (reg && horizontal(reg->transform().position(), at) < useDistance) {
+        // The framework's use action: what the player touches gets "PickUpItem".
+        reg->sendMessage("PickUpItem");
+        m_path.clear();
+        return;
+    }
+    // Never walk into a hostage scene's trigger: the captor fires when we do.
+    for (BossInTrouble* b : engine().findObjectsOfType<BossInTrouble>()) {
+        float keep = hostageKeepOut + 4.0f;
+        if (horizontal(b->transform().position(), at) < keep && horizontal(b->transform().position(), *goal) < keep) return;
+    }
+    m_repath -= dt;
+    if (m_path.empty() || m_repath <= 0.0f) {
+        m_repath = 1.0f;
+        m_path.clear();
+        rm::NavSystem* nav = engine().service<rm::NavSystem>();
+        if (nav && nav->ready()) {
+            rm::NavPathResult r = nav->world().findPath(at, *goal);
+            if (r.status.ok() && r.corners.size() >= 2) m_path = r.corners;
+        }
+        if (m_path.empty()) m_path = {at, *goal};
+        m_corner = 1;
+    }
+    while (m_corner < m_path.size() && horizontal(m_path[m_corner], at) < 0.6f) ++m_corner;
+    if (m_corner >= m_path.size()) return;
+    Vec3 corner = m_path[m_corner];
+    float left = turnTowards(p, Vec3(corner.x, p.eyePosition().y, corner.z), dt, false);
+    in->moveY = left < 25.0f ? 1.0f : 0.2f;
+    // Stuck on a corner: step aside and hop.
+    if (m_unstick > 0.0f) {
+        m_unstick -= dt;
+        in->moveX = m_unstick > 0.3f ? 1.0f : -1.0f;
+        in->jumpPress = true;
+    }
+    m_stuck = horizontal(at, m_lastPos) < 0.5f * dt ? m_stuck + dt : 0.0f;
+    if (m_stuck > 1.5f) {
+        m_stuck = 0.0f;
+        m_unstick = 0.6f;
+        m_repath = 0.0f;
+    }
+}
+
+void AutoplayBot::play(float dt) {
+    rm::FpsPlayer* p = engine().findObjectOfType<rm::FpsPlayer>();
+    if (!p) return;
+    auto* in = p->gameObject().getComponent<rm::FpsInput>();
+    if (!in) return;
+    if (p->isDead() || dt <= 0.0f) {
+        in->clear();
+        return;
+    }
+    in->fireHold = false;
+    in->reloadPress = false;
+    in->jumpPress = false;
+    in->lookX = in->lookY = 0.0f;
+    in->moveX = in->moveY = 0.0f;
+    auto* set = p->gameObject().getComponent<rm::WeaponSet>();
+    rm::FpsWeapon* w = set ? set->currentWeapon() : nullptr;
+    bool walking = walkingLevel();
+
+    if (w && !w->isMelee() && w->clip() == 0 && w->reserve() > 0 && !w->reloading()) in->reloadPress = true;
+
+    std::optional<Target> t = chooseTarget(*p);
+    if (t) {
+        if (t->root != m_target.get()) {
+            m_target = t->root;
+            m_reaction = engine().random().range(reactionMin, reactionMax);
+        } else {
+            m_reaction -= dt;
+        }
+        float left = turnTowards(*p, t->point, dt, true);
+        in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->spec().zoomFov < 60.0f;
+        float tolerance = glm::degrees(std::atan2(aimTolerance, std::max(t->distance, 0.5f)));
+        if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame &&
+            clearLineOfFire(*p, t->root, w->spec().range)) {
+            in->fireHold = true;
+            ++m_shots;
+        }
+        // Out of the gun's reach: close in.
+        if (walking && w && t->distance > w->spec().range * 0.7f && left < 20.0f) in->moveY = 1.0f;
+        m_path.clear();
+    } else {
+        m_target = nullptr;
+        in->zoomHold = false;
+        // A lull: top the clip up.
+        if (w && !w->isMelee() && w->clip() < w->spec().clip && w->reserve() > 0 && !w->reloading())
+            in->reloadPress = true;
+        if (walking) {
+            walk(*p, dt);
+        } else {
+            // Standing: look the field over.
+            float sweep = 55.0f * std::sin(float(engine().time().time()) * 0.7f);
+            Vec3 eye = p->eyePosition();
+            float yaw = glm::radians(m_scanYaw + sweep);
+            turnTowards(*p, eye + Vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * 20.0f, dt, false);
+        }
+    }
+    m_firedLastFrame = in->fireHold;
+    m_lastPos = p->transform().position();
+}
+
+void AutoplayBot::describe(rm::Describer& d) const {
+    static const char* phases[] = {"start", "playing", "ended", "left"};
+    d.field("phase", phases[int(m_phase)]);
+    d.field("shots", m_shots);
+    d.field("target", m_target ? std::string_view(m_target->name()) : std::string_view(""));
+    if (m_result) d.field("result", std::string_view(m_result->line()));
+}

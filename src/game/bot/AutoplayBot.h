@@ -1,0 +1,87 @@
+#pragma once
+// The autoplay bot: plays a level the way a player would, and only through
+// the framework input record (look, move, fire, zoom, reload) and the HUD's
+// buttons. It taps start, picks the enemy nearest its crosshair among those
+// it can see (a ray to the head or body must be clear: no reading through
+// walls), turns toward it at a human rate with a little hand shake, waits a
+// reaction time, fires when the crosshair is on it and nothing else is in
+// the line of fire (never a civilian, a friendly or a hostage), reloads
+// when empty, and in walking levels walks the nav mesh toward the enemies
+// it has not found yet. It can lose. On the result screen or the game-over
+// dialog it prints one result line and leaves as AutoplaySettings say.
+
+#include "game/bot/AutoplayResult.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Ref.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace rm {
+class FpsPlayer;
+}
+
+class AutoplayBot : public rm::Component {
+public:
+    float turnRate = 200.0f;         // degrees a second at most
+    float turnGain = 7.0f;           // how fast the remaining angle is closed
+    float handShake = 0.35f;         // degrees of noise on the aim
+    float reactionMin = 0.25f;       // seconds from first sight to first shot
+    float reactionMax = 0.55f;
+    float aimTolerance = 0.11f;      // metres off the aim point that still fire
+    float startDelay = 0.8f;         // real seconds before tapping a button
+    float resultDelay = 1.2f;
+    float hostageKeepOut = 3.0f;     // metres outside a hostage scene's trigger
+    float useDistance = 1.6f;        // a cash register is used from this close
+
+    // Where the result line goes (standard output unless a test sets it).
+    std::function<void(const std::string&)> print;
+
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+    const std::optional<AutoplayResult>& result() const { return m_result; }
+    int shotsFired() const { return m_shots; }
+    void describe(rm::Describer& d) const override;
+
+private:
+    struct Target {
+        rm::GameObject* root = nullptr;   // what must be hit
+        rm::Vec3 point{0.0f};
+        float distance = 0.0f;
+        bool head = false;
+    };
+    enum class Phase { Start, Playing, Ended, Left };
+    Phase m_phase = Phase::Start;
+    float m_wait = 0.0f;
+    rm::Ref<rm::GameObject> m_target;
+    float m_reaction = 0.0f;
+    float m_seconds = 0.0f;
+    std::vector<std::string> m_messages;
+    std::optional<AutoplayResult> m_result;
+    int m_shots = 0;
+    bool m_firedLastFrame = false;
+    // Walking.
+    std::vector<rm::Vec3> m_path;
+    size_t m_corner = 0;
+    float m_repath = 0.0f;
+    rm::Vec3 m_lastPos{0.0f};
+    float m_stuck = 0.0f;
+    float m_unstick = 0.0f;
+    float m_scanYaw = 0.0f;
+
+    void play(float dt);
+    void finish(bool won);
+    void leave();
+    std::optional<Target> chooseTarget(rm::FpsPlayer& p) const;
+    bool visible(rm::FpsPlayer& p, const rm::Vec3& point, rm::GameObject* root) const;
+    bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range) const;
+    // Turns toward the point; returns the angle left, in degrees.
+    float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake);
+    void walk(rm::FpsPlayer& p, float dt);
+    std::optional<rm::Vec3> objective(rm::FpsPlayer& p, rm::GameObject*& register_) const;
+    bool walkingLevel() const;
+};

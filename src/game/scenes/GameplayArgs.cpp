@@ -1,0 +1,56 @@
+#include "game/scenes/GameplayArgs.h"
+
+#include <charconv>
+
+std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args, GameplayArgs& out) {
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            inlineValue = true;
+        }
+        auto take = [&]() -> std::optional<std::string> {
+            if (inlineValue) return value;
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--campaign") {
+            auto v = take();
+            if (!v || (*v != "sheriff" && *v != "gangster")) return "--campaign expects sheriff or gangster";
+            out.campaign = *v;
+        } else if (a == "--level") {
+            auto v = take();
+            int n = 0;
+            if (!v) return "--level expects a level number from 1";
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || p != v->data() + v->size() || n < 1) return "--level expects a level number from 1";
+            out.level = n;
+            out.levelGiven = true;
+        } else if (a == "--autoplay" && !inlineValue) {
+            out.autoplay = true;
+        } else if (a == "--autoplay-exit") {
+            auto v = take();
+            if (!v || (*v != "next" && *v != "replay" && *v != "home" && *v != "quit"))
+                return "--autoplay-exit expects next, replay, home or quit";
+            out.autoplayExit = *v;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (out.levelGiven && out.campaign.empty()) return "--level needs --campaign";
+    args = std::move(rest);
+    return std::nullopt;
+}
+
+const char* GameplayArgs::help() {
+    return "Game options:\n"
+           "  --campaign sheriff|gangster  Start in a level of this campaign\n"
+           "  --level N                    Its level N, from 1 (default 1)\n"
+           "  --autoplay                   Let the bot play\n"
+           "  --autoplay-exit next|replay|home|quit\n"
+           "                               What the bot does when a level ends (default quit)\n";
+}

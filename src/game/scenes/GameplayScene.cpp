@@ -1,0 +1,135 @@
+#include "game/scenes/GameplayScene.h"
+
+#include "game/missions/CampaignChoice.h"
+#include "game/missions/LevelLoader.h"
+#include "game/missions/LevelsController.h"
+#include "game/missions/MissionBuilder.h"
+#include "game/progress/PrefsManager.h"
+#include "game/scenes/MapBuilder.h"
+#include "game/scenes/MapLoader.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/SceneManager.h"
+#include "platform/engine/nav/NavMeshSource.h"
+#include "platform/engine/nav/NavSystem.h"
+#include "platform/engine/physics/BoxCollider.h"
+
+#include <memory>
+
+namespace {
+
+const CampaignData& campaignOf(const GameplayScene::Content& c, int k) { return k == 1 ? c.gangster : c.sheriff; }
+
+int storedLevel(int campaign) {
+    return campaign == 1 ? PrefsManager::getCurrentGangsterLevel() : PrefsManager::getCurrentSherifLevel();
+}
+
+const MapData* mapOf(const GameplayScene::Content& c, const LevelRecordData& l) {
+    auto it = c.maps.find(l.map);
+    return it == c.maps.end() ? nullptr : &it->second;
+}
+
+// A level without a map still needs something to stand on.
+void flatGround(rm::Scene& scene, rm::GameObject* parent) {
+    rm::GameObject* g = scene.createObject("Ground", parent);
+    g->transform().setPosition({0.0f, -0.5f, 0.0f});
+    g->addComponent<rm::BoxCollider>()->setSize({400.0f, 1.0f, 400.0f});
+}
+
+}  // namespace
+
+int GameplayScene::campaignIndex(const std::string& name) {
+    if (name == "sheriff") return 0;
+    if (name == "gangster") return 1;
+    return -1;
+}
+
+int GameplayScene::generalLevelIndex(int campaign, int level) {
+    return campaign == 1 ? kGangsterLevelBase + level : level;
+}
+
+bool GameplayScene::choose(const Content& content, int campaign, int level) {
+    if (campaign != 0 && campaign != 1) return false;
+    if (level < 0 || level >= int(campaignOf(content, campaign).levels.size())) return false;
+    CampaignChoice::sORg = campaign;
+    if (campaign == 1) PrefsManager::setCurrentGangsterLevel(level);
+    else PrefsManager::setCurrentSherifLevel(level);
+    PrefsManager::setCurrentLevel(generalLevelIndex(campaign, level));
+    return true;
+}
+
+std::optional<GameplayScene::Content> GameplayScene::load(std::string& error) {
+    Content c;
+    auto s = LevelLoader::load(LevelLoader::pathFor("sheriff"), error);
+    if (!s) return std::nullopt;
+    auto g = LevelLoader::load(LevelLoader::pathFor("gangster"), error);
+    if (!g) return std::nullopt;
+    auto guns = rm::GunCatalog::load(rm::GunCatalog::defaultPath(), error);
+    if (!guns) return std::nullopt;
+    c.sheriff = std::move(*s);
+    c.gangster = std::move(*g);
+    c.guns = std::move(*guns);
+    for (const CampaignData* camp : {&c.sheriff, &c.gangster})
+        for (const LevelRecordData& l : camp->levels) {
+            if (l.map.empty() || c.maps.count(l.map)) continue;
+            std::string err;
+            if (auto m = MapLoader::load(MapLoader::pathFor(l.map), err)) c.maps.emplace(l.map, std::move(*m));
+            else rm::Log::once(rm::LogLevel::Warning, "map-" + l.map, "map " + l.map + ": " + err);
+        }
+    return c;
+}
+
+void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
+    rm::Scene& scene = b.scene();
+    MissionBuilder::Setup setup;
+    setup.sheriff = &content.sheriff;
+    setup.gangster = &content.gangster;
+    setup.guns = &content.guns;
+    MissionScene ms = MissionBuilder::build(scene, setup);
+
+    // Each level's map lives under its level object, so only the level being
+    // played has colliders in the world.
+    LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
+    for (int k = 0; k < 2; ++k) {
+        if (!controllers[k]) continue;
+        const CampaignData& camp = campaignOf(content, k);
+        for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
+            rm::GameObject* levelObject = controllers[k]->levels[i].get();
+            if (!levelObject) continue;
+            if (const MapData* m = mapOf(content, camp.levels[i])) MapBuilder::build(scene, levelObject, *m);
+            else flatGround(scene, levelObject);
+        }
+    }
+
+    // The nav mesh of the level the controller is about to pick.
+    int campaign = CampaignChoice::sORg;
+    if (campaign != 0 && campaign != 1) return;
+    const CampaignData& camp = campaignOf(content, campaign);
+    int level = storedLevel(campaign);
+    if (level < 0 || level >= int(camp.levels.size())) return;
+    rm::NavSystem* nav = b.engine().service<rm::NavSystem>();
+    if (!nav) return;
+    rm::NavMeshSource source;
+    if (const MapData* m = mapOf(content, camp.levels[size_t(level)])) MapBuilder::addToNavSource(*m, source);
+    else source.addBox({0.0f, -0.5f, 0.0f}, {200.0f, 0.5f, 200.0f});
+    const rm::Scene* target = &scene;
+    nav->buildAsync(std::move(source), {}, target);
+    b.pollingStep([nav, target] { return !nav->building() || nav->builtFor(target); });
+}
+
+bool GameplayScene::registerIn(rm::Application& app, std::string& error) {
+    auto content = load(error);
+    if (!content) return false;
+    auto shared = std::make_shared<const Content>(std::move(*content));
+    app.engine().scenes().registerScene(kBuildIndex, kName, [shared](rm::SceneBuild& b) { build(b, *shared); });
+    return true;
+}
+
+bool registerGameplayScene(rm::Application& app) {
+    std::string error;
+    if (GameplayScene::registerIn(app, error)) return true;
+    rm::Log::error("the gameplay scene cannot be built: " + error);
+    return false;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Reads a map (data/maps/<name>.json). Every field is checked; the first
+// fault is reported as "file: $.json.path: expected ..." and nothing is
+// returned.
+
+#include "game/scenes/MapData.h"
+
+#include <optional>
+#include <string>
+
+class MapLoader {
+public:
+    static std::optional<MapData> parse(const std::string& text, const std::string& file, std::string& error);
+    static std::optional<MapData> load(const std::string& path, std::string& error);
+    // data/maps/<name>.json under $REDMESA_DATA_DIR (else ./data). Names are
+    // plain words: anything else gives an empty path.
+    static std::string pathFor(const std::string& name);
+};
