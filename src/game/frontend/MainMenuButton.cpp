@@ -1,8 +1,12 @@
 #include "game/frontend/MainMenuButton.h"
+#include "game/frontend/RateUS_Popup.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/web/InstalledApps.h"
 
-void MainMenuButton::RateusClick() {}
+void MainMenuButton::RateusClick() {
+    if (RateUS_Popup* rate = RateUS_Popup::instance)
+        if (rm::GameObject* p = rate->popUp.get()) p->setActive(true);
+}
 
 void MainMenuButton::MoreGamesClick() {
     if (rm::GameObject* o = popupMoreGame.get()) o->setActive(true);

@@ -1,6 +1,7 @@
 #include "game/frontend/MainUIController.h"
 #include "game/frontend/LevelSelectionSherif.h"
 #include "game/frontend/Loading.h"
+#include "game/frontend/RateUS_Popup.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -161,6 +162,8 @@ void MainUIController::OnClickNo() {
 }
 
 void MainUIController::OnClickRateUs() {
+    if (RateUS_Popup* rate = RateUS_Popup::instance)
+        if (rm::GameObject* p = rate->popUp.get()) p->setActive(true);
     playTap();
 }
 
@@ -181,17 +184,17 @@ void MainUIController::objectDeactive(rm::GameObject* dialog) {
 
 void MainUIController::OnRateUs() {
     playTap();
-    rm::LinkOpener::open(rm::GameConfig::active().appDetailsPage());
+    rm::LinkOpener::openLink(rm::GameConfig::active().appDetailsPage());
 }
 
 void MainUIController::OnMoreGames() {
     playTap();
-    rm::LinkOpener::open(rm::GameConfig::active().developerPage);
+    rm::LinkOpener::openLink(rm::GameConfig::active().developerPage);
 }
 
 void MainUIController::OnClickPrivacyPolicy() {
     playTap();
-    rm::LinkOpener::open(rm::GameConfig::active().privacyPolicy);
+    rm::LinkOpener::openLink(rm::GameConfig::active().privacyPolicy);
 }
 
 void MainUIController::describe(rm::Describer& d) const {

@@ -7,6 +7,9 @@
 #include "game/frontend/LoadingGame_Manager.h"
 #include "game/frontend/MainMenuButton.h"
 #include "game/frontend/MainUIController.h"
+#include "game/frontend/PrivacyPolicy.h"
+#include "game/frontend/PromptDialogs.h"
+#include "game/frontend/_MoreGames.h"
 #include "game/frontend/QualityAndSound.h"
 #include "game/frontend/QualitySettings.h"
 #include "game/frontend/WeaponSelection.h"
@@ -280,30 +283,22 @@ void dialogs(Menu& m, GameObject* mainMenu) {
 
     GameObject* quit = MenuKit::dialog(m.canvas, "QuitDialog", {720, 460}, "Leaving town?", "");
     MenuKit::label(quit, "Body", {0, 120}, {640, 50}, "Do you really want to quit?", 28.0f);
-    GameObject* tiles = MenuKit::element(quit, "Tiles", {0, 10}, {640, 160});
-    const auto& promos = rm::GameConfig::active().promotionLinks;
-    for (size_t i = 0; i < std::max<size_t>(promos.size(), 1); ++i) {
-        std::string link = i < promos.size() ? promos[i] : rm::GameConfig::active().developerPage;
-        rm::Button* tile = MenuKit::button(tiles, std::to_string(i), {0, 0}, {600, 150}, fmt::format("Try our game #{}", i + 1),
-                                           [link] { rm::LinkOpener::open(link); }, MenuKit::kGold);
-        tile->gameObject().setActive(i == 0);
-    }
+    PromptDialogs::addQuitTiles(*quit, rm::GameConfig::active().promotionLinks);
     MenuKit::button(quit, "Yes", {-130, -170}, {220, 64}, "Quit", [ui] { ui->OnClickYes(); });
     MenuKit::button(quit, "No", {130, -170}, {220, 64}, "Stay", [ui] { ui->OnClickNo(); });
     ui->quitDialog = quit;
 
     GameObject* more = MenuKit::dialog(m.canvas, "MoreGames", {620, 320}, "More Games", "See every game we make?");
-    Ref<GameObject> moreRef(more);
     MenuKit::button(more, "Yes", {-120, -100}, {200, 64}, "Show me", [ui] { ui->OnMoreGames(); });
-    MenuKit::button(more, "No", {120, -100}, {200, 64}, "Close", [ui, moreRef] { ui->objectDeactive(moreRef.get()); });
+    auto* moreDialog = more->addComponent<_MoreGames>();
+    MenuKit::button(more, "No", {120, -100}, {200, 64}, "Close", [moreDialog] { moreDialog->btnNo(); });
     ui->moreGamesDialog = more;
 
     GameObject* privacy = MenuKit::dialog(m.canvas, "PrivacyPolicy", {620, 320}, "Privacy Policy",
                                           "Read how we handle your data?");
-    Ref<GameObject> privacyRef(privacy);
     MenuKit::button(privacy, "Yes", {-120, -100}, {200, 64}, "Read", [ui] { ui->OnClickPrivacyPolicy(); });
-    MenuKit::button(privacy, "No", {120, -100}, {200, 64}, "Close",
-                    [ui, privacyRef] { ui->objectDeactive(privacyRef.get()); });
+    auto* privacyDialog = privacy->addComponent<PrivacyPolicy>();
+    MenuKit::button(privacy, "No", {120, -100}, {200, 64}, "Close", [privacyDialog] { privacyDialog->btnNo(); });
     ui->privacyPolicyDialog = privacy;
 
     auto* buttons = mainMenu->addComponent<MainMenuButton>();
@@ -382,28 +377,6 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     return p;
 }
 
-GameObject* ratePrompt(rm::Scene& scene) {
-    GameObject* root = MenuKit::canvas(scene, "RatePrompt", 20);
-    GameObject* d = MenuKit::dialog(root, "RateUs", {640, 360}, "Enjoying Red Mesa?", "Give us a few stars.");
-    GameObject* stars = MenuKit::element(d, "Stars", {0, -20}, {400, 70});
-    for (int s = 1; s <= 5; ++s)
-        MenuKit::button(stars, std::to_string(s), {-160.0f + 80.0f * float(s - 1), 0}, {70, 70}, "", nullptr, MenuKit::kGold)
-            ->gameObject()
-            .getComponent<rm::Image>()
-            ->sprite = "star";
-    MenuKit::button(d, "Rate", {-120, -120}, {200, 60}, "Rate now", nullptr);
-    MenuKit::button(d, "Later", {120, -120}, {200, 60}, "Later", nullptr);
-    return d;
-}
-
-GameObject* updatePrompt(rm::Scene& scene) {
-    GameObject* root = MenuKit::canvas(scene, "UpdatePrompt", 30);
-    GameObject* d = MenuKit::dialog(root, "UpdateGame", {640, 320}, "New version", "A new version of Red Mesa is out.");
-    MenuKit::button(d, "Update", {-120, -100}, {200, 60}, "Update", nullptr);
-    MenuKit::button(d, "Cancel", {120, -100}, {200, 60}, "Later", nullptr);
-    return d;
-}
-
 } // namespace
 
 void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath) {
@@ -433,6 +406,8 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     });
     m.ui->loading = loadingPanel(m);
     dialogs(m, menu);
-    ratePrompt(scene);
-    updatePrompt(scene);
+    // The rate prompt outlives the scene (a copy coming back with the menu
+    // goes again); the update prompt shows itself when a newer version is out.
+    PromptDialogs::buildRatePrompt(scene);
+    PromptDialogs::buildUpdatePrompt(scene);
 }

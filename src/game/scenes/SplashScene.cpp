@@ -1,6 +1,7 @@
 #include "game/scenes/SplashScene.h"
 #include "game/frontend/GenericPopup.h"
 #include "game/frontend/LoadLevel.h"
+#include "game/frontend/PromptDialogs.h"
 #include "game/scenes/MenuKit.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipLibrary.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/web/GameConfig.h"
 
 namespace {
 
@@ -41,4 +43,7 @@ void SplashScene::build(rm::SceneBuild& build) {
     service->startAudioSource->setPlayOnAwake(false);
     service->popups.push_back(popupRecord(popups, "complete"));
     service->popups.push_back(popupRecord(popups, "fail"));
+
+    // The more-games loader: fetches the remote configuration once a run.
+    PromptDialogs::buildMoreGames(scene, rm::GameConfig::active());
 }
