@@ -20,8 +20,9 @@ std::string DataDir::find(const std::string& executable) {
     std::error_code ec;
     fs::path exe = executable.empty() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(executable);
     if (!exe.empty()) {
-        fs::path installed = exe.parent_path() / ".." / "share" / "redmesa" / "data";
-        if (looksLikeData(installed.string())) return fs::weakly_canonical(installed, ec).string();
+        // <prefix>/bin/redmesa -> <prefix>/share/redmesa/data
+        fs::path installed = exe.parent_path().parent_path() / "share" / "redmesa" / "data";
+        if (looksLikeData(installed.string())) return installed.string();
     }
     if (looksLikeData(REDMESA_SOURCE_DATA_DIR)) return REDMESA_SOURCE_DATA_DIR;
     if (looksLikeData("data")) return "data";
