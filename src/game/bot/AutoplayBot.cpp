@@ -17,6 +17,7 @@
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
@@ -60,6 +61,15 @@ bool innocent(const GameObject* o) {
     return false;
 }
 
+// A finger on the dialog's button when the HUD has one on screen; its
+// handler otherwise (a HUD built without views).
+void press(rm::Engine& e, const rm::Ref<GameObject>& dialog, const char* button, const std::function<void()>& handler) {
+    GameObject* b = dialog ? dialog->findChild(button) : nullptr;
+    auto* events = e.service<rm::EventSystem>();
+    if (b && b->activeInHierarchy() && events && events->tap(b)) return;
+    handler();
+}
+
 }  // namespace
 
 void AutoplayBot::start() {
@@ -92,7 +102,7 @@ void AutoplayBot::update() {
     case Phase::Start:
         m_wait -= real;
         if (m_wait > 0.0f) return;
-        if (shown(hud->levelsStartDialog)) hud->OnCLickLevelStart();
+        if (shown(hud->levelsStartDialog)) press(engine(), hud->levelsStartDialog, "Start", [hud] { hud->OnCLickLevelStart(); });
         else if (m_wait > -3.0f) return;  // no start dialog yet; a level that never shows one starts anyway
         m_phase = Phase::Playing;
         return;
@@ -161,9 +171,12 @@ void AutoplayBot::leave() {
     case E::Quit:
         if (app) app->requestQuit(0);
         return;
-    case E::Next: hud->OnCLickNext(); break;
-    case E::Replay: hud->OnCLickReplay(); break;
-    case E::Home: hud->OnCLickHome(false); break;
+    case E::Next: press(engine(), hud->levelCompleteDialog, "NextLevel", [hud] { hud->OnCLickNext(); }); break;
+    case E::Replay: press(engine(), hud->gameOverDialog, "Replay", [hud] { hud->OnCLickReplay(); }); break;
+    case E::Home:
+        press(engine(), m_result && m_result->won ? hud->levelCompleteDialog : hud->gameOverDialog, "Home",
+              [hud] { hud->OnCLickHome(false); });
+        break;
     }
     // Nowhere to go (no main menu in this build): a headless run would wait forever.
     if (!engine().scenes().loading() && app) {
@@ -196,6 +209,11 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead) {
         float d = glm::length(body - eye);
         if (d > range) return;
+        // Only what is on screen, unless it is the one being fought.
+        Vec3 toBody = glm::normalize(body - eye);
+        if (root != m_target.get() &&
+            glm::degrees(std::acos(std::clamp(glm::dot(toBody, fwd), -1.0f, 1.0f))) > viewCone)
+            return;
         Target t;
         t.root = root;
         if (hasHead && visible(p, head, root)) {
@@ -257,13 +275,13 @@ bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float rang
     return true;
 }
 
-float AutoplayBot::turnTowards(rm::FpsPlayer& p, const Vec3& point, float dt, bool shake) {
+float AutoplayBot::turnTowards(rm::FpsPlayer& p, const Vec3& point, float dt, bool shake, rm::Vec2 offset) {
     auto* look = p.gameObject().getComponent<rm::FpsLook>();
     auto* in = p.gameObject().getComponent<rm::FpsInput>();
     if (!look || !in) return 180.0f;
     Vec3 to = point - p.eyePosition();
-    float wantYaw = glm::degrees(std::atan2(to.x, to.z));
-    float wantPitch = -glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+    float wantYaw = glm::degrees(std::atan2(to.x, to.z)) + offset.x;
+    float wantPitch = -glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z))) + offset.y;
     float dy = wrapDegrees(wantYaw - look->yaw());
     float dp = wantPitch - look->pitch();
     float left = std::hypot(dy, dp);
@@ -376,10 +394,15 @@ void AutoplayBot::play(float dt) {
         if (t->root != m_target.get()) {
             m_target = t->root;
             m_reaction = engine().random().range(reactionMin, reactionMax);
+            rm::Random& r = engine().random();
+            // Roughly normal: the sum of two uniforms.
+            m_aimOffset = rm::Vec2(r.range(-1.0f, 1.0f) + r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f) + r.range(-1.0f, 1.0f)) *
+                          (aimError * 0.5f);
         } else {
             m_reaction -= dt;
+            m_aimOffset *= std::exp(-dt / aimSettle);
         }
-        float left = turnTowards(*p, t->point, dt, true);
+        float left = turnTowards(*p, t->point, dt, true, m_aimOffset);
         in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->spec().zoomFov < 60.0f;
         float tolerance = glm::degrees(std::atan2(aimTolerance, std::max(t->distance, 0.5f)));
         if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame &&

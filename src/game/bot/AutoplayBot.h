@@ -28,8 +28,11 @@ public:
     float turnRate = 200.0f;         // degrees a second at most
     float turnGain = 7.0f;           // how fast the remaining angle is closed
     float handShake = 0.35f;         // degrees of noise on the aim
-    float reactionMin = 0.25f;       // seconds from first sight to first shot
-    float reactionMax = 0.55f;
+    float reactionMin = 0.35f;       // seconds from first sight to first shot
+    float reactionMax = 0.75f;
+    float aimError = 1.2f;           // degrees: the spread of where the hand first settles
+    float aimSettle = 1.5f;          // seconds for that error to shrink to a third
+    float viewCone = 50.0f;          // degrees off the view: what is on screen
     float aimTolerance = 0.11f;      // metres off the aim point that still fire
     float startDelay = 0.8f;         // real seconds before tapping a button
     float resultDelay = 1.2f;
@@ -59,6 +62,7 @@ private:
     float m_wait = 0.0f;
     rm::Ref<rm::GameObject> m_target;
     float m_reaction = 0.0f;
+    rm::Vec2 m_aimOffset{0.0f};
     float m_seconds = 0.0f;
     std::vector<std::string> m_messages;
     std::optional<AutoplayResult> m_result;
@@ -80,7 +84,7 @@ private:
     bool visible(rm::FpsPlayer& p, const rm::Vec3& point, rm::GameObject* root) const;
     bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range) const;
     // Turns toward the point; returns the angle left, in degrees.
-    float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake);
+    float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake, rm::Vec2 offset = rm::Vec2(0.0f));
     void walk(rm::FpsPlayer& p, float dt);
     std::optional<rm::Vec3> objective(rm::FpsPlayer& p, rm::GameObject*& register_) const;
     bool walkingLevel() const;
