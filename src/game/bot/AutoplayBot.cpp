@@ -206,7 +206,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     Vec3 fwd = view ? view->transform().forward() : p.transform().forward();
     std::optional<Target> best;
     float bestScore = 1e9f;
-    auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead) {
+    auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead, float urgency = 0.0f) {
         float d = glm::length(body - eye);
         if (d > range) return;
         // Only what is on screen, unless it is the one being fought.
@@ -227,7 +227,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
         t.distance = glm::length(t.point - eye);
         Vec3 dir = glm::normalize(t.point - eye);
         float angle = glm::degrees(std::acos(std::clamp(glm::dot(dir, fwd), -1.0f, 1.0f)));
-        float score = angle + 0.5f * t.distance - (root == m_target.get() ? 40.0f : 0.0f);
+        float score = angle + 0.5f * t.distance - (root == m_target.get() ? 40.0f : 0.0f) - urgency;
         if (score < bestScore) {
             bestScore = score;
             best = t;
@@ -243,7 +243,8 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     }
     for (HitBody* h : engine().findObjectsOfType<HitBody>()) {
         if (h->isCivilian || !h->bs) continue;
-        consider(&h->gameObject(), Vec3(0.0f), h->transform().position() + Vec3(0.0f, 0.4f, 0.0f), false);
+        // A captor first: the hostage's clock is running.
+        consider(&h->gameObject(), Vec3(0.0f), h->transform().position() + Vec3(0.0f, 0.4f, 0.0f), false, 60.0f);
     }
     return best;
 }
