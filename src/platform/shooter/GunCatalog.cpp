@@ -19,7 +19,7 @@ std::optional<GunCatalog> GunCatalog::load(const std::string& path, std::string&
         error = r.error();
         return std::nullopt;
     }
-    return parse(root.dump(), path, error);
+    return read(r, root, error);
 }
 
 std::optional<GunCatalog> GunCatalog::parse(const std::string& text, const std::string& file, std::string& error) {
@@ -29,6 +29,10 @@ std::optional<GunCatalog> GunCatalog::parse(const std::string& text, const std::
         error = r.error();
         return std::nullopt;
     }
+    return read(r, root, error);
+}
+
+std::optional<GunCatalog> GunCatalog::read(DataReader& r, const nlohmann::json& root, std::string& error) {
     GunCatalog out;
     const auto* guns = r.array(root, "$", "guns", true, 1);
     std::set<std::pair<int, int>> seen;

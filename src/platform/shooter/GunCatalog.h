@@ -8,11 +8,15 @@
 // The framework weapon set orders them melee, primaries, secondaries, so
 // primary p sits at slot p + 1 and secondary s at slot s + 7.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace rm {
+
+class DataReader;
 
 enum class GunCategory { Primary = 0, Secondary = 1, Melee = 2 };
 
@@ -58,6 +62,7 @@ public:
 
 private:
     std::vector<GunSpec> m_guns;
+    static std::optional<GunCatalog> read(DataReader& r, const nlohmann::json& root, std::string& error);
 };
 
 } // namespace rm
