@@ -62,6 +62,11 @@ std::optional<GunCatalog> GunCatalog::read(DataReader& r, const nlohmann::json& 
             s.reloadTime = r.getFloat(g, p, "reloadTime", s.reloadTime, false, 0.0f);
             s.zoomFov = r.getFloat(g, p, "zoomFov", s.zoomFov, false, 1.0f, 179.0f);
             s.scope = r.getString(g, p, "scope", "");
+            const char* shot = s.category == GunCategory::Melee ? "swing_1"
+                             : s.pellets > 1                    ? "shot_shotgun"
+                             : s.category == GunCategory::Secondary ? "shot_revolver" : "shot_rifle";
+            s.fireSound = r.getString(g, p, "fireSound", shot);
+            s.reloadSound = r.getString(g, p, "reloadSound", s.pellets > 1 ? "reload_shell" : "reload_clip");
             if (!r.failed() && !seen.insert({int(s.category), s.id}).second)
                 r.fail(DataReader::at(p, "id"), "an id not used by another gun of its category");
             out.m_guns.push_back(std::move(s));

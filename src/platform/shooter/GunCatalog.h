@@ -39,6 +39,8 @@ struct GunSpec {
     float reloadTime = 2.0f;
     float zoomFov = 45.0f;
     std::string scope;           // scope picture shown while zoomed; empty for none
+    std::string fireSound;       // names in the sound bank
+    std::string reloadSound;
 };
 
 class GunCatalog {
