@@ -3,6 +3,7 @@
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/HitBody.h"
+#include "game/missions/HudLayout.h"
 #include "game/missions/InvisiblePlayer.h"
 #include "game/missions/LevelControllerManager.h"
 #include "game/missions/LevelFreeTime.h"
@@ -122,10 +123,14 @@ void buildActor(Ctx& c, GameObject* parent, const ActorData& a, const std::strin
         auto* hb = captor->addComponent<HitBody>();
         hb->bs = bs;
         MissionColliders::capsule(captor, 0.3f, 1.8f, false);
+        MissionColliders::ragdollBody(captor, 70.0f);
         GameObject* boss = child(c.scene, sceneObj, a.lady ? "Lady" : "Boss");
         boss->transform().setLocalPosition({0.0f, 0.9f, 0.0f});
         GameObject* muzzle = child(c.scene, captor, "Muzzle", false);
         GameObject* gun = child(c.scene, captor, "Gun");
+        gun->transform().setLocalPosition({0.3f, 0.3f, 0.3f});
+        MissionColliders::box(gun, Vec3(0.04f, 0.06f, 0.25f), false);
+        MissionColliders::ragdollBody(gun, 2.0f);
         bs->Cop = captor;
         bs->Boss = boss;
         bs->Muzzle = muzzle;
@@ -348,6 +353,7 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
         GameObject* root = child(scene, levelsRoot, k == 0 ? "Sheriff" : "Gangster");
         for (const auto& l : camps[k]->levels) lc->levels.emplace_back(buildLevel(c, root, l, envRoot));
     }
+    HudLayout::apply(*hud);
     hud->_levelController1 = lcs[0];
     hud->_levelController2 = lcs[1];
     out.sheriff = lcs[0];

@@ -12,5 +12,7 @@ public:
     static void box(rm::GameObject* o, const rm::Vec3& halfExtents, bool trigger);
     static void sphere(rm::GameObject* o, float radius, bool trigger);
     static void capsule(rm::GameObject* o, float radius, float height, bool trigger);
+    // A kinematic rigid body that goes limp as a ragdoll.
+    static void ragdollBody(rm::GameObject* o, float mass);
     static void player(rm::GameObject* o);
 };

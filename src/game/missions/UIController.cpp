@@ -4,6 +4,7 @@
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
+#include "game/frontend/GenericPopup.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
@@ -11,6 +12,9 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/shooter/FpsLook.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
@@ -37,6 +41,11 @@ void UIController::awake() {
     invoke("timeZero", 2.5f);
     MissionServices::hudVideoComplete = [this] { OnVideoComplete(); };
     MissionServices::hudDoubleCash = [this] { setText(CashText, std::to_string((levelReward + headShotReward) * 2)); };
+    // Until the start-up routes popups, the HUD sends its own to the popup framework.
+    if (!MissionServices::showPopup)
+        MissionServices::showPopup = [](const std::string& n, const std::string& h, const std::string& t, bool d) {
+            if (GenericPopup::instance) GenericPopup::instance->ShowPopup(n, h, t, d);
+        };
 }
 
 void UIController::start() {
@@ -54,6 +63,18 @@ void UIController::onDestroy() {
 void UIController::setText(HudLabel& label, std::string text) {
     if (label.text == text) return;
     label.text = std::move(text);
+    if (rm::GameObject* o = label.object.get())
+        if (auto* t = o->getComponent<rm::Text>()) t->text = label.text;
+}
+
+void UIController::syncImages() {
+    for (HudImage& h : playerHealthImage) {
+        rm::GameObject* o = h.object.get();
+        auto* img = o ? o->getComponent<rm::Image>() : nullptr;
+        if (!img) continue;
+        img->setEnabled(h.drawn);
+        img->setFillAmount(h.fillAmount);
+    }
 }
 
 HudImage* UIController::segment(int k) {
@@ -88,13 +109,17 @@ void UIController::update() {
         if (h < 0.1f) hide(5);
     }
 
-    if (rm::WeaponSet* ws = playerWeapon.get())
+    if (rm::WeaponSet* ws = playerWeapon.get()) {
         if (rm::FpsWeapon* w = ws->currentWeapon()) setText(ammoText, fmt::format("{}/{}", w->clip(), w->reserve()));
+        if (rm::GameObject* zoom = ws->zoomOverlay.get())
+            if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) img->sprite = ws->zoomImage;
+    }
 
     int needed = c->level() ? c->level()->headShotCount - c->levelsHeadshot : 0;
     setText(hudHeadshotText, std::to_string(needed >= 1 ? needed : c->levelsHeadshot));
     setText(hudTimeText, std::to_string(c->levelsTime));
     showStars(hudLevelStar, c->levelsStar);
+    syncImages();
 }
 
 void UIController::click() {
@@ -132,6 +157,8 @@ void UIController::OnCLickPause() {
     if (pauseDialog) pauseDialog->setActive(true);
     rm::PrefStore* s = rm::PrefStore::active();
     sensitivitySlider.value = s ? s->getFloat("Sensitivity", 0.5f) : 0.5f;
+    if (rm::GameObject* o = sensitivitySlider.object.get())
+        if (auto* slider = o->getComponent<rm::Slider>()) slider->setValue(sensitivitySlider.value);
     engine().time().setTimeScale(0.0f);
 }
 
@@ -208,6 +235,7 @@ void UIController::OnVideoComplete() {
         s->fillAmount = 1.0f;
         s->drawn = true;
     }
+    syncImages();
 }
 
 void UIController::OnCLickWatchVideo() {

@@ -99,6 +99,8 @@ private:
 
     void click();
     void setText(HudLabel& label, std::string text);
+    // Copies the health bar's model onto its images.
+    void syncImages();
     HudImage* segment(int k);
     void showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int count);
     void leave(const std::string& scene);

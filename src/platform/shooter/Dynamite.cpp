@@ -39,7 +39,7 @@ void Dynamite::explode() {
     GameObject* by = thrower.get();
     for (CharacterDamage* ch : engine().findObjectsOfType<CharacterDamage>()) {
         float dmg = falloff(ch->transform().position() + Vec3(0.0f, 1.0f, 0.0f));
-        if (dmg > 0.0f) ch->applyDamage(dmg, by, glm::normalize(ch->transform().position() - c + Vec3(0, 0.5f, 0)) * force * 0.01f);
+        if (dmg > 0.0f) ch->applyDamage(dmg, by, glm::normalize(ch->transform().position() - c + Vec3(0, 0.5f, 0)) * force);
     }
     for (FpsPlayer* p : engine().findObjectsOfType<FpsPlayer>()) {
         float dmg = falloff(p->transform().position() + Vec3(0.0f, 1.0f, 0.0f));

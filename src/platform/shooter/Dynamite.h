@@ -15,7 +15,7 @@ public:
     float fuse = 3.0f;
     float radius = 6.0f;
     float damage = 150.0f;
-    float force = 900.0f;
+    float force = 12.0f;  // impulse at the centre, N s
     float gravity = 20.0f;
     Vec3 velocity{0.0f};
     float groundHeight = 0.0f;

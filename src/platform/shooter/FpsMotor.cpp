@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/physics/CharacterController.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 
@@ -32,14 +33,22 @@ void FpsMotor::update() {
         m_velocity.y = jumpSpeed;
         m_grounded = false;
     }
-    if (!m_grounded) m_velocity.y -= gravity * dt;
-    Vec3 p = transform().position() + m_velocity * dt;
-    if (p.y <= m_groundY) {
-        p.y = m_groundY;
-        m_velocity.y = 0.0f;
-        m_grounded = true;
+    if (auto* cc = gameObject().getComponent<CharacterController>(); cc && cc->isActiveAndEnabled()) {
+        // On the ground a small push down keeps the capsule on slopes and stairs.
+        m_velocity.y = m_grounded && m_velocity.y <= 0.0f ? -2.0f : m_velocity.y - gravity * dt;
+        cc->move(m_velocity * dt);
+        m_grounded = cc->isGrounded();
+        if (m_grounded && m_velocity.y < 0.0f) m_velocity.y = 0.0f;
+    } else {
+        if (!m_grounded) m_velocity.y -= gravity * dt;
+        Vec3 p = transform().position() + m_velocity * dt;
+        if (p.y <= m_groundY) {
+            p.y = m_groundY;
+            m_velocity.y = 0.0f;
+            m_grounded = true;
+        }
+        transform().setPosition(p);
     }
-    transform().setPosition(p);
     if (auto* player = gameObject().getComponent<FpsPlayer>(); player && player->viewObject() && !player->isDead()) {
         Transform& v = player->viewObject()->transform();
         Vec3 lp = v.localPosition();

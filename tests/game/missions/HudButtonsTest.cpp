@@ -74,3 +74,32 @@ TEST_F(HudButtonsTest, TheEndOfGameBannerShowsItsMessage) {
 }
 
 }  // namespace
+
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace {
+
+TEST_F(HudButtonsTest, TheViewsShowTheModelAndTheButtonsDriveTheHud) {
+    load(kLevel);
+    t.step();
+    ASSERT_TRUE(obj("HUD/StartDialog/Start")->getComponent<rm::Button>()->click());
+    EXPECT_FALSE(hud().levelsStartDialog->activeSelf());
+    EXPECT_EQ(lc().levelsTime, 59);
+    t.step();
+    EXPECT_EQ(obj("HUD/Bar/Wave")->getComponent<rm::Text>()->text, "1");
+    EXPECT_EQ(obj("HUD/Bar/Time")->getComponent<rm::Text>()->text, "59");
+    EXPECT_EQ(obj("HUD/Bar/Ammo")->getComponent<rm::Text>()->text, hud().ammoText.text);
+    player().applyDamage(30);
+    t.step();
+    auto* top = obj("HUD/Bar/Health/Segment4")->getComponent<rm::Image>();
+    EXPECT_FALSE(top->enabled());
+    EXPECT_TRUE(obj("HUD/Bar/Health/Segment0")->getComponent<rm::Image>()->enabled());
+    ASSERT_TRUE(obj("HUD/PauseButton")->getComponent<rm::Button>()->click());
+    EXPECT_EQ(t->time().timeScale(), 0.0f);
+    ASSERT_TRUE(obj("HUD/PauseDialog/Resume")->getComponent<rm::Button>()->click());
+    EXPECT_EQ(t->time().timeScale(), 1.0f);
+}
+
+}  // namespace

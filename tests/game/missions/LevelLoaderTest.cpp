@@ -2,6 +2,7 @@
 
 #include "game/missions/LevelFreeTime.h"
 #include "game/missions/LevelTimeTrial.h"
+#include "platform/engine/ui/Image.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Fault {
     const char* text;
     const char* error;
 };
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.error; }
 
 class LevelFaultTest : public ::testing::TestWithParam<Fault> {};
 
@@ -118,6 +120,7 @@ struct LoadoutCase {
     int firstWeapon;
     const char* zoomImage;
 };
+void PrintTo(const LoadoutCase& c, std::ostream* os) { *os << "type " << c.gunType << " p" << c.primary << " s" << c.secondary; }
 
 class LoadoutTest : public MissionTest, public ::testing::WithParamInterface<LoadoutCase> {
     void TestBody() override {}
@@ -133,6 +136,7 @@ TEST_P(LoadoutTest, TheFirstWeaponAndScopeFollowTheStoredSelection) {
     auto* ws = m.playerObject->getComponent<rm::WeaponSet>();
     EXPECT_EQ(ws->firstWeapon, c.firstWeapon);
     EXPECT_EQ(ws->zoomImage, c.zoomImage);
+    EXPECT_EQ(obj("HUD/ZoomOverlay")->getComponent<rm::Image>()->sprite, c.zoomImage);  // what the scope shows
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, LoadoutTest,

@@ -67,6 +67,7 @@ struct HeadshotCase {
     bool won;
     const char* message;
 };
+void PrintTo(const HeadshotCase& c, std::ostream* os) { *os << c.headShotCount << " needed, " << c.headHits << " made"; }
 
 class LastWaveTest : public MissionTest, public ::testing::WithParamInterface<HeadshotCase> {
     void TestBody() override {}

@@ -27,6 +27,7 @@ struct Fault {
     const char* text;
     const char* error;
 };
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.error; }
 
 class GunFaultTest : public ::testing::TestWithParam<Fault> {};
 
