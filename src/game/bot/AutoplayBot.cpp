@@ -8,6 +8,7 @@
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
+#include "game/player/MobleInputController.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Describer.h"
@@ -72,6 +73,16 @@ void press(rm::Engine& e, const rm::Ref<GameObject>& dialog, const char* button,
 
 }  // namespace
 
+void AutoplayBot::onEnable() {
+    // The bot is the one driving the record now: the touch bridges would
+    // write their idle joystick and look over it every frame.
+    for (MobleInputController* b : engine().findObjectsOfType<MobleInputController>(true))
+        if (b->enabled()) {
+            b->setEnabled(false);
+            m_bridges.emplace_back(b);
+        }
+}
+
 void AutoplayBot::start() {
     m_wait = startDelay;
     if (rm::FpsPlayer* p = engine().findObjectOfType<rm::FpsPlayer>()) m_lastPos = p->transform().position();
@@ -84,6 +95,9 @@ void AutoplayBot::start() {
 
 void AutoplayBot::onDisable() {
     if (auto* in = engine().findObjectOfType<rm::FpsInput>()) in->clear();
+    for (auto& b : m_bridges)
+        if (b) b->setEnabled(true);
+    m_bridges.clear();
 }
 
 bool AutoplayBot::walkingLevel() const {
@@ -329,8 +343,10 @@ void AutoplayBot::walk(rm::FpsPlayer& p, float dt) {
     Vec3 at = p.transform().position();
     if (!goal) return;
     if (reg && horizontal(reg->transform().position(), at) < useDistance) {
-        // The framework's use action: what the player touches gets "PickUpItem".
-        reg->sendMessage("PickUpItem");
+        // Look at it and press use: the framework's use action hands it "PickUpItem".
+        float left = turnTowards(p, reg->transform().position(), dt, false);
+        in->usePress = left < 6.0f && !m_usedLastFrame;
+        m_usedLastFrame = in->usePress;
         m_path.clear();
         return;
     }
@@ -382,6 +398,7 @@ void AutoplayBot::play(float dt) {
     in->fireHold = false;
     in->reloadPress = false;
     in->jumpPress = false;
+    in->usePress = false;
     in->lookX = in->lookY = 0.0f;
     in->moveX = in->moveY = 0.0f;
     auto* set = p->gameObject().getComponent<rm::WeaponSet>();

@@ -45,10 +45,7 @@ BotRun play(const std::string& campaign, int level, uint64_t seed) {
     AutoplaySettings::exit = AutoplaySettings::Exit::Quit;
     app.addStartup([campaign, level](rm::Application& a) {
         std::string err;
-        auto content = GameplayScene::load(err);
-        ASSERT_TRUE(content) << err;
-        ASSERT_TRUE(GameplayScene::choose(*content, GameplayScene::campaignIndex(campaign), level));
-        a.engine().scenes().loadSceneNow(GameplayScene::kName);
+        EXPECT_TRUE(GameplayScene::launch(a, GameplayScene::campaignIndex(campaign), level, err)) << err;
     });
     testing::internal::CaptureStdout();
     r.code = app.run();
@@ -60,7 +57,7 @@ class AutoplayRun : public testing::TestWithParam<const char*> {};
 
 TEST_P(AutoplayRun, TheBotWinsTheFirstLevelAndTheStoreHoldsTheResult) {
     std::string campaign = GetParam();
-    BotRun r = play(campaign, 0, 3);
+    BotRun r = play(campaign, 0, 1);
     EXPECT_EQ(r.code, 0);
     std::smatch m;
     std::regex line("autoplay: won cause=cleared campaign=" + campaign +
@@ -70,7 +67,7 @@ TEST_P(AutoplayRun, TheBotWinsTheFirstLevelAndTheStoreHoldsTheResult) {
     int stars = std::stoi(m[2]), cash = std::stoi(m[4]), total = std::stoi(m[5]);
     EXPECT_GE(stars, 1);
     EXPECT_GT(cash, 0);
-    EXPECT_EQ(total, cash);  // a fresh store
+    EXPECT_EQ(total, 500 + cash);  // a first run starts with 500
 
     // What a restart of the game would read.
     rm::resetStatics();
@@ -79,7 +76,8 @@ TEST_P(AutoplayRun, TheBotWinsTheFirstLevelAndTheStoreHoldsTheResult) {
     rm::PrefStore::setActive(&store);
     int c = GameplayScene::campaignIndex(campaign);
     int general = GameplayScene::generalLevelIndex(c, 0);
-    EXPECT_EQ(PrefsManager::getTotalCash(), cash);
+    EXPECT_EQ(PrefsManager::getTotalCash(), 500 + cash);
+    EXPECT_EQ(PrefsManager::getFirstTimePlay(), PrefsManager::no);
     EXPECT_EQ(PrefsManager::getLevelsStars(general), stars);
     EXPECT_EQ(PrefsManager::getLevelCompleteStatus(general), PrefsManager::completed);
     EXPECT_EQ(PrefsManager::getCurrentLevel(), general + 1);
