@@ -52,15 +52,10 @@ int main(int argc, char** argv) {
     if (start)
         app.addStartup([game](rm::Application& a) {
             std::string err;
-            // The level is checked against the data the scene was registered with.
-            auto content = GameplayScene::load(err);
-            int campaign = GameplayScene::campaignIndex(game.campaign);
-            if (!content || !GameplayScene::choose(*content, campaign, game.level - 1)) {
-                std::cerr << "redmesa: the " << game.campaign << " campaign has no level " << game.level << "\n";
+            if (!GameplayScene::launch(a, GameplayScene::campaignIndex(game.campaign), game.level - 1, err)) {
+                std::cerr << "redmesa: " << err << "\n";
                 a.requestQuit(2);
-                return;
             }
-            a.engine().scenes().loadSceneNow(GameplayScene::kName);
         });
     return app.run();
 }

@@ -8,6 +8,7 @@
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
+#include "game/player/MobleInputController.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Describer.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
@@ -60,7 +62,26 @@ bool innocent(const GameObject* o) {
     return false;
 }
 
+// A finger on the dialog's button when the HUD has one on screen; its
+// handler otherwise (a HUD built without views).
+void press(rm::Engine& e, const rm::Ref<GameObject>& dialog, const char* button, const std::function<void()>& handler) {
+    GameObject* b = dialog ? dialog->findChild(button) : nullptr;
+    auto* events = e.service<rm::EventSystem>();
+    if (b && b->activeInHierarchy() && events && events->tap(b)) return;
+    handler();
+}
+
 }  // namespace
+
+void AutoplayBot::onEnable() {
+    // The bot is the one driving the record now: the touch bridges would
+    // write their idle joystick and look over it every frame.
+    for (MobleInputController* b : engine().findObjectsOfType<MobleInputController>(true))
+        if (b->enabled()) {
+            b->setEnabled(false);
+            m_bridges.emplace_back(b);
+        }
+}
 
 void AutoplayBot::start() {
     m_wait = startDelay;
@@ -74,6 +95,9 @@ void AutoplayBot::start() {
 
 void AutoplayBot::onDisable() {
     if (auto* in = engine().findObjectOfType<rm::FpsInput>()) in->clear();
+    for (auto& b : m_bridges)
+        if (b) b->setEnabled(true);
+    m_bridges.clear();
 }
 
 bool AutoplayBot::walkingLevel() const {
@@ -92,7 +116,7 @@ void AutoplayBot::update() {
     case Phase::Start:
         m_wait -= real;
         if (m_wait > 0.0f) return;
-        if (shown(hud->levelsStartDialog)) hud->OnCLickLevelStart();
+        if (shown(hud->levelsStartDialog)) press(engine(), hud->levelsStartDialog, "Start", [hud] { hud->OnCLickLevelStart(); });
         else if (m_wait > -3.0f) return;  // no start dialog yet; a level that never shows one starts anyway
         m_phase = Phase::Playing;
         return;
@@ -161,9 +185,12 @@ void AutoplayBot::leave() {
     case E::Quit:
         if (app) app->requestQuit(0);
         return;
-    case E::Next: hud->OnCLickNext(); break;
-    case E::Replay: hud->OnCLickReplay(); break;
-    case E::Home: hud->OnCLickHome(false); break;
+    case E::Next: press(engine(), hud->levelCompleteDialog, "NextLevel", [hud] { hud->OnCLickNext(); }); break;
+    case E::Replay: press(engine(), hud->gameOverDialog, "Replay", [hud] { hud->OnCLickReplay(); }); break;
+    case E::Home:
+        press(engine(), m_result && m_result->won ? hud->levelCompleteDialog : hud->gameOverDialog, "Home",
+              [hud] { hud->OnCLickHome(false); });
+        break;
     }
     // Nowhere to go (no main menu in this build): a headless run would wait forever.
     if (!engine().scenes().loading() && app) {
@@ -193,9 +220,14 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     Vec3 fwd = view ? view->transform().forward() : p.transform().forward();
     std::optional<Target> best;
     float bestScore = 1e9f;
-    auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead) {
+    auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead, float urgency = 0.0f) {
         float d = glm::length(body - eye);
         if (d > range) return;
+        // Only what is on screen, unless it is the one being fought.
+        Vec3 toBody = glm::normalize(body - eye);
+        if (root != m_target.get() &&
+            glm::degrees(std::acos(std::clamp(glm::dot(toBody, fwd), -1.0f, 1.0f))) > viewCone)
+            return;
         Target t;
         t.root = root;
         if (hasHead && visible(p, head, root)) {
@@ -209,7 +241,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
         t.distance = glm::length(t.point - eye);
         Vec3 dir = glm::normalize(t.point - eye);
         float angle = glm::degrees(std::acos(std::clamp(glm::dot(dir, fwd), -1.0f, 1.0f)));
-        float score = angle + 0.5f * t.distance - (root == m_target.get() ? 40.0f : 0.0f);
+        float score = angle + 0.5f * t.distance - (root == m_target.get() ? 40.0f : 0.0f) - urgency;
         if (score < bestScore) {
             bestScore = score;
             best = t;
@@ -225,7 +257,8 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     }
     for (HitBody* h : engine().findObjectsOfType<HitBody>()) {
         if (h->isCivilian || !h->bs) continue;
-        consider(&h->gameObject(), Vec3(0.0f), h->transform().position() + Vec3(0.0f, 0.4f, 0.0f), false);
+        // A captor first: the hostage's clock is running.
+        consider(&h->gameObject(), Vec3(0.0f), h->transform().position() + Vec3(0.0f, 0.4f, 0.0f), false, 60.0f);
     }
     return best;
 }
@@ -257,13 +290,13 @@ bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float rang
     return true;
 }
 
-float AutoplayBot::turnTowards(rm::FpsPlayer& p, const Vec3& point, float dt, bool shake) {
+float AutoplayBot::turnTowards(rm::FpsPlayer& p, const Vec3& point, float dt, bool shake, rm::Vec2 offset) {
     auto* look = p.gameObject().getComponent<rm::FpsLook>();
     auto* in = p.gameObject().getComponent<rm::FpsInput>();
     if (!look || !in) return 180.0f;
     Vec3 to = point - p.eyePosition();
-    float wantYaw = glm::degrees(std::atan2(to.x, to.z));
-    float wantPitch = -glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+    float wantYaw = glm::degrees(std::atan2(to.x, to.z)) + offset.x;
+    float wantPitch = -glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z))) + offset.y;
     float dy = wrapDegrees(wantYaw - look->yaw());
     float dp = wantPitch - look->pitch();
     float left = std::hypot(dy, dp);
@@ -310,8 +343,10 @@ void AutoplayBot::walk(rm::FpsPlayer& p, float dt) {
     Vec3 at = p.transform().position();
     if (!goal) return;
     if (reg && horizontal(reg->transform().position(), at) < useDistance) {
-        // The framework's use action: what the player touches gets "PickUpItem".
-        reg->sendMessage("PickUpItem");
+        // Look at it and press use: the framework's use action hands it "PickUpItem".
+        float left = turnTowards(p, reg->transform().position(), dt, false);
+        in->usePress = left < 6.0f && !m_usedLastFrame;
+        m_usedLastFrame = in->usePress;
         m_path.clear();
         return;
     }
@@ -363,6 +398,7 @@ void AutoplayBot::play(float dt) {
     in->fireHold = false;
     in->reloadPress = false;
     in->jumpPress = false;
+    in->usePress = false;
     in->lookX = in->lookY = 0.0f;
     in->moveX = in->moveY = 0.0f;
     auto* set = p->gameObject().getComponent<rm::WeaponSet>();
@@ -376,10 +412,15 @@ void AutoplayBot::play(float dt) {
         if (t->root != m_target.get()) {
             m_target = t->root;
             m_reaction = engine().random().range(reactionMin, reactionMax);
+            rm::Random& r = engine().random();
+            // Roughly normal: the sum of two uniforms.
+            m_aimOffset = rm::Vec2(r.range(-1.0f, 1.0f) + r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f) + r.range(-1.0f, 1.0f)) *
+                          (aimError * 0.5f);
         } else {
             m_reaction -= dt;
+            m_aimOffset *= std::exp(-dt / aimSettle);
         }
-        float left = turnTowards(*p, t->point, dt, true);
+        float left = turnTowards(*p, t->point, dt, true, m_aimOffset);
         in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->spec().zoomFov < 60.0f;
         float tolerance = glm::degrees(std::atan2(aimTolerance, std::max(t->distance, 0.5f)));
         if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame &&

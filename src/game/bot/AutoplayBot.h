@@ -1,6 +1,6 @@
 #pragma once
 // The autoplay bot: plays a level the way a player would, and only through
-// the framework input record (look, move, fire, zoom, reload) and the HUD's
+// the framework input record (look, move, fire, zoom, reload, use) and the HUD's
 // buttons. It taps start, picks the enemy nearest its crosshair among those
 // it can see (a ray to the head or body must be clear: no reading through
 // walls), turns toward it at a human rate with a little hand shake, waits a
@@ -23,22 +23,28 @@ namespace rm {
 class FpsPlayer;
 }
 
+class MobleInputController;
+
 class AutoplayBot : public rm::Component {
 public:
     float turnRate = 200.0f;         // degrees a second at most
     float turnGain = 7.0f;           // how fast the remaining angle is closed
     float handShake = 0.35f;         // degrees of noise on the aim
-    float reactionMin = 0.25f;       // seconds from first sight to first shot
-    float reactionMax = 0.55f;
+    float reactionMin = 0.3f;        // seconds from first sight to first shot
+    float reactionMax = 0.6f;
+    float aimError = 1.0f;           // degrees: the spread of where the hand first settles
+    float aimSettle = 1.5f;          // seconds for that error to shrink to a third
+    float viewCone = 50.0f;          // degrees off the view: what is on screen
     float aimTolerance = 0.11f;      // metres off the aim point that still fire
     float startDelay = 0.8f;         // real seconds before tapping a button
     float resultDelay = 1.2f;
     float hostageKeepOut = 3.0f;     // metres outside a hostage scene's trigger
-    float useDistance = 1.6f;        // a cash register is used from this close
+    float useDistance = 1.8f;        // a cash register is used from this close (the reach is 2.5)
 
     // Where the result line goes (standard output unless a test sets it).
     std::function<void(const std::string&)> print;
 
+    void onEnable() override;
     void start() override;
     void update() override;
     void onDisable() override;
@@ -59,11 +65,14 @@ private:
     float m_wait = 0.0f;
     rm::Ref<rm::GameObject> m_target;
     float m_reaction = 0.0f;
+    rm::Vec2 m_aimOffset{0.0f};
     float m_seconds = 0.0f;
     std::vector<std::string> m_messages;
     std::optional<AutoplayResult> m_result;
     int m_shots = 0;
+    std::vector<rm::Ref<MobleInputController>> m_bridges;
     bool m_firedLastFrame = false;
+    bool m_usedLastFrame = false;
     // Walking.
     std::vector<rm::Vec3> m_path;
     size_t m_corner = 0;
@@ -80,7 +89,7 @@ private:
     bool visible(rm::FpsPlayer& p, const rm::Vec3& point, rm::GameObject* root) const;
     bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range) const;
     // Turns toward the point; returns the angle left, in degrees.
-    float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake);
+    float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake, rm::Vec2 offset = rm::Vec2(0.0f));
     void walk(rm::FpsPlayer& p, float dt);
     std::optional<rm::Vec3> objective(rm::FpsPlayer& p, rm::GameObject*& register_) const;
     bool walkingLevel() const;

@@ -6,9 +6,14 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/SceneManager.h"
+#include "platform/engine/core/StaticReset.h"
 #include "platform/shooter/FpsPlayer.h"
 
 #include <memory>
+
+namespace {
+const bool kReset = rm::registerStaticReset([] { AutoplaySettings::reset(); });
+}
 
 AutoplaySystem::AutoplaySystem(rm::Engine& engine) : m_engine(engine) {
     m_engine.addSystem(this);

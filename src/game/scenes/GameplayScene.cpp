@@ -4,6 +4,8 @@
 #include "game/missions/LevelLoader.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/missions/UIController.h"
+#include "game/player/ControlSets.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
@@ -15,10 +17,16 @@
 #include "platform/engine/nav/NavMeshSource.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/shooter/FpsInput.h"
+#include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/WeaponSet.h"
 
 #include <memory>
 
 namespace {
+
+// What the registered scene builds from.
+std::shared_ptr<const GameplayScene::Content> g_registered;
 
 const CampaignData& campaignOf(const GameplayScene::Content& c, int k) { return k == 1 ? c.gangster : c.sheriff; }
 
@@ -89,6 +97,25 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     setup.guns = &content.guns;
     MissionScene ms = MissionBuilder::build(scene, setup);
 
+    // Both on-screen control sets on the HUD's canvas; the level controller
+    // switches on the one its level asks for.
+    ControlSets::installHooks();
+    if (ms.hud && ms.playerObject) {
+        ControlSets::Wiring w;
+        w.input = ms.playerObject->getComponent<rm::FpsInput>();
+        w.weapons = ms.playerObject->getComponent<rm::WeaponSet>();
+        UIController* hud = ms.hud;
+        w.pause = [hud] { hud->OnCLickPause(); };
+        rm::GameObject* canvas = &hud->gameObject();
+        ControlSet standing = ControlSets::buildStanding(scene, canvas, w);
+        ControlSet walking = ControlSets::buildWalking(scene, canvas, w);
+        for (LevelsController* lc : {ms.sheriff, ms.gangster}) {
+            if (!lc) continue;
+            lc->UI = standing.root;
+            lc->UIwalkable = walking.root;
+        }
+    }
+
     // Each level's map lives under its level object, so only the level being
     // played has colliders in the world.
     LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
@@ -123,7 +150,24 @@ bool GameplayScene::registerIn(rm::Application& app, std::string& error) {
     auto content = load(error);
     if (!content) return false;
     auto shared = std::make_shared<const Content>(std::move(*content));
+    g_registered = shared;
     app.engine().scenes().registerScene(kBuildIndex, kName, [shared](rm::SceneBuild& b) { build(b, *shared); });
+    return true;
+}
+
+bool GameplayScene::launch(rm::Application& app, int campaign, int level, std::string& error) {
+    if (!g_registered || !app.engine().scenes().hasScene(kName)) {
+        error = "the gameplay scene is not registered";
+        return false;
+    }
+    PrefsManager::initFirstRun();
+    if (!choose(*g_registered, campaign, level)) {
+        const char* name = campaign == 1 ? "gangster" : campaign == 0 ? "sheriff" : nullptr;
+        error = name ? "the " + std::string(name) + " campaign has no level " + std::to_string(level + 1)
+                     : "no campaign " + std::to_string(campaign);
+        return false;
+    }
+    app.engine().scenes().loadSceneNow(kName);
     return true;
 }
 

@@ -50,6 +50,12 @@ public:
     // the campaign is not 0 or 1, or the level is not one of its levels.
     static bool choose(const Content& content, int campaign, int level);
     static int campaignIndex(const std::string& name);  // -1 when unknown
+
+    // Start-up straight into a level (until the main menu exists): writes
+    // the first-run record as the menu would on its first start, chooses
+    // the level and loads the scene. False, with the reason, when the
+    // scene is not registered or the level does not exist.
+    static bool launch(rm::Application& app, int campaign, int level, std::string& error);
 };
 
 // For main.cpp: registers "Gameplay" as scene 2 (logs and returns false when

@@ -1,0 +1,64 @@
+#include "game/player/TouchControlsVisibility.h"
+
+#include "game/player/MobleInputController.h"
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/StaticReset.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/shooter/FpsInput.h"
+
+bool TouchControlsVisibility::s_touchSeen = false;
+
+namespace {
+const bool g_reset = rm::registerStaticReset([] { TouchControlsVisibility::setTouchSeen(false); });
+}
+
+bool TouchControlsVisibility::forcedOn() {
+    rm::PrefStore* s = rm::PrefStore::active();
+    return s && s->getInt(kSettingKey, 0) == 1;
+}
+
+void TouchControlsVisibility::setForcedOn(bool on) {
+    if (rm::PrefStore* s = rm::PrefStore::active()) {
+        s->setInt(kSettingKey, on ? 1 : 0);
+        s->save();
+    }
+}
+
+void TouchControlsVisibility::onEnable() {
+    m_applied = false;
+    update();
+}
+
+void TouchControlsVisibility::update() {
+    if (!s_touchSeen)
+        if (auto* in = engine().service<rm::InputSystem>())
+            for (const rm::Touch& t : in->touches())
+                if (t.fingerId >= 0) s_touchSeen = true;
+    bool show = wanted();
+    if (!m_applied || show != m_shown) apply(show);
+}
+
+void TouchControlsVisibility::apply(bool show) {
+    bool wasShown = m_shown && m_applied;
+    m_shown = show;
+    m_applied = true;
+    if (rm::CanvasGroup* g = group.get()) {
+        g->alpha = show ? 1.0f : 0.0f;
+        g->interactable = show;
+        g->blocksRaycasts = show;
+    }
+    MobleInputController* b = bridge.get();
+    if (!b) return;
+    // What the bridge held down stays in the record unless let go here.
+    if (wasShown && !show)
+        if (rm::FpsInput* in = b->input.get()) in->clear();
+    b->setEnabled(show);
+}
+
+void TouchControlsVisibility::describe(rm::Describer& d) const {
+    d.field("shown", m_shown);
+    d.field("touchSeen", s_touchSeen);
+}

@@ -1,0 +1,5 @@
+#include "game/player/UICompatibility.h"
+
+#include "platform/touchkit/TouchKit.h"
+
+void UICompatibility::SetCompatibility(bool value) { rm::TouchKit::setUiCompatibility(value); }

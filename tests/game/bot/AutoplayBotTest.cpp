@@ -1,0 +1,130 @@
+#include "game/bot/BotFixture.h"
+#include "game/bot/AutoplayResult.h"
+#include "game/missions/LevelsController.h"
+#include "game/missions/UIController.h"
+#include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/FpsPlayer.h"
+
+namespace {
+
+const char* kEnemyAhead = R"({"levelsEnemy": 1, "actors": [
+    {"type": "enemy", "name": "Outlaw", "position": [0, 0, 15], "yaw": 180, "accuracy": 0.0}]})";
+
+TEST_F(BotTest, TapsStartShootsTheEnemyAndReportsTheWin) {
+    load(kEnemyAhead);
+    playFor(30.0f);
+    ASSERT_TRUE(bot->result());
+    EXPECT_TRUE(bot->result()->won);
+    EXPECT_TRUE(LevelsController::isLevelComplete);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("autoplay: won cause=cleared campaign=sheriff level=1 ", 0), 0u) << lines[0];
+    EXPECT_GE(bot->shotsFired(), 1);
+}
+
+TEST_F(BotTest, DoesNotReadEnemiesThroughWalls) {
+    AutoplaySettings::giveUpSeconds = 20.0f;
+    // A wall between the player and the only enemy, who cannot see the player either.
+    load(kEnemyAhead, R"({"name": "Wall", "role": "building", "position": [0, 0, 7], "size": [12, 4, 1], "material": "sand"})");
+    playFor(40.0f);
+    ASSERT_TRUE(bot->result());
+    EXPECT_FALSE(bot->result()->won);
+    EXPECT_EQ(bot->result()->cause, "gaveup");
+    EXPECT_EQ(bot->shotsFired(), 0);
+    EXPECT_FALSE(t->find("Levels/Sheriff/L1/Wave0/Outlaw")->getComponent<rm::CharacterDamage>()->isDead());
+}
+
+TEST_F(BotTest, HoldsFireWhileACivilianStandsInTheLine) {
+    AutoplaySettings::giveUpSeconds = 15.0f;
+    load(R"({"levelsEnemy": 1, "actors": [
+        {"type": "enemy", "name": "Outlaw", "position": [0, 0, 20], "yaw": 180, "accuracy": 0.0},
+        {"type": "civilian", "name": "Townsman", "position": [0.4, 0, 10], "layer": 1}]})");
+    playFor(30.0f);
+    ASSERT_TRUE(bot->result());
+    EXPECT_NE(bot->result()->cause, "civilian");
+    EXPECT_EQ(bot->shotsFired(), 0);
+    EXPECT_FALSE(LevelsController::isGameOver);
+}
+
+TEST_F(BotTest, NeverAimsAtFriendlies) {
+    AutoplaySettings::giveUpSeconds = 10.0f;
+    load(R"({"levelsEnemy": 1, "levelsFriendly": 1, "actors": [
+        {"type": "friendly", "name": "Deputy", "position": [0, 0, 12], "yaw": 0, "viewRange": 1},
+        {"type": "enemy", "name": "Hidden", "position": [0, 0, 50], "viewRange": 1}]})",
+         R"({"name": "Wall", "role": "building", "position": [0, 0, 30], "size": [20, 4, 1], "material": "sand"})");
+    playFor(20.0f);
+    ASSERT_TRUE(bot->result());
+    EXPECT_EQ(bot->shotsFired(), 0);
+    EXPECT_FALSE(t->find("Levels/Sheriff/L1/Wave0/Deputy")->getComponent<rm::CharacterDamage>()->isDead());
+}
+
+TEST_F(BotTest, CanLoseToASharpshooter) {
+    // The bot needs its reaction time; this enemy does not.
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Ace", "position": [0, 0, 15], "yaw": 180,
+             "accuracy": 1.0, "damage": 60, "reactionTime": 0.05, "hitPoints": 400}]})");
+    playFor(40.0f);
+    ASSERT_TRUE(bot->result());
+    EXPECT_FALSE(bot->result()->won);
+    EXPECT_EQ(bot->result()->cause, "died");
+    EXPECT_TRUE(t->findObjectOfType<rm::FpsPlayer>()->isDead());
+}
+
+struct ExitCase {
+    AutoplaySettings::Exit exit;
+    const char* scene;
+};
+
+class BotExitTest : public BotTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(BotExitTest, LeavesTheResultScreenAsTold) {
+    AutoplaySettings::exit = GetParam().exit;
+    load(kEnemyAhead);
+    playFor(30.0f);
+    ASSERT_TRUE(bot->result() && bot->result()->won);
+    t.stepSeconds(2.0f);
+    EXPECT_EQ(UIController::instence ? UIController::instence->sceneRequested() : std::string("reloaded"),
+              std::string(GetParam().scene));
+}
+
+std::string exitName(const testing::TestParamInfo<ExitCase>& i) {
+    const char* names[] = {"Next", "Replay", "Home", "Quit"};
+    return names[int(i.param.exit)];
+}
+
+// The test campaign has one level: "next" on its last level goes home.
+INSTANTIATE_TEST_SUITE_P(Exits, BotExitTest,
+                         testing::Values(ExitCase{AutoplaySettings::Exit::Replay, "Gameplay"},
+                                         ExitCase{AutoplaySettings::Exit::Next, "Main"},
+                                         ExitCase{AutoplaySettings::Exit::Home, "Main"},
+                                         ExitCase{AutoplaySettings::Exit::Quit, ""}),
+                         exitName);
+
+TEST(AutoplayResultTest, NamesTheCauseOfEachGameOverMessage) {
+    struct Case {
+        const char* message;
+        const char* cause;
+    } cases[] = {{"You Need To Be More Fast", "time"},
+                 {"Dont kill your own brothers", "civilian"},
+                 {"Be Quick, Save Your Boss First!", "hostage"},
+                 {"Be Quick, Save Innocent Civilians First!", "hostage"},
+                 {"you fell from Train", "fell"},
+                 {"Take 2 Enemy With Headshot", "headshots"},
+                 {"Next Time Be Careful!", "died"},
+                 {"", "died"}};
+    for (const Case& c : cases) EXPECT_EQ(AutoplayResult::causeOf(c.message), c.cause) << c.message;
+}
+
+TEST(AutoplayResultTest, PrintsOneLine) {
+    AutoplayResult r;
+    r.won = true;
+    r.cause = "cleared";
+    r.campaign = "gangster";
+    r.level = 2;
+    r.seconds = 41;
+    r.stars = 3;
+    r.headshots = 4;
+    r.cash = 900;
+    r.totalCash = 1500;
+    EXPECT_EQ(r.line(), "autoplay: won cause=cleared campaign=gangster level=2 time=41s stars=3 headshots=4 cash=+900 total=1500");
+}
+
+}  // namespace
