@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     }
     DataDir::use();
     rm::Application app(std::move(options));
-    registerFrontEndScenes(app);
     if (app.options().dev) registerUiCheckScene(app.engine());
     registerMissionCommands(app);
     AutoplaySystem::install(app);
@@ -49,6 +48,7 @@ int main(int argc, char** argv) {
         game.campaign = "sheriff";
         start = true;
     }
+    registerFrontEndScenes(app, !start);
     if (start)
         app.addStartup([game](rm::Application& a) {
             std::string err;

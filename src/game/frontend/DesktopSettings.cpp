@@ -142,9 +142,10 @@ bool DesktopSettings::save(const std::string& path) const {
 
 void DesktopSettings::apply(rm::Engine& engine) const {
     if (rm::InputSystem* input = engine.service<rm::InputSystem>()) {
-        rm::BindingTable table = bindings;
+        // Name by name, so inputs the game defined for itself stay.
+        rm::BindingTable& table = input->bindings();
+        for (const rm::InputBinding& b : bindings.bindings()) table.setSources(b.name, b.sources);
         table.setInvertY(invertLook);
-        input->setBindings(std::move(table));
     }
     rm::AudioListener::setVolume(engine, masterVolume);
 }

@@ -22,7 +22,7 @@ class LevelSelectionSherif;
 
 class LevelSelection : public rm::Component {
 public:
-    static constexpr int kGangsterBase = 100;
+    static constexpr int kGangsterBase = 50;
 
     int levelNo = 0;
     rm::Ref<rm::GameObject> levelLock;

@@ -7,10 +7,11 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/web/GameConfig.h"
 
-void registerFrontEndScenes(rm::Application& app) {
+void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     std::string settingsPath = app.paths().settingsFile();
     rm::SceneManager& scenes = app.engine().scenes();
-    scenes.registerScene(SplashScene::kIndex, SplashScene::kName, [](rm::SceneBuild& b) { SplashScene::build(b); });
+    if (withSplash)
+        scenes.registerScene(SplashScene::kIndex, SplashScene::kName, [](rm::SceneBuild& b) { SplashScene::build(b); });
     scenes.registerScene(MainMenuScene::kIndex, MainMenuScene::kName,
                          [settingsPath](rm::SceneBuild& b) { MainMenuScene::build(b, settingsPath); });
     app.addStartup([settingsPath](rm::Application& a) {

@@ -6,4 +6,6 @@ namespace rm {
 class Application;
 } // namespace rm
 
-void registerFrontEndScenes(rm::Application& app);
+// Without the splash there is no scene 0, so a run that starts straight in
+// a level (a campaign on the command line) is not replaced by the splash.
+void registerFrontEndScenes(rm::Application& app, bool withSplash = true);

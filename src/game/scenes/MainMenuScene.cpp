@@ -15,6 +15,7 @@
 #include "game/frontend/WeaponSelection.h"
 #include "game/frontend/WeaponStatus.h"
 #include "game/missions/LevelLoader.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/scenes/MenuKit.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipLibrary.h"
@@ -40,6 +41,9 @@
 using rm::GameObject;
 using rm::Ref;
 using rm::Vec2;
+
+// The level records of both lists and of the gameplay scene are keyed alike.
+static_assert(LevelSelection::kGangsterBase == GameplayScene::kGangsterLevelBase);
 
 namespace {
 
@@ -105,7 +109,7 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
         name->color = MenuKit::kParchment;
         GameObject* stars = MenuKit::element(bo, "Stars", {0, -28}, {180, 44});
         auto* sel = bo->addComponent<LevelSelection>();
-        sel->levelNo = (campaign == 0 ? 0 : LevelSelection::kGangsterBase) + n;
+        sel->levelNo = GameplayScene::generalLevelIndex(campaign, n);
         sel->campaign = list;
         sel->source = tapSource;
         sel->starPanel = stars;
