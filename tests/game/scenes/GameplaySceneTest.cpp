@@ -80,7 +80,9 @@ void checkLevel(int k, int n) {
         const rm::GameObject* top = &p->gameObject();
         while (top->parent()) top = top->parent();
         EXPECT_NE(top->name(), "Levels");
-        if (data.makeObjectChiledOfPosition) EXPECT_EQ(p->gameObject().parent(), lc->level()->playerStartPosition.get());
+        if (data.makeObjectChiledOfPosition) {
+            EXPECT_EQ(p->gameObject().parent(), lc->level()->playerStartPosition.get());
+        }
         auto down = rm::Physics::raycast(t.engine(), p->transform().position() + rm::Vec3(0, 0.5f, 0), {0, -1, 0}, 5.0f,
                                          ~(1u << 8));
         ASSERT_TRUE(down) << "nothing under the player";
