@@ -109,13 +109,9 @@ std::string LevelLoader::pathFor(const std::string& campaign) {
     return std::string(dir && *dir ? dir : "data") + "/levels/" + campaign + ".json";
 }
 
-std::optional<CampaignData> LevelLoader::parse(const std::string& text, const std::string& file, std::string& error) {
-    DataReader r(file);
-    Json root;
-    if (!r.parse(text, root)) {
-        error = r.error();
-        return std::nullopt;
-    }
+namespace {
+
+std::optional<CampaignData> readCampaign(DataReader& r, const Json& root, std::string& error) {
     CampaignData out;
     out.campaign = r.getString(root, "$", "campaign", "", true);
     if (!r.failed() && out.campaign != "sheriff" && out.campaign != "gangster")
@@ -131,6 +127,18 @@ std::optional<CampaignData> LevelLoader::parse(const std::string& text, const st
     return out;
 }
 
+}  // namespace
+
+std::optional<CampaignData> LevelLoader::parse(const std::string& text, const std::string& file, std::string& error) {
+    DataReader r(file);
+    Json root;
+    if (!r.parse(text, root)) {
+        error = r.error();
+        return std::nullopt;
+    }
+    return readCampaign(r, root, error);
+}
+
 std::optional<CampaignData> LevelLoader::load(const std::string& path, std::string& error) {
     DataReader r(path);
     Json root;
@@ -138,5 +146,5 @@ std::optional<CampaignData> LevelLoader::load(const std::string& path, std::stri
         error = r.error();
         return std::nullopt;
     }
-    return parse(root.dump(), path, error);
+    return readCampaign(r, root, error);
 }

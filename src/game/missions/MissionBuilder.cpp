@@ -23,6 +23,7 @@
 #include "platform/shooter/FpsLook.h"
 #include "platform/shooter/FpsMotor.h"
 #include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/FpsUse.h"
 #include "platform/shooter/GunCatalog.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
@@ -276,6 +277,7 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     player->addComponent<rm::FpsAim>();
     auto* ws = player->addComponent<rm::WeaponSet>();
     player->addComponent<rm::WeaponHitHandler>();
+    player->addComponent<rm::FpsUse>();
     MissionColliders::player(player);
     GameObject* weapons = child(scene, view, "Weapons");
     if (setup.guns) ws->buildFrom(*setup.guns, weapons);

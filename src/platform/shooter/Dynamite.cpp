@@ -5,6 +5,7 @@
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/ShooterQueries.h"
+#include "platform/shooter/ShooterSounds.h"
 
 namespace rm {
 
@@ -31,6 +32,7 @@ void Dynamite::explode() {
     m_exploded = true;
     Vec3 c = transform().position();
     Log::debug("dynamite blast");
+    ShooterSounds::at(engine(), "explosion", c);
     ShooterQueries::explosion(engine(), c, radius, force);
     auto falloff = [&](const Vec3& at) {
         float d = glm::length(at - c);

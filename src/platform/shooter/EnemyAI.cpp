@@ -6,6 +6,7 @@
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/ShooterQueries.h"
+#include "platform/shooter/ShooterSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,7 @@ bool EnemyAI::findCover() {
 
 void EnemyAI::shoot(const Target& t) {
     ++m_shotsFired;
+    ShooterSounds::at(engine(), "shot_revolver", eye(), 0.8f);
     float dist = glm::length(t.point - eye());
     float speed = t.player ? glm::length(t.player->velocity()) : 0.0f;
     if (engine().random().value() >= hitChance(dist, speed)) return;

@@ -25,6 +25,7 @@ void FpsInput::update() {
     m_dev.grenade = dev.button("ThrowGrenade");
     m_dev.switchWeapon = dev.buttonDown("SwitchWeapon");
     m_dev.melee = dev.buttonDown("Melee");
+    m_dev.use = dev.buttonDown("Use");
 }
 
 void FpsInput::onDisable() { clear(); }
@@ -35,7 +36,7 @@ Vec2 FpsInput::move() const {
 
 void FpsInput::clear() {
     moveX = moveY = lookX = lookY = 0.0f;
-    fireHold = zoomHold = sprintHold = crouchHold = jumpPress = reloadPress = grenadeHold = selectGrenadePress = false;
+    fireHold = zoomHold = sprintHold = crouchHold = jumpPress = reloadPress = grenadeHold = selectGrenadePress = usePress = false;
     m_dev = Devices{};
 }
 

@@ -27,6 +27,8 @@ public:
     bool reloadPress = false;
     bool grenadeHold = false;
     bool selectGrenadePress = false;
+    // The use action (pick up what the player looks at).
+    bool usePress = false;
     // Read the named inputs each frame.
     bool readDevices = true;
 
@@ -47,6 +49,7 @@ public:
     // Desktop only: next weapon of the set's cycle, a quick melee strike.
     bool switchWeapon() const { return m_dev.switchWeapon; }
     bool melee() const { return m_dev.melee; }
+    bool use() const { return usePress || m_dev.use; }
 
     // Everything back to rest (death, disable).
     void clear();
@@ -57,7 +60,7 @@ private:
     struct Devices {
         float moveX = 0, moveY = 0, lookX = 0, lookY = 0;
         bool fire = false, zoom = false, sprint = false, crouch = false, jump = false, reload = false,
-             grenade = false, selectGrenade = false, switchWeapon = false, melee = false;
+             grenade = false, selectGrenade = false, switchWeapon = false, melee = false, use = false;
     } m_dev;
 };
 

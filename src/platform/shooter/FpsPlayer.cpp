@@ -8,6 +8,7 @@
 #include "platform/shooter/FpsMotor.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterSounds.h"
 #include "platform/shooter/WeaponSet.h"
 
 namespace rm {
@@ -41,6 +42,7 @@ void FpsPlayer::setHitPoints(float hp) {
 void FpsPlayer::applyDamage(float amount) {
     if (m_dead || invulnerable || m_hitPoints <= 0.0f) return;
     m_hitPoints -= amount;
+    ShooterSounds::variantAt(engine(), "hurt", eyePosition(), 0.9f);
     if (m_hitPoints <= 0.0f) die();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/shooter/FpsAim.h"
+#include "platform/shooter/ShooterSounds.h"
 #include "platform/shooter/WeaponHitHandler.h"
 
 #include <algorithm>
@@ -36,12 +37,17 @@ bool FpsWeapon::ready() const {
 
 bool FpsWeapon::tryFire(const Vec3& origin, const Vec3& forward, bool zoomed, WeaponHitHandler* hits) {
     if (!ready()) {
-        if (!isMelee() && !m_reloading && m_clip <= 0) startReload();
+        if (!isMelee() && !m_reloading && m_clip <= 0 && !startReload() && engine().time().time() >= m_nextFire) {
+            // Nothing left at all: the empty click, at the fire rate.
+            ShooterSounds::flat(engine(), "dry_fire", 0.6f);
+            m_nextFire = engine().time().time() + m_spec.fireInterval;
+        }
         return false;
     }
     m_nextFire = engine().time().time() + m_spec.fireInterval;
     if (!isMelee()) --m_clip;
     ++m_shots;
+    ShooterSounds::flat(engine(), m_spec.fireSound);
     Vec3 f = glm::normalize(forward);
     Vec3 side = std::abs(f.y) > 0.99f ? kRight : glm::normalize(glm::cross(kUp, f));
     Vec3 up = glm::cross(f, side);
@@ -66,6 +72,7 @@ bool FpsWeapon::startReload() {
     if (!gameObject().activeInHierarchy()) return false;
     m_reloading = true;
     setAimReload(true);
+    ShooterSounds::flat(engine(), m_spec.reloadSound, 0.8f);
     m_reloadSeq = startSequence(reloadSequence(*this));
     return true;
 }

@@ -19,7 +19,7 @@ std::optional<GunCatalog> GunCatalog::load(const std::string& path, std::string&
         error = r.error();
         return std::nullopt;
     }
-    return parse(root.dump(), path, error);
+    return read(r, root, error);
 }
 
 std::optional<GunCatalog> GunCatalog::parse(const std::string& text, const std::string& file, std::string& error) {
@@ -29,6 +29,10 @@ std::optional<GunCatalog> GunCatalog::parse(const std::string& text, const std::
         error = r.error();
         return std::nullopt;
     }
+    return read(r, root, error);
+}
+
+std::optional<GunCatalog> GunCatalog::read(DataReader& r, const nlohmann::json& root, std::string& error) {
     GunCatalog out;
     const auto* guns = r.array(root, "$", "guns", true, 1);
     std::set<std::pair<int, int>> seen;
@@ -58,6 +62,11 @@ std::optional<GunCatalog> GunCatalog::parse(const std::string& text, const std::
             s.reloadTime = r.getFloat(g, p, "reloadTime", s.reloadTime, false, 0.0f);
             s.zoomFov = r.getFloat(g, p, "zoomFov", s.zoomFov, false, 1.0f, 179.0f);
             s.scope = r.getString(g, p, "scope", "");
+            const char* shot = s.category == GunCategory::Melee ? "swing_1"
+                             : s.pellets > 1                    ? "shot_shotgun"
+                             : s.category == GunCategory::Secondary ? "shot_revolver" : "shot_rifle";
+            s.fireSound = r.getString(g, p, "fireSound", shot);
+            s.reloadSound = r.getString(g, p, "reloadSound", s.pellets > 1 ? "reload_shell" : "reload_clip");
             if (!r.failed() && !seen.insert({int(s.category), s.id}).second)
                 r.fail(DataReader::at(p, "id"), "an id not used by another gun of its category");
             out.m_guns.push_back(std::move(s));

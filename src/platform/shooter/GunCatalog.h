@@ -8,11 +8,15 @@
 // The framework weapon set orders them melee, primaries, secondaries, so
 // primary p sits at slot p + 1 and secondary s at slot s + 7.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace rm {
+
+class DataReader;
 
 enum class GunCategory { Primary = 0, Secondary = 1, Melee = 2 };
 
@@ -35,6 +39,8 @@ struct GunSpec {
     float reloadTime = 2.0f;
     float zoomFov = 45.0f;
     std::string scope;           // scope picture shown while zoomed; empty for none
+    std::string fireSound;       // names in the sound bank
+    std::string reloadSound;
 };
 
 class GunCatalog {
@@ -58,6 +64,7 @@ public:
 
 private:
     std::vector<GunSpec> m_guns;
+    static std::optional<GunCatalog> read(DataReader& r, const nlohmann::json& root, std::string& error);
 };
 
 } // namespace rm

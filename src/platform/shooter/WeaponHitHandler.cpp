@@ -7,6 +7,7 @@
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/ShooterHooks.h"
 #include "platform/shooter/ShooterQueries.h"
+#include "platform/shooter/ShooterSounds.h"
 
 namespace rm {
 
@@ -84,6 +85,7 @@ void WeaponHitHandler::impact(const ShotHit& hit, const char* kind) {
     fx->transform().setPosition(hit.point + hit.normal * 0.01f);
     if (glm::length(hit.normal) > 0.5f) fx->transform().setRotation(lookRotation(hit.normal));
     engine().destroy(fx, kImpactLifetime);
+    ShooterSounds::variantAt(engine(), std::string_view(kind) == "ImpactBlood" ? "blood_impact" : "ricochet", hit.point, 0.5f);
 }
 
 void WeaponHitHandler::describe(Describer& d) const {

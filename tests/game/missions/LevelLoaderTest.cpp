@@ -144,3 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Selections, LoadoutTest,
                                            LoadoutCase{2, 1, 1, 8, ""}, LoadoutCase{1, 1, 1, 3, ""}));
 
 }  // namespace
+
+namespace {
+
+TEST(LevelLoaderTest, DeepNestingIsAFaultNotACrash) {
+    std::string text = R"({"campaign": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::string err;
+    EXPECT_FALSE(LevelLoader::parse(text, "deep.json", err));
+    EXPECT_EQ(err, "deep.json: $.campaign: expected a string");
+    EXPECT_FALSE(LevelLoader::load("/nonexistent/levels.json", err));
+    EXPECT_EQ(err, "/nonexistent/levels.json: $: expected a readable file");
+}
+
+}  // namespace

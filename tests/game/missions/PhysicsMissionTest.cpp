@@ -159,3 +159,27 @@ TEST_F(PhysicsMissionTest, DynamitePushesLooseBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsMissionTest, UsingACashRegisterInReachCollectsIt) {
+    loadLevel(R"({"type": "cashRegister", "position": [0, 1.5, 2]}, {"type": "enemy", "position": [0, 0, 30], "viewRange": 1})",
+              "", 2);
+    startLevel();
+    t.stepFrames(2);
+    aimAt("Levels/Sheriff/L1/Wave0/CashRegister0_0");
+    auto* in = m.playerObject->getComponent<rm::FpsInput>();
+    in->usePress = true;
+    t.stepFrames(3);  // held: one use only
+    in->usePress = false;
+    EXPECT_EQ(lc().wavesEnemy, 1);
+    t.step();
+    EXPECT_EQ(t->find("Levels/Sheriff/L1/Wave0/CashRegister0_0"), nullptr);
+    // Out of reach nothing happens.
+    aimAt("Levels/Sheriff/L1/Wave0/Enemy0_1");
+    in->usePress = true;
+    t.stepFrames(2);
+    EXPECT_EQ(lc().wavesEnemy, 1);
+}
+
+}  // namespace
