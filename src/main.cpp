@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     }
     DataDir::use();
     rm::Application app(std::move(options));
-    if (app.options().dev) registerUiCheckScene(app.engine());
     registerMissionCommands(app);
+    if (app.options().dev) registerUiCheckScene(app.engine());
     AutoplaySystem::install(app);
     if (!registerGameplayScene(app)) return 2;
 

@@ -284,7 +284,14 @@ ControlSet ControlSets::buildWalking(rm::Scene& scene, GameObject* canvas) { ret
 
 void ControlSets::installHooks() {
     MissionServices::loadControlLayout = [](const std::string& prefix) {
-        if (UICustomization* c = UICustomization::Instance) c->LoadDataFromPrefs(prefix);
+        UICustomization* c = UICustomization::Instance;
+        if (c && c->gameObject().activeInHierarchy()) {
+            c->LoadDataFromPrefs(prefix);
+            return;
+        }
+        // The chosen set was switched on before its scene went live; its
+        // editor is created with the scene and takes the load then.
+        UICustomization::pendingLayout = prefix;
     };
     WeaponSlots::installLoadoutHook();
 }

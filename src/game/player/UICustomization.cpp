@@ -13,9 +13,13 @@
 #include <fmt/format.h>
 
 UICustomization* UICustomization::Instance = nullptr;
+std::string UICustomization::pendingLayout;
 
 namespace {
-const bool g_reset = rm::registerStaticReset([] { UICustomization::Instance = nullptr; });
+const bool g_reset = rm::registerStaticReset([] {
+    UICustomization::Instance = nullptr;
+    UICustomization::pendingLayout.clear();
+});
 
 rm::Image* childImage(const rm::RectTransform& t, size_t child) {
     const auto& kids = t.gameObject().children();
@@ -49,6 +53,11 @@ void UICustomization::awake() {
     if ((s ? s->getInt("IsPositionChanged" + prefex, 0) : 0) == 0) {
         rm::Log::debug("Reset data at awake");
         ResetData();
+    }
+    if (!pendingLayout.empty()) {
+        std::string prefix = std::move(pendingLayout);
+        pendingLayout.clear();
+        LoadDataFromPrefs(prefix);
     }
 }
 

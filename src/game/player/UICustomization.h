@@ -44,6 +44,10 @@ struct UIButtons {
 class UICustomization : public rm::Component {
 public:
     static UICustomization* Instance;
+    // A layout asked for before any editor of a live scene was created (the
+    // level controller runs while its scene is still coming up): the next
+    // editor to be created loads it after its own start-up.
+    static std::string pendingLayout;
 
     std::string prefex;
     std::vector<UIButtons> uiButtons;

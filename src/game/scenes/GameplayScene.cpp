@@ -1,6 +1,7 @@
 #include "game/scenes/GameplayScene.h"
 
 #include "game/missions/CampaignChoice.h"
+#include "game/missions/Level.h"
 #include "game/missions/LevelLoader.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
@@ -127,6 +128,11 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
             if (!levelObject) continue;
             if (const MapData* m = mapOf(content, camp.levels[i])) MapBuilder::build(scene, levelObject, *m);
             else flatGround(scene, levelObject);
+            // A player that rides its start point becomes part of that point's
+            // hierarchy; the framework skips the player's whole hierarchy in its
+            // rays, so that point must not sit under the level with the enemies.
+            if (Level* L = levelObject->getComponent<Level>(); L && L->makeObjectChiledOfPosition && L->playerStartPosition)
+                L->playerStartPosition->setParent(nullptr, true);
         }
     }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <unistd.h>
 
@@ -91,5 +92,46 @@ TEST_P(AutoplayRun, TheBotWinsTheFirstLevelAndTheStoreHoldsTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCampaigns, AutoplayRun, testing::Values("sheriff", "gangster"));
+
+}  // namespace
+
+namespace {
+
+// `autoplay on|off` from a script: the bot joins the running level, plays
+// it, and a bad word is refused with the usage.
+TEST(AutoplayScript, TurnsTheBotOnInARunningLevel) {
+    rm::resetStatics();
+    fs::path dir = fs::temp_directory_path() / ("redmesa-bot-script-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "run.txt") << "wait 1\nautoplay on replay\nwait 40\ndump Autoplay\nautoplay sideways\n";
+    rm::AppOptions o;
+    o.headless = true;
+    o.seed = 1;
+    o.userDir = (dir / "user").string();
+    o.script = (dir / "run.txt").string();
+    int code = 0;
+    std::string out, err;
+    {
+        rm::Application app(o);
+        AutoplaySystem::install(app);
+        ASSERT_TRUE(registerGameplayScene(app));
+        app.addStartup([](rm::Application& a) {
+            std::string e;
+            EXPECT_TRUE(GameplayScene::launch(a, 0, 0, e)) << e;
+        });
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        code = app.run();
+        out = testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find("autoplay: "), std::string::npos) << out;
+    EXPECT_NE(out.find("\"type\":\"AutoplayBot\""), std::string::npos) << out;
+    EXPECT_NE(err.find("script line 5"), std::string::npos) << err;
+    EXPECT_NE(err.find("usage: autoplay on|off"), std::string::npos) << err;
+    fs::remove_all(dir);
+}
 
 }  // namespace

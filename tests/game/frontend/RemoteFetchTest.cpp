@@ -1,6 +1,7 @@
 #include "game/frontend/MoreGame.h"
 #include "game/frontend/RemoteDataConnector.h"
 #include "harness/TestEngine.h"
+#include "platform/engine/core/Describer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/web/WebSystem.h"
 #include "platform/engine/web/WebTestUtil.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -201,8 +203,28 @@ TEST_F(RemoteFetchTest, EndlessAnswerIsCutAtTheCap) {
     EXPECT_NE(connector->currentStatus.find("larger than 65536 bytes"), std::string::npos) << connector->currentStatus;
 }
 
+// Everything describe() says, as one text.
+class TextDescriber : public Describer {
+public:
+    std::string text;
+    void field(std::string_view k, int v) override { text += fmt::format("{}={};", k, v); }
+    void field(std::string_view k, double v) override { text += fmt::format("{}={};", k, v); }
+    void field(std::string_view k, bool v) override { text += fmt::format("{}={};", k, v); }
+    void field(std::string_view k, std::string_view v) override { text += fmt::format("{}={};", k, v); }
+    void beginObject(std::string_view) override {}
+    void endObject() override {}
+    void beginArray(std::string_view) override {}
+    void endArray() override {}
+};
+
 TEST_F(RemoteFetchTest, DescribeNeverShowsTheAccessWord) {
     RemoteDataConnector* connector = makeConnector(configFor("good", kCanary));
+    connector->webServiceUrl += "?key=" + kCanary;
+    TextDescriber d;
+    connector->describe(d);
+    EXPECT_NE(d.text.find("passwordSet=true"), std::string::npos) << d.text;
+    EXPECT_EQ(d.text.find(kCanary), std::string::npos) << d.text;
+    connector->configure(configFor("good", kCanary));
     EXPECT_EQ(connector->loggableAddress().find(kCanary), std::string::npos);
     EXPECT_NE(connector->requestAddress().find("pass=" + kCanary), std::string::npos);
     // A word with URL characters cannot add parameters of its own.

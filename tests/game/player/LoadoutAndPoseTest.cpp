@@ -10,6 +10,8 @@
 #include "platform/engine/anim/AnimatorController.h"
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
 using rm::Vec3;
 
@@ -80,18 +82,14 @@ public:
 };
 
 TEST_F(PoseTest, EachOperationSnapsTheGunToItsMarker) {
-    struct Step {
-        void (SetGunPosition::*op)();
-        const SetGunPosition::Pose* expected;
-        const char* what;
-    } steps[] = {{&SetGunPosition::SetRunPosition, &poses.run, "run"},
-                 {&SetGunPosition::SetShootPosition, &poses.shoot, "shoot"},
-                 {&SetGunPosition::SetWalkPosition, &poses.walk, "walk"},
-                 {&SetGunPosition::SetIdlePosition, &poses.idle, "idle"}};
-    for (const Step& s : steps) {
-        (pose->*s.op)();
-        expectAt(*s.expected, s.what);
-    }
+    pose->SetRunPosition();
+    expectAt(poses.run, "run");
+    pose->SetShootPosition();
+    expectAt(poses.shoot, "shoot");
+    pose->SetWalkPosition();
+    expectAt(poses.walk, "walk");
+    pose->SetIdlePosition();
+    expectAt(poses.idle, "idle");
     // Moving a marker moves the pose: the markers are the data.
     pose->gunRun->transform().setLocalPosition({0.5f, 0.0f, 0.1f});
     pose->SetRunPosition();

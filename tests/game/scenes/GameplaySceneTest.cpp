@@ -75,6 +75,14 @@ void checkLevel(int k, int n) {
         rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
         ASSERT_TRUE(p);
         EXPECT_NEAR(glm::distance(p->transform().position(), data.playerStart), 0.0f, 0.6f);
+        // Even riding its start point, the player is no part of the level's
+        // hierarchy (whose enemies and walls its rays must meet).
+        const rm::GameObject* top = &p->gameObject();
+        while (top->parent()) top = top->parent();
+        EXPECT_NE(top->name(), "Levels");
+        if (data.makeObjectChiledOfPosition) {
+            EXPECT_EQ(p->gameObject().parent(), lc->level()->playerStartPosition.get());
+        }
         auto down = rm::Physics::raycast(t.engine(), p->transform().position() + rm::Vec3(0, 0.5f, 0), {0, -1, 0}, 5.0f,
                                          ~(1u << 8));
         ASSERT_TRUE(down) << "nothing under the player";

@@ -51,10 +51,9 @@ public:
     // Requests asked for and not yet handed their outcome.
     size_t pending() const { return m_live.size(); }
 
+private:
     struct Outcome;
     class Worker;
-
-private:
     struct Live {
         std::weak_ptr<WebRequest> request;
         std::shared_ptr<std::atomic<bool>> cancel;
