@@ -5,13 +5,14 @@
 #include "game/frontend/UiCheckScene.h"
 #include "game/missions/MissionCommands.h"
 #include "game/scenes/GameplayArgs.h"
-#include "game/scenes/DataDir.h"
 #include "game/scenes/FrontEndScenes.h"
 #include "game/scenes/GameplayScene.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/app/DataDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneManager.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         if (help) std::cout << "\n" << GameplayArgs::help();
         return *code;
     }
-    DataDir::use();
+    // The loaders all read $REDMESA_DATA_DIR: settle it once for all of them.
+    ::setenv("REDMESA_DATA_DIR", rm::DataDir::resolve().c_str(), 1);
     rm::Application app(std::move(options));
     registerMissionCommands(app);
     if (app.options().dev) registerUiCheckScene(app.engine());

@@ -5,7 +5,6 @@
 #include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/web/GameConfig.h"
 
 void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     std::string settingsPath = app.paths().settingsFile();
@@ -15,15 +14,6 @@ void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     scenes.registerScene(MainMenuScene::kIndex, MainMenuScene::kName,
                          [settingsPath](rm::SceneBuild& b) { MainMenuScene::build(b, settingsPath); });
     app.addStartup([settingsPath](rm::Application& a) {
-        // Pages, package name and version for the prompts and links.
-        static rm::GameConfig config;
-        std::string fault = rm::GameConfig::load(rm::GameConfig::defaultPath(), config);
-        if (!fault.empty()) {
-            rm::Log::error(fault);
-            a.requestQuit(2);
-            return;
-        }
-        rm::GameConfig::setActive(&config);
         DesktopSettings& settings = DesktopSettings::current();
         settings.load(settingsPath);
         settings.apply(a.engine());

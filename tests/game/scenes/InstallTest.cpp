@@ -1,5 +1,3 @@
-#include "game/scenes/DataDir.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,52 +22,6 @@ public:
     }
     std::string path;
 };
-
-void touch(const fs::path& p) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << "{}";
-}
-
-// $REDMESA_DATA_DIR is set for every test run; each case sets what it needs.
-class DataDirTest : public ::testing::Test {
-protected:
-    DataDirTest() {
-        if (const char* v = std::getenv("REDMESA_DATA_DIR")) saved = v;
-        ::unsetenv("REDMESA_DATA_DIR");
-    }
-    ~DataDirTest() override {
-        if (saved.empty())
-            ::unsetenv("REDMESA_DATA_DIR");
-        else
-            ::setenv("REDMESA_DATA_DIR", saved.c_str(), 1);
-    }
-    std::string saved;
-    TempDir dir;
-};
-
-TEST_F(DataDirTest, TheEnvironmentWinsThenTheInstalledCopyThenTheSourceTree) {
-    touch(fs::path(dir.path) / "share/redmesa/data/guns.json");
-    std::string exe = dir.path + "/bin/redmesa";
-    EXPECT_EQ(fs::path(DataDir::find(exe)), fs::path(dir.path) / "share/redmesa/data");
-
-    ::setenv("REDMESA_DATA_DIR", "/somewhere/else", 1);
-    EXPECT_EQ(DataDir::find(exe), "/somewhere/else");
-    ::unsetenv("REDMESA_DATA_DIR");
-
-    // Not installed: the tree it was built from.
-    std::string loose = dir.path + "/elsewhere/redmesa";
-    std::string found = DataDir::find(loose);
-    EXPECT_TRUE(DataDir::looksLikeData(found)) << found;
-    EXPECT_NE(found.find("data"), std::string::npos);
-}
-
-TEST_F(DataDirTest, UseExportsTheFolderForEveryLoader) {
-    touch(fs::path(dir.path) / "share/redmesa/data/guns.json");
-    ASSERT_TRUE(DataDir::use(dir.path + "/bin/redmesa"));
-    const char* v = std::getenv("REDMESA_DATA_DIR");
-    ASSERT_TRUE(v);
-    EXPECT_TRUE(DataDir::looksLikeData(v));
-}
 
 std::string run(const std::string& cmd) {
     std::string out;
