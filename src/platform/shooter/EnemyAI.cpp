@@ -14,10 +14,6 @@
 namespace rm {
 
 namespace {
-GameObject* rootOf(GameObject* o) {
-    while (o && o->parent()) o = o->parent();
-    return o;
-}
 float yawOf(const Vec3& dir) { return glm::degrees(std::atan2(dir.x, dir.z)); }
 }  // namespace
 
@@ -45,7 +41,7 @@ bool EnemyAI::visible(const Target& t, bool useCone) const {
             if (cosA < std::cos(glm::radians(viewAngle * 0.5f))) return false;
         }
     }
-    return ShooterQueries::lineOfSight(engine(), eye(), t.point, rootOf(&gameObject()), rootOf(t.object));
+    return ShooterQueries::lineOfSight(engine(), eye(), t.point, ShooterQueries::bodyOf(&gameObject()), ShooterQueries::bodyOf(t.object));
 }
 
 bool EnemyAI::canSee(const GameObject& target) const {

@@ -4,17 +4,31 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/FpsPlayer.h"
 
 #include <algorithm>
 
 namespace rm {
 
 namespace {
-const GameObject* rootOf(const GameObject* o) {
-    while (o && o->parent()) o = o->parent();
-    return o;
+bool isWithin(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
 }
 }  // namespace
+
+const GameObject* ShooterQueries::bodyOf(const GameObject* o) {
+    // The character itself, not the level it stands in: a player riding a
+    // train is a child of the train, and must still see and shoot the rest.
+    const GameObject* root = o;
+    for (const GameObject* p = o; p; p = p->parent()) {
+        if (p->getComponent<FpsPlayer>() || p->getComponent<CharacterDamage>()) return p;
+        root = p;
+    }
+    return root;
+}
 
 bool ShooterQueries::hasPhysics(Engine& engine) { return Physics::world(engine) != nullptr; }
 
@@ -22,7 +36,7 @@ std::optional<QueryHit> ShooterQueries::raycast(Engine& engine, const Vec3& orig
                                                 uint32_t layerMask, const GameObject* ignoreRoot) {
     if (!hasPhysics(engine)) return std::nullopt;
     for (const RaycastHit& h : Physics::raycastAll(engine, origin, direction, range, layerMask)) {
-        if (!h.gameObject || (ignoreRoot && rootOf(h.gameObject) == ignoreRoot)) continue;
+        if (!h.gameObject || (ignoreRoot && isWithin(h.gameObject, ignoreRoot))) continue;
         return QueryHit{h.gameObject, h.point, h.normal, h.distance};
     }
     return std::nullopt;
@@ -35,8 +49,7 @@ bool ShooterQueries::lineOfSight(Engine& engine, const Vec3& from, const Vec3& t
     float len = glm::length(d);
     if (len < 1e-4f) return true;
     for (const RaycastHit& h : Physics::raycastAll(engine, from, d / len, len)) {
-        const GameObject* r = rootOf(h.gameObject);
-        if (r != rootA && r != rootB) return false;
+        if (!isWithin(h.gameObject, rootA) && !isWithin(h.gameObject, rootB)) return false;
     }
     return true;
 }

@@ -26,6 +26,9 @@ public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
     static bool hasPhysics(Engine& engine);
+    // The character an object belongs to (the nearest object up the tree with a
+    // player or damage handler), else its root: what a character's own rays skip.
+    static const GameObject* bodyOf(const GameObject* o);
     // The nearest collider on the ray, skipping everything under `ignoreRoot`.
     static std::optional<QueryHit> raycast(Engine& engine, const Vec3& origin, const Vec3& direction, float range,
                                            uint32_t layerMask = kAllLayers, const GameObject* ignoreRoot = nullptr);

@@ -21,7 +21,7 @@ GameObject* rootOf(GameObject* o) {
 bool WeaponHitHandler::fireRay(const Vec3& origin, const Vec3& direction, float range, float damage, float force) {
     ++m_rays;
     Vec3 dir = glm::normalize(direction);
-    auto hit = ShooterQueries::raycast(engine(), origin, dir, range, layerMask, rootOf(&gameObject()));
+    auto hit = ShooterQueries::raycast(engine(), origin, dir, range, layerMask, ShooterQueries::bodyOf(&gameObject()));
     if (!hit || !hit->object) return false;
     ShotHit s;
     s.object = hit->object;

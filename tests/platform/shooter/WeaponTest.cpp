@@ -1,6 +1,9 @@
 #include "ShooterFixture.h"
 
 #include "platform/shooter/Dynamite.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/CapsuleCollider.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -172,3 +175,26 @@ TEST_F(ShooterTest, APlayerHitOnAHeadIsMultipliedAndReported) {
 }
 
 }  // namespace
+
+// A player riding inside a level (a train car) is a child of it: its rays
+// must skip only the player, not everything else on the train.
+TEST_F(ShooterTest, APlayerRidingInsideALevelStillHitsWhatRidesWithIt) {
+    rm::PhysicsWorld world(t.engine());
+    rm::GameObject* train = t->createObject("Train");
+    rm::GameObject* p = makePlayer(1);
+    p->setParent(train);
+    rm::GameObject* outlaw = makeCharacter("Outlaw", {0.0f, 0.0f, 10.0f});
+    outlaw->setParent(train);
+    outlaw->addComponent<rm::BoxCollider>()->setSize({1.0f, 2.0f, 1.0f});
+    rm::GameObject* wall = t->createObject("Wall", train);
+    wall->transform().setPosition({5.0f, 1.0f, 10.0f});
+    wall->addComponent<rm::BoxCollider>()->setSize({1.0f, 2.0f, 1.0f});
+    t.step();
+    EXPECT_TRUE(hits->fireRay({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 50.0f, 10.0f, 0.0f));
+    EXPECT_LT(outlaw->getComponent<rm::CharacterDamage>()->hitPoints, 100.0f);
+    EXPECT_TRUE(hits->fireRay({0.0f, 1.0f, 0.0f}, glm::normalize(rm::Vec3{5.0f, 0.0f, 10.0f}), 50.0f, 10.0f, 0.0f));
+    // ... and the player's own body never stops its shots.
+    p->addComponent<rm::CapsuleCollider>();
+    t.step();
+    EXPECT_TRUE(hits->fireRay({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 50.0f, 10.0f, 0.0f));
+}
