@@ -80,7 +80,8 @@ TEST_P(BotExitTest, LeavesTheResultScreenAsTold) {
     load(kEnemyAhead);
     playFor(30.0f);
     ASSERT_TRUE(bot->result() && bot->result()->won);
-    t.stepSeconds(2.0f);
+    // The result screen opens 1.5 s after the win; give the bot time to leave it.
+    for (int i = 0; i < 500 && UIController::instence && UIController::instence->sceneRequested().empty(); ++i) t.step();
     EXPECT_EQ(UIController::instence ? UIController::instence->sceneRequested() : std::string("reloaded"),
               std::string(GetParam().scene));
 }
