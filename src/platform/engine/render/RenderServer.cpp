@@ -156,6 +156,14 @@ size_t RenderServer::batchCount() const {
     return n;
 }
 
+Bounds RenderServer::staticBounds() const {
+    Bounds out;
+    m_instances.forEach([&](Handle, const InstanceSlot& s) {
+        if (s.desc.isStatic && s.desc.visible) out.expand(s.bounds);
+    });
+    return out;
+}
+
 // --- Uploads ---
 
 DeviceMesh RenderServer::upload(const MeshPtr& mesh) {

@@ -134,6 +134,8 @@ public:
     // Frees everything uploaded to the device (call before it goes).
     void releaseDevice();
 
+    // Everything static that is visible, in world space.
+    Bounds staticBounds() const;
     // The static batches that hold at least one visible part.
     size_t batchCount() const;
     // The world camera the frame was focused on last (0 when none).
