@@ -45,8 +45,9 @@ function(redmesa_test name)
   target_compile_options(${name} PRIVATE ${REDMESA_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Escaped semicolons: the property takes a list, the call would split a plain one.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "REDMESA_DATA_DIR=${CMAKE_SOURCE_DIR}/data;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "REDMESA_DATA_DIR=${CMAKE_SOURCE_DIR}/data\\;ALSOFT_DRIVERS=null\\;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Add a subdirectory only when it exists, so folders can land one at a time.

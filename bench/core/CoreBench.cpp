@@ -39,10 +39,16 @@ void BM_UpdateDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 
+// The same, with each object allocated beside a block the size of a
+// GameObject, as components are: the cache sees the same spread.
 void BM_BareVirtualUpdate(benchmark::State& state) {
     const int n = int(state.range(0));
     std::vector<std::unique_ptr<BareUpdatable>> objs;
-    for (int i = 0; i < n; ++i) objs.push_back(std::make_unique<BareUpdatable>());
+    std::vector<std::unique_ptr<char[]>> owners;
+    for (int i = 0; i < n; ++i) {
+        owners.push_back(std::make_unique<char[]>(sizeof(GameObject)));
+        objs.push_back(std::make_unique<BareUpdatable>());
+    }
     for (auto _ : state)
         for (auto& o : objs) o->update();
     benchmark::DoNotOptimize(objs.front()->angle);

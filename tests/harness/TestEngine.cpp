@@ -25,6 +25,7 @@ TestEngine::TestEngine(uint64_t seed, float dt)
 
 TestEngine::~TestEngine() {
     if (PrefStore::active() == &m_prefs) PrefStore::setActive(nullptr);
+    m_prefs.save();  // now, or the store's own destructor would recreate the folder
     std::error_code ec;
     std::filesystem::remove_all(m_userDir, ec);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with a fresh preference store made active, and a way to
-// read what actually reached the disk.
+// A headless engine, whose fresh preference store is the active one, and a
+// way to read what actually reached the disk.
 
 #include "harness/TestEngine.h"
 #include "platform/engine/prefs/PrefStore.h"
@@ -8,15 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 class ProgressTest : public ::testing::Test {
 protected:
-    ProgressTest() : store(engine.userDir() + "/prefs.json") { rm::PrefStore::setActive(&store); }
-    ~ProgressTest() override { rm::PrefStore::setActive(nullptr); }
+    ProgressTest() { EXPECT_EQ(rm::PrefStore::active(), &store); }
+    // Unsaved economy writes would otherwise be saved after the harness has
+    // removed its folder, making it again.
+    ~ProgressTest() override { store.save(); }
 
     std::unique_ptr<rm::PrefStore> disk() const { return std::make_unique<rm::PrefStore>(store.path()); }
 
     rm::TestEngine engine;
-    rm::PrefStore store;
+    rm::PrefStore& store = engine.prefs();
 };

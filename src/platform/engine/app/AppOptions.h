@@ -11,6 +11,7 @@ namespace rm {
 struct AppOptions {
     bool headless = false;
     bool verbose = false;
+    bool dev = false;        // developer aids: test scenes and options
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string userDir;

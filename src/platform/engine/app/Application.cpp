@@ -1,12 +1,19 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/GameRunner.h"
+#include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/app/JsonDescriber.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/NullAudioDevice.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/ScriptedInput.h"
+#include "platform/engine/nav/NavSystem.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/ui/UiSystem.h"
 
 #include <csignal>
 #include <cmath>
@@ -26,10 +33,29 @@ Application::Application(AppOptions options)
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
     m_input->attach(m_engine);
+    // Headless runs never touch a sound card; the engine keeps the playing state either way.
+    std::unique_ptr<AudioDevice> device;
+    if (m_options.headless)
+        device = std::make_unique<NullAudioDevice>();
+    else
+        device = AudioDevice::open();
+    m_audio = std::make_unique<AudioSystem>(m_engine, std::move(device));
+    m_physics = std::make_unique<PhysicsWorld>(m_engine);
+    m_nav = std::make_unique<NavSystem>(m_engine);
+    m_ui = std::make_unique<UiSystem>(m_engine);
+    m_inputUi = std::make_unique<InputUiBridge>(*m_input, *m_ui);
+    m_engine.addSystem(m_inputUi.get());
     addBuiltinCommands();
 }
 
 Application::~Application() {
+    m_engine.scenes().unloadAll();  // components release their sounds before the audio system goes
+    m_engine.removeSystem(m_inputUi.get());
+    m_inputUi.reset();
+    m_ui.reset();
+    m_nav.reset();
+    m_physics.reset();
+    m_audio.reset();
     m_input->detach(m_engine);
     if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);
 }
@@ -141,6 +167,15 @@ void Application::addBuiltinCommands() {
         int n = 0;
         if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return "frames expects one whole number >= 0";
         c.app.runFrames(n);
+        return {};
+    });
+    m_commands.add("tap", "tap PATH", [](ScriptContext& c, const Args& a) -> std::string {
+        if (a.size() != 1) return "tap expects one object path";
+        GameObject* o = c.app.engine().find(a[0]);
+        if (!o) return "no object at '" + a[0] + "'";
+        if (!o->activeInHierarchy()) return "'" + a[0] + "' is not active";
+        if (!c.app.ui().events().tap(o)) return "'" + a[0] + "' is covered, off screen or not interactable";
+        c.app.frame();  // let what the tap started run
         return {};
     });
     m_commands.add("quit", "quit", [](ScriptContext& c, const Args& a) -> std::string {

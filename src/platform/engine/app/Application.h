@@ -16,9 +16,14 @@
 
 namespace rm {
 
+class AudioSystem;
 class InputSystem;
+class InputUiBridge;
+class NavSystem;
+class PhysicsWorld;
 class PrefStore;
 class ScriptedInput;
+class UiSystem;
 
 class Application {
 public:
@@ -34,6 +39,7 @@ public:
     ScriptCommands& commands() { return m_commands; }
     PrefStore& prefs() { return *m_prefs; }
     InputSystem& input() { return *m_input; }
+    UiSystem& ui() { return *m_ui; }
 
     // Called at start-up, after the store is open and before the first scene.
     void addStartup(std::function<void(Application&)> fn) { m_startup.push_back(std::move(fn)); }
@@ -56,6 +62,11 @@ private:
     ScriptCommands m_commands;
     std::unique_ptr<PrefStore> m_prefs;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<NavSystem> m_nav;
+    std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<InputUiBridge> m_inputUi;
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::vector<std::function<void(Application&)>> m_startup;
     bool m_quit = false;

@@ -11,6 +11,7 @@
 #include "platform/engine/render/GlRenderDevice.h"
 #include "platform/engine/render/NullRenderDevice.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -124,6 +125,9 @@ void GameRunner::resize() {
     m_window->windowSize(ww, wh);
     m_render->setScreenSize(pw, ph);
     if (m_sdlInput) m_sdlInput->setWindowSize(ww, wh);
+    // The UI lays out in drawable pixels; the display scale keeps it the same size on HiDPI screens.
+    m_app.ui().setScreenSize(pw, ph);
+    m_app.ui().setDisplayScale(m_window->displayScale());
 }
 
 void GameRunner::hotkeyScreenshot() {
@@ -144,11 +148,11 @@ void GameRunner::handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             m_focused = false;
-            if (m_audio) m_audio->server().setPausedAll(true);
+            if (AudioSystem* a = AudioSystem::of(m_app.engine())) a->server().setPausedAll(true);
             if (m_window) m_window->setRelativeMouse(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             m_focused = true;
-            if (m_audio) m_audio->server().setPausedAll(false);
+            if (AudioSystem* a = AudioSystem::of(m_app.engine())) a->server().setPausedAll(false);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             resize();
         }

@@ -34,8 +34,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::open(std::string_view devi
     std::unique_ptr<OpenAlAudioDevice> d(new OpenAlAudioDevice());
     d->m_device = device;
     d->m_context = context;
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    d->m_name = fmt::format("OpenAL: {}", spec ? spec : "default");
+    const ALCchar* opened = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    d->m_name = fmt::format("OpenAL: {}", opened ? opened : "default");
     // We give each voice its final gain and heading.
     alDistanceModel(AL_NONE);
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);

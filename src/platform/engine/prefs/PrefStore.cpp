@@ -147,6 +147,7 @@ PrefStore* PrefStore::active() { return g_active; }
 void PrefStore::setActive(PrefStore* store) { g_active = store; }
 
 bool PrefStore::open(std::string path) {
+    if (m_dirty && !m_path.empty()) save();
     m_path = std::move(path);
     m_values.clear();
     m_dirty = false;

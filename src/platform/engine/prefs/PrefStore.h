@@ -17,7 +17,7 @@
 //   nothing else); other writes are refused and logged once.
 //
 // `active()` is the store the game's static operations use; the app and the
-// test harness set it.
+// test harness set it. Main thread only, like everything that touches it.
 
 #include <functional>
 #include <map>
@@ -45,9 +45,9 @@ public:
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    // Loads `path`, replacing what the store holds. Returns false when the
-    // file existed but could not be used (it is moved aside); a missing file
-    // is a fresh, empty store and returns true.
+    // Loads `path`, replacing what the store holds (pending writes go to the
+    // old file first). Returns false when the file existed but could not be
+    // used (it is moved aside); a missing file is a fresh, empty store.
     bool open(std::string path);
     const std::string& path() const { return m_path; }
 

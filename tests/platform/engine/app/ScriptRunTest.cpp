@@ -134,3 +134,28 @@ TEST(Binary, HelpPrintsTheOptions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BinaryTest, TappingAButtonOpensThePopupWhoseHeadingTheDumpShows) {
+    ProcessResult r = runBinary("--dev " + base(), "scene UiCheck\n"
+                                                   "tap Canvas/Show\n"
+                                                   "dump Popups/completePanel/Heading\n"
+                                                   "wait 3.5\n"
+                                                   "dump Popups/completePanel\n"
+                                                   "tap Popups/completePanel/Ok\n");
+    std::istringstream lines(r.out);
+    std::string open, closed;
+    std::getline(lines, open);
+    std::getline(lines, closed);
+    auto heading = nlohmann::json::parse(open, nullptr, false);
+    ASSERT_TRUE(heading.is_object()) << r.out << r.err;
+    EXPECT_EQ(heading["active"], true);
+    EXPECT_EQ(heading["components"][1]["text"], "Congratulations");
+    // It closed itself after 3 s, so its OK button can no longer be tapped.
+    EXPECT_EQ(nlohmann::json::parse(closed, nullptr, false)["active"], false);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("script line 6: 'Popups/completePanel/Ok' is not active"), std::string::npos) << r.err;
+}
+
+} // namespace

@@ -69,7 +69,8 @@ TEST(PrefStoreCrashTest, KilledWritersNeverLoseACommittedSave) {
     test::PrefTestDir dir;
     const std::string path = dir.file();
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayUs(0, 8000);
+    std::uniform_int_distribution<int> savesFirst(0, 4);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
 
     int64_t committed = 0;  // highest step the writers reported
     int killsMidRun = 0;
@@ -84,17 +85,23 @@ TEST(PrefStoreCrashTest, KilledWritersNeverLoseACommittedSave) {
             writer(path, fds[1]);
         }
         ::close(fds[1]);
+        int64_t seq = 0;
+        auto take = [&] {
+            if (::read(fds[0], &seq, sizeof seq) != sizeof seq) return false;
+            EXPECT_EQ(seq, committed + 1);
+            committed = seq;
+            return true;
+        };
+        // Let the writer get a few saves in (however slow this build is),
+        // then kill it somewhere inside a later one.
+        for (int n = savesFirst(rng); n > 0 && take(); --n) {
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         killsMidRun += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-
-        int64_t seq = 0;
-        ssize_t r;
-        while ((r = ::read(fds[0], &seq, sizeof seq)) == sizeof seq) {
-            EXPECT_EQ(seq, committed + 1);
-            committed = seq;
+        while (take()) {
         }
         ::close(fds[0]);
 

@@ -290,6 +290,14 @@ struct FaultCase {
     bool fileChanges;  // the step comes after the rename
 };
 
+std::string faultCaseName(const ::testing::TestParamInfo<FaultCase>& info) {
+    static const char* const names[] = {"Open", "Write", "Sync", "Close", "Rename", "SyncFolder"};
+    return names[int(info.param.step)];
+}
+
+// Keeps ctest's test names readable.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << int(c.step); }
+
 class PrefStoreFaultTest : public PrefStoreTest, public ::testing::WithParamInterface<FaultCase> {};
 
 // A failed save leaves the last good file whole and no temp file; the store
@@ -349,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(EverySaveStep, PrefStoreFaultTest,
                                            FaultCase{PrefStore::SaveStep::Sync, EIO, false},
                                            FaultCase{PrefStore::SaveStep::Close, EIO, false},
                                            FaultCase{PrefStore::SaveStep::Rename, EXDEV, false},
-                                           FaultCase{PrefStore::SaveStep::SyncFolder, EIO, true}));
+                                           FaultCase{PrefStore::SaveStep::SyncFolder, EIO, true}),
+                         faultCaseName);
 
 // The same through a real refusal of the kernel: a file size limit makes the
 // write fail part way, as a full disk does.

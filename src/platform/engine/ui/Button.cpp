@@ -1,0 +1,41 @@
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
+
+namespace rm {
+
+void Button::awake() {
+    if (!targetGraphic) targetGraphic = gameObject().getComponent<Image>();
+}
+
+bool Button::isInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::allowsInteraction(gameObject());
+}
+
+Color Button::tintColor() const {
+    if (!isInteractable()) return disabledColor;
+    return m_pressed ? pressedColor : normalColor;
+}
+
+bool Button::click() {
+    if (!isInteractable()) return false;
+    onClick.invoke();
+    return true;
+}
+
+void Button::onPointerDown(PointerEventData&) {
+    if (isInteractable()) m_pressed = true;
+}
+
+void Button::onPointerUp(PointerEventData&) { m_pressed = false; }
+
+void Button::onPointerClick(PointerEventData&) { click(); }
+
+void Button::describe(Describer& d) const {
+    d.field("active", isActiveAndEnabled());
+    d.field("interactable", isInteractable());
+}
+
+} // namespace rm

@@ -1,0 +1,56 @@
+#include "platform/engine/ui/SpriteAtlas.h"
+
+#include <gtest/gtest.h>
+
+using namespace rm;
+
+namespace {
+
+TEST(SpriteAtlas, EveryIconIsPackedWithoutOverlap) {
+    SpriteAtlas atlas = SpriteAtlas::makeGameIcons(32);
+    const auto& names = SpriteAtlas::iconNames();
+    ASSERT_EQ(atlas.sprites().size(), names.size());
+    for (const char* n : {"star", "lock", "heart", "crosshair", "scope", "joystick_base", "joystick_knob", "fire",
+                                 "aim", "reload", "crouch", "jump", "grenade", "switch", "pause", "run"})
+        EXPECT_NE(atlas.find(n), nullptr) << n;
+    EXPECT_EQ(atlas.find("missing"), nullptr);
+    EXPECT_EQ(atlas.pixels().size(), size_t(atlas.pageWidth()) * atlas.pageHeight() * 4);
+
+    const auto& s = atlas.sprites();
+    for (size_t i = 0; i < s.size(); ++i) {
+        EXPECT_GE(s[i].x, 0);
+        EXPECT_LE(s[i].x + s[i].width, atlas.pageWidth());
+        EXPECT_LE(s[i].y + s[i].height, atlas.pageHeight());
+        EXPECT_FLOAT_EQ(s[i].uvMin.x * atlas.pageWidth(), float(s[i].x));
+        for (size_t j = i + 1; j < s.size(); ++j) {
+            bool apart = s[i].x + s[i].width <= s[j].x || s[j].x + s[j].width <= s[i].x ||
+                         s[i].y + s[i].height <= s[j].y || s[j].y + s[j].height <= s[i].y;
+            EXPECT_TRUE(apart) << s[i].name << " / " << s[j].name;
+        }
+    }
+}
+
+TEST(SpriteAtlas, IconsHaveInkWhereTheShapeIsAndNoneInTheCorners) {
+    SpriteAtlas atlas = SpriteAtlas::makeGameIcons(64);
+    for (const Sprite& s : atlas.sprites()) {
+        int ink = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) ink += atlas.alphaAt(s, x, y) > 128;
+        float share = float(ink) / float(s.width * s.height);
+        EXPECT_GT(share, 0.03f) << s.name;
+        EXPECT_LT(share, 0.9f) << s.name;
+        EXPECT_EQ(atlas.alphaAt(s, 0, 0), 0) << s.name;
+        EXPECT_EQ(atlas.alphaAt(s, s.width - 1, s.height - 1), 0) << s.name;
+        EXPECT_EQ(atlas.pixel(s.x, s.y) >> 8, 0xffffffu) << s.name;  // white, tinted by the image colour
+    }
+    // Solid shapes are solid in the middle; the star points up (ink above, a notch below).
+    for (const char* n : {"star", "heart", "joystick_knob"}) {
+        const Sprite* s = atlas.find(n);
+        EXPECT_EQ(atlas.alphaAt(*s, s->width / 2, s->height / 2), 255) << n;
+    }
+    const Sprite* star = atlas.find("star");
+    EXPECT_EQ(atlas.alphaAt(*star, 32, 56), 255);
+    EXPECT_EQ(atlas.alphaAt(*star, 32, 4), 0);
+}
+
+} // namespace
