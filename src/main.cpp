@@ -1,6 +1,7 @@
 // Red Mesa: parse the command line, bring the game up, run it.
 
 #include "game/frontend/UiCheckScene.h"
+#include "game/scenes/ShowcaseScene.h"
 #include "platform/engine/app/Application.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,8 @@ int main(int argc, char** argv) {
     if (auto code = rm::AppOptions::parse(argc, argv, options)) return *code;
     rm::Application app(std::move(options));
     if (app.options().dev) registerUiCheckScene(app.engine());
+    ShowcaseScene::registerWith(app.engine());
+    // Until the game's own scenes exist, a window opens on the showcase town.
+    if (!app.engine().scenes().hasScene(0)) app.engine().scenes().registerScene(0, "Start", &ShowcaseScene::build);
     return app.run();
 }

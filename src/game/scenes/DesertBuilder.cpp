@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,12 +24,12 @@ void barrel(MeshBuilder& b, float x, float y, float z0, float len, float r, cons
 void rightHand(Parts& p, const Vec3& grip) {
     p.skin.box(trs(grip + Vec3(0.0f, -0.01f, -0.02f), Vec3(15, 0, 0), Vec3(0.075f, 0.09f, 0.1f)), hexColor(0xd8aa80));
     p.skin.box(trs(grip + Vec3(-0.03f, 0.02f, 0.03f), Vec3(0.0f), Vec3(0.03f, 0.025f, 0.06f)), hexColor(0xd0a078));
-    p.wood.box(trs(grip + Vec3(0.02f, -0.05f, -0.16f), Vec3(25, 0, 0), Vec3(0.1f, 0.1f, 0.22f)), kSleeve);
+    p.wood.box(trs(grip + Vec3(0.02f, -0.06f, -0.15f), Vec3(25, 0, 0), Vec3(0.075f, 0.075f, 0.18f)), kSleeve);
 }
 
 void leftHand(Parts& p, const Vec3& at) {
     p.skin.box(trs(at + Vec3(0, -0.035f, 0), Vec3(0, 0, 20), Vec3(0.085f, 0.07f, 0.11f)), hexColor(0xd8aa80));
-    p.wood.box(trs(at + Vec3(-0.08f, -0.09f, -0.12f), Vec3(30, 25, 0), Vec3(0.1f, 0.1f, 0.26f)), kSleeve);
+    p.wood.box(trs(at + Vec3(-0.07f, -0.09f, -0.12f), Vec3(30, 25, 0), Vec3(0.075f, 0.075f, 0.22f)), kSleeve);
 }
 
 void stock(Parts& p, float z, float drop) {

@@ -1,6 +1,7 @@
 #include "game/scenes/WesternArt.h"
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/engine/render/MeshRenderer.h"
 
 #pragma GCC diagnostic push

@@ -11,6 +11,7 @@
 #include "platform/engine/render/GlRenderDevice.h"
 #include "platform/engine/render/NullRenderDevice.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/UiPainter.h"
 #include "platform/engine/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -30,6 +31,7 @@ void onSignal(int) { g_stop = 1; }
 GameRunner::GameRunner(Application& app) : m_app(app), m_started(std::chrono::steady_clock::now()) {}
 
 GameRunner::~GameRunner() {
+    m_uiPainter.reset();
     m_render.reset();  // frees GL objects while the context lives
     m_sdlInput.reset();
     m_audio.reset();
@@ -81,13 +83,16 @@ int GameRunner::start() {
                 return 3;
             }
         }
-        Log::infof("drawing with {}", m_render->device().name());
+        Log::infof("drawing with {} ({:.0f} ms to open)", m_render->device().name(),
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
         m_render->setPresent([this] { present(); });
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         m_sdlInput = std::make_unique<SdlInputSource>(m_app.input());
         m_sdlInput->openControllers();
         resize();
     }
+    m_uiPainter = std::make_unique<UiPainter>(m_render->device());
+    m_render->setUiPainter([this](UiBatch& batch, RenderDevice&) { m_uiPainter->paint(m_app.engine(), batch); });
     if (retried)
         m_render->setQuality(0);
     else if (o.quality >= 0)

@@ -22,6 +22,7 @@ class Application;
 class AudioSystem;
 class RenderSystem;
 class SdlInputSource;
+class UiPainter;
 class Window;
 
 class GameRunner {
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<RenderSystem> m_render;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SdlInputSource> m_sdlInput;
+    std::unique_ptr<UiPainter> m_uiPainter;
     bool m_quit = false;
     bool m_focused = true;
     bool m_timing = false;

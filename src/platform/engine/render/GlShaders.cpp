@@ -124,11 +124,13 @@ float shadowAt(vec3 n) {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+    // Four bilinear compares: a soft 3x3 texel footprint for the price of four taps.
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel, c.z - bias));
-    return sum / 9.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(i & 1, i >> 1) - 0.5;
+        sum += texture(uShadowMap, vec3(c.xy + o * uShadowTexel, c.z - bias));
+    }
+    return sum * 0.25;
 }
 
 void main() {
