@@ -86,6 +86,17 @@ int GameRunner::start() {
         Log::infof("drawing with {} ({:.0f} ms to open)", m_render->device().name(),
                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
         m_render->setPresent([this] { present(); });
+        // Show the window at once, in parchment, while the first scene is built.
+        int w = 0, h = 0;
+        m_window->drawableSize(w, h);
+        RenderDevice& device = m_render->device();
+        device.beginFrame({w, h, 1.0f, 0});
+        ViewData blank;
+        blank.clear = ClearFlags::SolidColor;
+        blank.clearColor = Rgba(0.93f, 0.86f, 0.69f, 1.0f);
+        device.renderView(blank);
+        device.endFrame();
+        present();
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         m_sdlInput = std::make_unique<SdlInputSource>(m_app.input());
         m_sdlInput->openControllers();
