@@ -4,6 +4,7 @@
 #include "game/scenes/GunModels.h"
 #include "game/scenes/RailwayBuilder.h"
 #include "game/scenes/ShowcaseDirector.h"
+#include "game/scenes/ShowcaseWalker.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/WesternArt.h"
 
@@ -164,6 +165,7 @@ GameObject* muzzleFlash(Scene& s, GameObject* muzzle) {
 void ShowcaseScene::registerWith(Engine& engine) {
     engine.scenes().registerScene(kShowcaseIndex, "Showcase", &ShowcaseScene::build);
     engine.scenes().registerScene(kGunsIndex, "Guns", &ShowcaseScene::buildGuns);
+    engine.scenes().registerScene(kOverlookIndex, "Overlook", &ShowcaseScene::buildOverlook);
 }
 
 void ShowcaseScene::build(SceneBuild& build) {
@@ -227,6 +229,7 @@ void ShowcaseScene::build(SceneBuild& build) {
     gun->transform().setLocalPosition(Vec3(0.19f, -0.19f, 0.48f));
     gun->transform().setLocalEulerAngles(Vec3(1, -2, 0));
 
+    camObj->addComponent<ShowcaseWalker>();
     auto* director = camObj->addComponent<ShowcaseDirector>();
     cam->addImageEffect(director);
     for (Light* l : town.lanterns) director->lanterns.emplace_back(l);
@@ -295,4 +298,16 @@ void ShowcaseScene::buildGuns(SceneBuild& build) {
     GameObject* t = s.createObject("Table");
     A::attach(*t, "Top", table.build(), A::wood(), true);
     A::attach(*t, "Names", names.build(), A::paint(), true);
+}
+
+void ShowcaseScene::buildOverlook(SceneBuild& build) {
+    ShowcaseScene::build(build);
+    Scene& s = build.scene();
+    if (GameObject* cam = s.find("Main Camera")) {
+        const Vec3 eye(64.0f, 16.0f, -62.0f), target(18.0f, 2.0f, 6.0f);
+        cam->transform().setPosition(eye);
+        cam->transform().setRotation(lookRotation(glm::normalize(target - eye)));
+        if (GameObject* weapon = cam->findChild("Weapon Camera")) weapon->setActive(false);
+    }
+    if (GameObject* hint = s.find("HUD/Hint")) hint->setActive(false);
 }

@@ -16,7 +16,10 @@ class SceneBuild;
 struct ShowcaseScene {
     static constexpr int kShowcaseIndex = 20;
     static constexpr int kGunsIndex = 21;
+    static constexpr int kOverlookIndex = 22;
     static void registerWith(rm::Engine& engine);
     static void build(rm::SceneBuild& build);
     static void buildGuns(rm::SceneBuild& build);
+    // The showcase seen from above the station: town, railway, train and mesas.
+    static void buildOverlook(rm::SceneBuild& build);
 };

@@ -8,8 +8,8 @@ const std::vector<QualityPreset>& QualityPreset::all() {
     static const std::vector<QualityPreset> presets = {
         {"Low", 0.6f, 0, 0, 180.0f, 250},
         {"Medium", 0.8f, 1024, 0, 300.0f, 600},
-        {"High", 1.0f, 2048, 0, 450.0f, 1500},
-        {"Ultra", 1.0f, 4096, 4, 700.0f, 3000},
+        {"High", 1.0f, 1024, 0, 450.0f, 1500},
+        {"Ultra", 1.0f, 2048, 4, 700.0f, 3000},
     };
     return presets;
 }
