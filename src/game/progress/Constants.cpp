@@ -1,5 +1,6 @@
 #include "game/progress/Constants.h"
 
+#include "game/missions/MissionServices.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -85,5 +86,14 @@ bool Constants::isXpReached(int xplevel) { return getPlayerLevel() >= xplevel; }
 
 void Constants::RewardedAd(std::string_view _rewardType, int _reward) {
     rm::Log::debug(fmt::format("Video Complete{}", _rewardType));
+    if (_rewardType == "Continue") {
+        // The revive needs the HUD; without one there is nothing to revive.
+        if (MissionServices::hudVideoComplete) MissionServices::hudVideoComplete();
+    } else if (_rewardType == "cash") {
+        PrefsManager::setTotalCash(_reward);
+        MissionServices::popup("complete", "Congratulations", "Free Cash is received!", false);
+        if (MissionServices::refreshMenuCash) MissionServices::refreshMenuCash(PrefsManager::getTotalCash());
+        if (MissionServices::hudDoubleCash) MissionServices::hudDoubleCash();
+    }
     if (rm::Engine* engine = rm::Engine::current()) engine->time().setTimeScale(1.0f);
 }

@@ -1,4 +1,5 @@
 #include "platform/engine/app/Application.h"
+#include "platform/engine/app/DataDir.h"
 #include "platform/engine/app/GameRunner.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/app/JsonDescriber.h"
@@ -14,6 +15,8 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/engine/web/GameConfig.h"
+#include "platform/engine/web/WebSystem.h"
 
 #include <csignal>
 #include <cmath>
@@ -45,11 +48,14 @@ Application::Application(AppOptions options)
     m_ui = std::make_unique<UiSystem>(m_engine);
     m_inputUi = std::make_unique<InputUiBridge>(*m_input, *m_ui);
     m_engine.addSystem(m_inputUi.get());
+    m_web = std::make_unique<WebSystem>(m_engine);
     addBuiltinCommands();
 }
 
 Application::~Application() {
     m_engine.scenes().unloadAll();  // components release their sounds before the audio system goes
+    if (m_config) GameConfig::setActive(nullptr);
+    m_web.reset();
     m_engine.removeSystem(m_inputUi.get());
     m_inputUi.reset();
     m_ui.reset();
@@ -77,6 +83,14 @@ int Application::run() {
     Log::setConsoleLevel(m_options.verbose ? LogLevel::Debug : LogLevel::Info);
     if (m_paths.ensure() && !Log::openFile(m_paths.logFile()))
         Log::warningf("cannot write the log file {}", m_paths.logFile());
+
+    m_config = std::make_unique<GameConfig>();
+    if (std::string fault = GameConfig::load(DataDir::file("config.json"), *m_config); !fault.empty()) {
+        std::cerr << "redmesa: " << fault << "\n";
+        m_config.reset();
+        return 2;
+    }
+    GameConfig::setActive(m_config.get());
 
     m_prefs = std::make_unique<PrefStore>();
     m_prefs->open(m_paths.prefsFile());

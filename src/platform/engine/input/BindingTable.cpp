@@ -65,6 +65,7 @@ std::vector<InputBinding> makeDefaults() {
         button("Melee", {S::key(Key::V), S::pad(GamepadButton::LeftShoulder)}),
         button("Sprint", {S::key(Key::LeftShift), S::pad(GamepadButton::LeftStick)}),
         button("SwitchWeapon", {S::key(Key::Q), S::pad(GamepadButton::Y)}),
+        button("Use", {S::key(Key::E), S::pad(GamepadButton::RightStick)}),
         button("Submit", {S::key(Key::Return), S::key(Key::KeypadEnter), S::pad(GamepadButton::A)}),
         button("Cancel", {S::key(Key::Escape), S::pad(GamepadButton::B)}),
     };

@@ -20,6 +20,8 @@ public:
     // Triangles as index triples into vertices, in the object's local space.
     void setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
     int triangleCount() const { return int(m_body.shape().indices.size() / 3); }
+    const std::vector<Vec3>& vertices() const { return m_body.shape().vertices; }
+    const std::vector<uint32_t>& indices() const { return m_body.shape().indices; }
     ColliderBody& body() { return m_body; }
     const ColliderBody& body() const { return m_body; }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The remote configuration fetch: one GET to the spreadsheet web service,
+// waited for frame by frame up to `maxWaitTime` seconds of game time, then
+// the row for our package (else row 0) is stored: the more-games links,
+// their image links and the published version. Any failure (time-out,
+// transport error, wrong access word, unreadable answer) leaves the stored
+// configuration as it was; it shows only in `currentStatus` and the log.
+//
+// The access word is sent, never shown: the debug line prints the address
+// with it hidden, error and answer lines are scrubbed of it, and describe()
+// only says whether one is set. The values in the address are
+// percent-encoded, so no value can add parameters of its own.
+
+#include "platform/engine/core/Component.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rm {
+struct GameConfig;
+class WebRequest;
+} // namespace rm
+
+class RemoteDataConnector : public rm::Component {
+public:
+    // One row of the answer: its keys, string values as they are, other values as JSON text.
+    using Row = std::map<std::string, std::string>;
+
+    std::string webServiceUrl;
+    std::string spreadsheetId;
+    std::string worksheetName;
+    std::string password;
+    float maxWaitTime = 10.0f;
+    bool debugMode = false;
+    std::string currentStatus = "Offline";
+    std::vector<Row> ssObjects;
+
+    // The service, sheet and access word of the game's configuration.
+    void configure(const rm::GameConfig& config);
+
+    void Connect();
+    // The upload stays switched off.
+    void SaveDataOnTheCloud() {}
+
+    bool isConnecting() const { return m_connecting; }
+    // The request address, and the same with the access word hidden (for logs).
+    std::string requestAddress() const;
+    std::string loggableAddress() const;
+
+    void onDisable() override;
+    void describe(rm::Describer& d) const override;
+
+private:
+    rm::Sequence fetch();
+    void finish(const std::shared_ptr<rm::WebRequest>& request, float elapsed);
+    void applyRows();
+    std::string scrubbed(std::string text) const;
+
+    bool m_connecting = false;
+    uint64_t m_sequence = 0;
+};

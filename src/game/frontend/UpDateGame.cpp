@@ -1,0 +1,39 @@
+#include "game/frontend/UpDateGame.h"
+
+#include "game/frontend/MoreGame.h"
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/web/GameConfig.h"
+#include "platform/engine/web/LinkOpener.h"
+
+void UpDateGame::start() {
+    if (!gameObject().parent())
+        engine().scenes().dontDestroyOnLoad(&gameObject());
+    else
+        rm::Log::warning("the update prompt should sit on a root object to outlive its scene");
+    if (isUpdateRequire())
+        if (rm::GameObject* p = upgradePopUp.get()) p->setActive(true);
+}
+
+bool UpDateGame::isUpdateRequire() const {
+    const std::string& ours = rm::GameConfig::active().version;
+    const rm::PrefStore* prefs = rm::PrefStore::active();
+    const std::string published = prefs ? prefs->getString(MoreGame::Version, ours) : ours;
+    return published != ours && !published.empty();
+}
+
+void UpDateGame::btnUpdate() { rm::LinkOpener::openLink(rm::GameConfig::active().appDetailsPage()); }
+
+void UpDateGame::btnCancel() {
+    if (restrictUpdate) return;
+    if (rm::GameObject* p = upgradePopUp.get()) p->setActive(false);
+    engine().destroy(&gameObject());
+}
+
+void UpDateGame::describe(rm::Describer& d) const {
+    d.field("restrictUpdate", restrictUpdate);
+    d.field("isUpdateRequire", isUpdateRequire());
+}

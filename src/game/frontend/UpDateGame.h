@@ -1,0 +1,26 @@
+#pragma once
+// The update prompt: offered when the version published remotely (stored
+// under "Version" by the remote configuration fetch) is set and differs
+// from ours. Lives across scene loads until the player dismisses it; with
+// `restrictUpdate` on it cannot be dismissed.
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+
+namespace rm {
+class GameObject;
+}
+
+class UpDateGame : public rm::Component {
+public:
+    rm::Ref<rm::GameObject> upgradePopUp;
+    bool restrictUpdate = false;
+
+    void start() override;
+
+    bool isUpdateRequire() const;
+    void btnUpdate();
+    void btnCancel();
+
+    void describe(rm::Describer& d) const override;
+};

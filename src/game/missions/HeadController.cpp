@@ -1,0 +1,22 @@
+#include "game/missions/HeadController.h"
+
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Engine.h"
+
+void HeadController::awake() { onMessage("playfootsound", [this] { playfootsound(); }); }
+
+void HeadController::playfootsound() {
+    int n = int(footnormal.size());
+    // Slot 0 holds the clip played last, so with fewer than two there is no other.
+    if (n < 2) return;
+    int a = engine().random().range(1, n);
+    rm::AudioClipPtr clip = footnormal[size_t(a)];
+    if (rm::AudioSource* src = footaudiosource.get()) {
+        src->setPitch(engine().random().range(0.8f, 1.2f));
+        src->setClip(clip);
+        src->play();
+    }
+    m_last = clip;
+    footnormal[size_t(a)] = footnormal[0];
+    footnormal[0] = clip;
+}

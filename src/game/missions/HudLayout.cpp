@@ -1,0 +1,166 @@
+#include "game/missions/HudLayout.h"
+
+#include "game/missions/UIController.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/shooter/WeaponSet.h"
+
+using rm::Color;
+using rm::GameObject;
+using rm::Vec2;
+
+namespace {
+
+const Color kParchment(0.93f, 0.86f, 0.70f, 0.95f);
+const Color kTimber(0.36f, 0.22f, 0.12f, 0.95f);
+const Color kInk(0.20f, 0.12f, 0.06f, 1.0f);
+const Color kRed(0.70f, 0.16f, 0.10f, 1.0f);
+const Color kGold(0.95f, 0.75f, 0.20f, 1.0f);
+
+rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
+    auto* r = o->getComponent<rm::RectTransform>();
+    if (!r) r = o->addComponent<rm::RectTransform>();
+    r->setAnchors(anchor, anchor);
+    r->pivot = anchor;
+    r->anchoredPosition = pos;
+    r->sizeDelta = size;
+    return r;
+}
+
+void panel(GameObject* o, Color c) {
+    auto* img = o->getComponent<rm::Image>();
+    if (!img) img = o->addComponent<rm::Image>();
+    img->color = c;
+}
+
+void text(GameObject* o, float size, bool heading = false, Color c = kInk) {
+    auto* t = o->getComponent<rm::Text>();
+    if (!t) t = o->addComponent<rm::Text>();
+    t->fontSize = size;
+    t->font = heading ? rm::Text::kSerif : rm::Text::kSans;
+    t->color = c;
+}
+
+GameObject* button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos,
+                   std::function<void()> fn, GameObject* existing = nullptr) {
+    GameObject* b = existing ? existing : parent->engine().createObject(name, parent);
+    rect(b, anchor, pos, {220.0f, 56.0f});
+    panel(b, kTimber);
+    auto* btn = b->addComponent<rm::Button>();
+    btn->targetGraphic = b->getComponent<rm::Image>();
+    btn->onClick.addListener(std::move(fn));
+    GameObject* label = b->engine().createObject("Label", b);
+    label->addComponent<rm::RectTransform>()->stretchToParent();
+    text(label, 24.0f, false, kParchment);
+    label->getComponent<rm::Text>()->text = caption;
+    return b;
+}
+
+void dialog(GameObject* d, Vec2 size) {
+    rect(d, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    panel(d, kParchment);
+}
+
+}  // namespace
+
+void HudLayout::apply(UIController& h) {
+    GameObject& root = h.gameObject();
+    auto* canvas = root.addComponent<rm::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    root.addComponent<rm::RectTransform>()->stretchToParent();
+    UIController* hud = &h;
+
+    // The bar along the top: wave, enemies, headshots, time, stars; ammo and health below.
+    GameObject* bar = h.hudWaveText.object->parent();
+    rect(bar, {0.5f, 1.0f}, {0.0f, -8.0f}, {1240.0f, 64.0f});
+    panel(bar, Color(kTimber.r, kTimber.g, kTimber.b, 0.6f));
+    float x = -560.0f;
+    for (HudLabel* l : {&h.hudWaveText, &h.hudEnemyText, &h.hudHeadshotText, &h.hudTimeText}) {
+        rect(l->object.get(), {0.5f, 0.5f}, {x, 0.0f}, {120.0f, 48.0f});
+        text(l->object.get(), 28.0f, true, kParchment);
+        x += 140.0f;
+    }
+    rect(h.ammoText.object.get(), {0.5f, 0.5f}, {520.0f, 0.0f}, {160.0f, 48.0f});
+    text(h.ammoText.object.get(), 28.0f, true, kParchment);
+    for (size_t i = 0; i < h.hudLevelStar.size(); ++i) {
+        GameObject* s = h.hudLevelStar[i].get();
+        rect(s->parent(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 48.0f});
+        rect(s, {0.5f, 0.5f}, {-50.0f + 50.0f * float(i), 0.0f}, {40.0f, 40.0f});
+        panel(s, kGold);
+    }
+    for (size_t i = 0; i < h.playerHealthImage.size(); ++i) {
+        GameObject* seg = h.playerHealthImage[i].object.get();
+        rect(seg->parent(), {0.5f, 0.5f}, {300.0f, 0.0f}, {260.0f, 24.0f});
+        rect(seg, {0.5f, 0.5f}, {-104.0f + 52.0f * float(i), 0.0f}, {48.0f, 20.0f});
+        panel(seg, kRed);
+        auto* img = seg->getComponent<rm::Image>();
+        img->type = rm::ImageType::Filled;
+        img->fillMethod = rm::FillMethod::Horizontal;
+    }
+    button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
+
+    // Start dialog.
+    dialog(h.levelsStartDialog.get(), {720.0f, 360.0f});
+    rect(h.startLevelText.object.get(), {0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 200.0f});
+    text(h.startLevelText.object.get(), 30.0f, true);
+    button(h.levelsStartDialog.get(), "Start", "Start", {0.5f, 0.0f}, {0.0f, 24.0f}, [hud] { hud->OnCLickLevelStart(); });
+
+    // Pause dialog.
+    dialog(h.pauseDialog.get(), {520.0f, 420.0f});
+    button(h.pauseDialog.get(), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 120.0f}, [hud] { hud->OnCLickUnPause(); });
+    button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -120.0f}, [hud] { hud->OnCLickHome(true); });
+    if (GameObject* s = h.sensitivitySlider.object.get()) {
+        rect(s, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 32.0f});
+        panel(s, kTimber);
+        s->addComponent<rm::Slider>();
+    }
+
+    // Game over.
+    dialog(h.gameOverDialog.get(), {720.0f, 400.0f});
+    rect(h.gameOverMessage.object.get(), {0.5f, 0.5f}, {0.0f, 80.0f}, {640.0f, 160.0f});
+    text(h.gameOverMessage.object.get(), 32.0f, true, kRed);
+    button(h.gameOverDialog.get(), "Revive", "Revive (video)", {0.5f, 0.0f}, {-240.0f, 24.0f},
+           [hud] { hud->Revive(); }, h.R.get());
+    rect(h.G.get(), {0.5f, 0.0f}, {-240.0f, 24.0f}, {220.0f, 56.0f});
+    button(h.gameOverDialog.get(), "Replay", "Replay", {0.5f, 0.0f}, {0.0f, 24.0f}, [hud] { hud->OnCLickReplay(); });
+    button(h.gameOverDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
+
+    // Result screen.
+    dialog(h.levelCompleteDialog.get(), {760.0f, 480.0f});
+    float y = 120.0f;
+    for (HudLabel* l : {&h.CashText, &h.headshotText, &h.usedTimeText}) {
+        rect(l->object.get(), {0.5f, 0.5f}, {0.0f, y}, {600.0f, 48.0f});
+        text(l->object.get(), 30.0f, true);
+        y -= 56.0f;
+    }
+    for (size_t i = 0; i < h.playerLevelStar.size(); ++i) {
+        GameObject* s = h.playerLevelStar[i].get();
+        rect(s->parent(), {0.5f, 1.0f}, {0.0f, -24.0f}, {240.0f, 64.0f});
+        rect(s, {0.5f, 0.5f}, {-80.0f + 80.0f * float(i), 0.0f}, {60.0f, 60.0f});
+        panel(s, kGold);
+    }
+    button(h.levelCompleteDialog.get(), "NextLevel", "Next Level", {0.5f, 0.0f}, {-240.0f, 24.0f},
+           [hud] { hud->OnCLickNext(); }, h.NextLevel.get());
+    button(h.levelCompleteDialog.get(), "WatchVideo", "Double Cash", {0.5f, 0.0f}, {0.0f, 24.0f},
+           [hud] { hud->OnCLickWatchVideo(); }, h.DR.get());
+    button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
+
+    // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
+    if (h.playerWeapon && h.playerWeapon->zoomOverlay) {
+        GameObject* zoom = h.playerWeapon->zoomOverlay.get();
+        zoom->addComponent<rm::RectTransform>()->stretchToParent();
+        auto* img = zoom->addComponent<rm::Image>();
+        img->raycastTarget = false;
+    }
+    for (GameObject* o : {h.loading.get(), h.headShotEffect.get()}) {
+        if (!o) continue;
+        o->addComponent<rm::RectTransform>()->stretchToParent();
+        panel(o, o == h.loading.get() ? Color(0.1f, 0.06f, 0.03f, 1.0f) : Color(1.0f, 0.2f, 0.1f, 0.25f));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The level records of one campaign as data/levels/<campaign>.json holds
+// them: exactly the fields of a level record, plus the map, the actors of
+// each wave and those that stand for the whole level.
+
+#include "platform/engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+struct ActorData {
+    enum class Kind { Enemy, Friendly, Civilian, Hostage, CashRegister, Cover, DeathVolume, EnemyCover, Wall };
+    Kind kind = Kind::Enemy;
+    std::string name;
+    rm::Vec3 position{0.0f};
+    float yaw = 0.0f;
+    rm::Vec3 size{1.0f};            // cover zones, death volumes, walls
+    // Characters.
+    float hitPoints = 100.0f;
+    float headMultiplier = 2.0f;
+    bool patrol = false;
+    std::vector<rm::Vec3> patrolPoints;
+    bool mobile = false;
+    float viewRange = 35.0f;
+    float accuracy = 0.85f;
+    float damage = 8.0f;
+    float reactionTime = 0.8f;
+    // Civilians: layer 0 or 1.
+    int layer = 0;
+    // Hostage scenes.
+    bool lady = false;
+    float triggerRadius = 4.0f;
+};
+
+struct WaveData {
+    int levelsEnemy = 0;
+    int levelsFriendly = 0;
+    std::vector<ActorData> actors;
+};
+
+struct LevelRecordData {
+    std::string name;
+    std::string map;
+    int mode = 0;            // LevelMode
+    int levelsTime = 0;      // count-down only
+    int timeFor3Star = 0;
+    int timeFor2Star = 0;
+    int controlType = 0;     // Level::ControlType
+    std::string LevelStartMessage;
+    int headShotCount = 0;
+    int rewardFor1HeadShot = 100;
+    int rewardFor1SavedFriendly = 50;
+    int cashFor1Star = 0;
+    rm::Vec3 playerStart{0.0f};
+    float playerYaw = 0.0f;
+    bool makeObjectChiledOfPosition = false;
+    float AnimationTimePerLevel = 0.0f;
+    bool TrainLevel = false;
+    bool trainAnimator = false;
+    bool jeepAnimator = false;
+    std::vector<std::string> enviromentToActivate;
+    std::vector<WaveData> waves;
+    std::vector<ActorData> actors;  // present for the whole level
+};
+
+struct CampaignData {
+    std::string campaign;   // "sheriff" or "gangster"
+    std::vector<LevelRecordData> levels;
+};

@@ -1,0 +1,150 @@
+#include "game/missions/LevelLoader.h"
+
+#include "platform/shooter/DataReader.h"
+
+#include <cstdlib>
+
+namespace {
+
+using rm::DataReader;
+using Json = DataReader::Json;
+
+const std::vector<std::string> kKinds = {"enemy", "friendly", "civilian", "hostage", "cashRegister",
+                                         "cover", "deathVolume", "enemyCover", "wall"};
+
+ActorData readActor(DataReader& r, const Json& a, const std::string& p) {
+    ActorData d;
+    if (!r.requireObject(a, p)) return d;
+    d.kind = ActorData::Kind(r.getEnum(a, p, "type", kKinds, 0, true));
+    d.name = r.getString(a, p, "name", "");
+    d.position = r.getVec3(a, p, "position", d.position, true);
+    d.yaw = r.getFloat(a, p, "yaw", 0.0f, false, -360.0f, 360.0f);
+    d.size = r.getVec3(a, p, "size", d.size);
+    if (d.size.x <= 0.0f || d.size.y <= 0.0f || d.size.z <= 0.0f) r.fail(DataReader::at(p, "size"), "three sizes above 0");
+    bool character = d.kind == ActorData::Kind::Enemy || d.kind == ActorData::Kind::Friendly;
+    if (character) {
+        d.hitPoints = r.getFloat(a, p, "hitPoints", d.hitPoints, false, 1.0f);
+        d.headMultiplier = r.getFloat(a, p, "headMultiplier", d.headMultiplier, false, 0.0f);
+        d.mobile = r.getBool(a, p, "mobile", false);
+        d.viewRange = r.getFloat(a, p, "viewRange", d.viewRange, false, 0.0f);
+        d.accuracy = r.getFloat(a, p, "accuracy", d.accuracy, false, 0.0f, 1.0f);
+        d.damage = r.getFloat(a, p, "damage", d.damage, false, 0.0f);
+        d.reactionTime = r.getFloat(a, p, "reactionTime", d.reactionTime, false, 0.0f);
+        if (const Json* pts = r.array(a, p, "patrol", false)) {
+            d.patrol = true;
+            for (size_t i = 0; i < pts->size(); ++i)
+                d.patrolPoints.push_back(r.readVec3((*pts)[i], DataReader::at(DataReader::at(p, "patrol"), i)));
+            if (d.patrolPoints.size() < 2 && !r.failed())
+                r.fail(DataReader::at(p, "patrol"), "at least two patrol points");
+        }
+    }
+    if (d.kind == ActorData::Kind::Civilian) d.layer = r.getInt(a, p, "layer", 0, false, 0, 1);
+    if (d.kind == ActorData::Kind::Hostage) {
+        d.lady = r.getBool(a, p, "lady", false);
+        d.triggerRadius = r.getFloat(a, p, "triggerRadius", d.triggerRadius, false, 0.1f);
+    }
+    return d;
+}
+
+void readActors(DataReader& r, const Json& obj, const std::string& p, std::vector<ActorData>& out) {
+    const Json* list = r.array(obj, p, "actors", false);
+    if (!list) return;
+    for (size_t i = 0; i < list->size() && !r.failed(); ++i)
+        out.push_back(readActor(r, (*list)[i], DataReader::at(DataReader::at(p, "actors"), i)));
+}
+
+LevelRecordData readLevel(DataReader& r, const Json& l, const std::string& p) {
+    LevelRecordData d;
+    if (!r.requireObject(l, p)) return d;
+    d.name = r.getString(l, p, "name", "", true);
+    d.map = r.getString(l, p, "map", "");
+    d.mode = r.getEnum(l, p, "mode", {"TimeTrial", "FreeTime"}, 0, true);
+    if (d.mode == 0) d.levelsTime = r.getInt(l, p, "levelsTime", 0, true, 0);
+    else if (l.is_object() && l.contains("levelsTime") && !r.failed())
+        r.fail(DataReader::at(p, "levelsTime"), "no time limit in a FreeTime level");
+    d.timeFor3Star = r.getInt(l, p, "timeFor3Star", 0, true, 0);
+    d.timeFor2Star = r.getInt(l, p, "timeFor2Star", 0, true, 0);
+    d.controlType = r.getEnum(l, p, "controlType", {"walkable", "Standing"}, 0);
+    d.LevelStartMessage = r.getString(l, p, "LevelStartMessage", "");
+    d.headShotCount = r.getInt(l, p, "headShotCount", 0, false, 0);
+    d.rewardFor1HeadShot = r.getInt(l, p, "rewardFor1HeadShot", 100, false, 0);
+    d.rewardFor1SavedFriendly = r.getInt(l, p, "rewardFor1SavedFriendly", 50, false, 0);
+    d.cashFor1Star = r.getInt(l, p, "cashFor1Star", 0, false, 0);
+    d.playerStart = r.getVec3(l, p, "playerStart", d.playerStart, true);
+    d.playerYaw = r.getFloat(l, p, "playerYaw", 0.0f, false, -360.0f, 360.0f);
+    d.makeObjectChiledOfPosition = r.getBool(l, p, "makeObjectChiledOfPosition", false);
+    d.AnimationTimePerLevel = r.getFloat(l, p, "AnimationTimePerLevel", 0.0f, false, 0.0f);
+    d.TrainLevel = r.getBool(l, p, "TrainLevel", false);
+    d.trainAnimator = r.getBool(l, p, "trainAnimator", false);
+    d.jeepAnimator = r.getBool(l, p, "jeepAnimator", false);
+    if (const Json* env = r.array(l, p, "enviromentToActivate", false))
+        for (size_t i = 0; i < env->size(); ++i) {
+            if (!(*env)[i].is_string()) {
+                r.fail(DataReader::at(DataReader::at(p, "enviromentToActivate"), i), "a string");
+                break;
+            }
+            d.enviromentToActivate.push_back((*env)[i].get<std::string>());
+        }
+    const Json* waves = r.array(l, p, "waves", true, 1);
+    if (waves)
+        for (size_t i = 0; i < waves->size() && !r.failed(); ++i) {
+            const Json& w = (*waves)[i];
+            std::string wp = DataReader::at(DataReader::at(p, "waves"), i);
+            if (!r.requireObject(w, wp)) break;
+            WaveData wd;
+            // A wave of no enemies would never end: nothing would run the check.
+            wd.levelsEnemy = r.getInt(w, wp, "levelsEnemy", 0, true, 1);
+            wd.levelsFriendly = r.getInt(w, wp, "levelsFriendly", 0, false, 0);
+            readActors(r, w, wp, wd.actors);
+            d.waves.push_back(std::move(wd));
+        }
+    readActors(r, l, p, d.actors);
+    return d;
+}
+
+}  // namespace
+
+std::string LevelLoader::pathFor(const std::string& campaign) {
+    const char* dir = std::getenv("REDMESA_DATA_DIR");
+    return std::string(dir && *dir ? dir : "data") + "/levels/" + campaign + ".json";
+}
+
+namespace {
+
+std::optional<CampaignData> readCampaign(DataReader& r, const Json& root, std::string& error) {
+    CampaignData out;
+    out.campaign = r.getString(root, "$", "campaign", "", true);
+    if (!r.failed() && out.campaign != "sheriff" && out.campaign != "gangster")
+        r.fail("$.campaign", "\"sheriff\" or \"gangster\"");
+    const Json* levels = r.array(root, "$", "levels", true, 1);
+    if (levels)
+        for (size_t i = 0; i < levels->size() && !r.failed(); ++i)
+            out.levels.push_back(readLevel(r, (*levels)[i], DataReader::at("$.levels", i)));
+    if (r.failed()) {
+        error = r.error();
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<CampaignData> LevelLoader::parse(const std::string& text, const std::string& file, std::string& error) {
+    DataReader r(file);
+    Json root;
+    if (!r.parse(text, root)) {
+        error = r.error();
+        return std::nullopt;
+    }
+    return readCampaign(r, root, error);
+}
+
+std::optional<CampaignData> LevelLoader::load(const std::string& path, std::string& error) {
+    DataReader r(path);
+    Json root;
+    if (!r.parseFile(path, root)) {
+        error = r.error();
+        return std::nullopt;
+    }
+    return readCampaign(r, root, error);
+}

@@ -1,0 +1,1 @@
+#include "game/missions/LevelTimeTrial.h"

@@ -1,0 +1,340 @@
+#include "game/missions/UIController.h"
+
+#include "game/missions/CampaignChoice.h"
+#include "game/missions/Level.h"
+#include "game/missions/LevelsController.h"
+#include "game/missions/MissionServices.h"
+#include "game/frontend/GenericPopup.h"
+#include "game/progress/PrefsManager.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/StaticReset.h"
+#include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/shooter/FpsLook.h"
+#include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/WeaponSet.h"
+
+#include <fmt/format.h>
+
+UIController* UIController::instence = nullptr;
+
+namespace {
+const bool kReset = rm::registerStaticReset([] {
+    UIController::instence = nullptr;
+    MissionServices::clear();
+});
+const char* kNoAd = "Looks like no ad is available right now";
+}  // namespace
+
+void UIController::awake() {
+    if (ENV) ENV->setActive(true);
+    if (rm::AudioSource* a = source.get()) a->setClip(clickSound);
+    engine().time().setTimeScale(1.0f);
+    instence = this;
+    onMessage("timeZero", [this] { timeZero(); });
+    invoke("timeZero", 2.5f);
+    MissionServices::hudVideoComplete = [this] { OnVideoComplete(); };
+    MissionServices::hudDoubleCash = [this] { setText(CashText, std::to_string((levelReward + headShotReward) * 2)); };
+    // Until the start-up routes popups, the HUD sends its own to the popup framework.
+    if (!MissionServices::showPopup)
+        MissionServices::showPopup = [](const std::string& n, const std::string& h, const std::string& t, bool d) {
+            if (GenericPopup::instance) GenericPopup::instance->ShowPopup(n, h, t, d);
+        };
+}
+
+void UIController::start() {
+    if (CampaignChoice::sORg == 1) _levelController = _levelController2;
+    else if (CampaignChoice::sORg == 0) _levelController = _levelController1;
+}
+
+void UIController::onDestroy() {
+    if (instence != this) return;
+    instence = nullptr;
+    MissionServices::hudVideoComplete = nullptr;
+    MissionServices::hudDoubleCash = nullptr;
+}
+
+void UIController::setText(HudLabel& label, std::string text) {
+    if (label.text == text) return;
+    label.text = std::move(text);
+    if (rm::GameObject* o = label.object.get())
+        if (auto* t = o->getComponent<rm::Text>()) t->text = label.text;
+}
+
+void UIController::syncImages() {
+    for (HudImage& h : playerHealthImage) {
+        rm::GameObject* o = h.object.get();
+        auto* img = o ? o->getComponent<rm::Image>() : nullptr;
+        if (!img) continue;
+        img->setEnabled(h.drawn);
+        img->setFillAmount(h.fillAmount);
+    }
+}
+
+HudImage* UIController::segment(int k) {
+    int n = int(playerHealthImage.size());
+    if (k < 1 || k > n) return nullptr;
+    return &playerHealthImage[size_t(n - k)];
+}
+
+void UIController::showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int count) {
+    for (auto& s : stars)
+        if (s) s->setActive(false);
+    for (int i = 0; i < count && i < int(stars.size()); ++i)
+        if (stars[size_t(i)]) stars[size_t(i)]->setActive(true);
+}
+
+void UIController::update() {
+    LevelsController* c = _levelController.get();
+    if (!c) return;
+    setText(hudWaveText, std::to_string(c->levelsWave + 1));
+    setText(hudEnemyText, std::to_string(c->wavesEnemy));
+
+    if (rm::FpsPlayer* p = player.get()) {
+        float h = p->hitPoints() / 100.0f;
+        auto fill = [&](int k, float v) { if (HudImage* s = segment(k)) s->fillAmount = v; };
+        auto hide = [&](int k) { if (HudImage* s = segment(k)) s->drawn = false; };
+        if (h < 1.0f) fill(1, 0.5f);
+        if (h < 0.9f) hide(1);
+        if (h < 0.75f) hide(2);
+        if (h < 0.6f) hide(3);
+        if (h < 0.35f) hide(4);
+        if (h < 0.2f) fill(5, 0.5f);
+        if (h < 0.1f) hide(5);
+    }
+
+    if (rm::WeaponSet* ws = playerWeapon.get()) {
+        if (rm::FpsWeapon* w = ws->currentWeapon()) setText(ammoText, fmt::format("{}/{}", w->clip(), w->reserve()));
+        if (rm::GameObject* zoom = ws->zoomOverlay.get())
+            if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) img->sprite = ws->zoomImage;
+    }
+
+    int needed = c->level() ? c->level()->headShotCount - c->levelsHeadshot : 0;
+    setText(hudHeadshotText, std::to_string(needed >= 1 ? needed : c->levelsHeadshot));
+    setText(hudTimeText, std::to_string(c->levelsTime));
+    showStars(hudLevelStar, c->levelsStar);
+    syncImages();
+}
+
+void UIController::click() {
+    ++m_clicks;
+    if (rm::AudioSource* a = source.get()) a->play();
+}
+
+namespace {
+void playDialogSound(const rm::Ref<rm::GameObject>& dialog) {
+    if (dialog)
+        if (auto* a = dialog->getComponent<rm::AudioSource>()) a->play();
+}
+}  // namespace
+
+void UIController::showStartLevel(const std::string& message) {
+    setText(startLevelText, message);
+    if (levelsStartDialog) levelsStartDialog->setActive(true);
+}
+
+void UIController::OnCLickLevelStart() {
+    cancelInvoke();
+    click();
+    if (levelsStartDialog) levelsStartDialog->setActive(false);
+    LevelsController* c = _levelController.get();
+    if (c) c->StartGame();
+    engine().time().setTimeScale(1.0f);
+    if (!c || !c->level()) return;
+    LevelMode mode = c->level()->mode();
+    if (mode == LevelMode::FreeTime) c->CountLevelsTime();
+    else if (mode == LevelMode::TimeTrial) c->levelsCountDownTime();
+}
+
+void UIController::OnCLickPause() {
+    click();
+    if (pauseDialog) pauseDialog->setActive(true);
+    rm::PrefStore* s = rm::PrefStore::active();
+    sensitivitySlider.value = s ? s->getFloat("Sensitivity", 0.5f) : 0.5f;
+    if (rm::GameObject* o = sensitivitySlider.object.get())
+        if (auto* slider = o->getComponent<rm::Slider>()) slider->setValue(sensitivitySlider.value);
+    engine().time().setTimeScale(0.0f);
+}
+
+void UIController::OnCLickUnPause() {
+    cancelInvoke();
+    click();
+    engine().time().setTimeScale(1.0f);
+    if (pauseDialog) pauseDialog->setActive(false);
+}
+
+void UIController::timeZero() { engine().time().setTimeScale(0.0f); }
+
+void UIController::TimeZero() { invoke("timeZero", 3.5f); }
+
+void UIController::enableHeadShotEffect() {
+    if (headShotEffect) headShotEffect->setActive(true);
+}
+
+void UIController::GameOver(const std::string& message) {
+    setText(gameOverMessage, message);
+    if (gameOverDialog) gameOverDialog->setActive(true);
+    playDialogSound(gameOverDialog);
+    ++m_gameOverSounds;
+}
+
+void UIController::DeadCivilians(bool lady) { startSequence(deadCivilians(*this, lady)); }
+
+rm::Sequence UIController::deadCivilians(UIController& ui, bool lady) {
+    co_await rm::waitSeconds(3.3f);
+    if (lady) {
+        ui.GameOver("Be Quick, Save Innocent Civilians First!");
+        co_await rm::waitSeconds(1.63f);
+        LevelsController::isGameOver = true;
+    } else {
+        ui.GameOver("Be Quick, Save Your Boss First!");
+        LevelsController::isGameOver = true;
+    }
+}
+
+void UIController::Revive() {
+    click();
+    if (MissionServices::hasAdManager()) MissionServices::showRewardedAd("Continue", 0);
+    else MissionServices::popup("fail", "Ops", kNoAd, false);
+    if (G) G->setActive(true);
+    if (R) R->setActive(false);
+}
+
+void UIController::OnVideoComplete() {
+    cancelInvoke();
+    if (gameOverDialog) gameOverDialog->setActive(false);
+    LevelsController::isGameOver = false;
+    rm::Log::debug("After revive...");
+    LevelsController* c = _levelController.get();
+    if (c && c->levelsStar <= 0) c->levelsStar = 1;
+    Level* L = c ? c->level() : nullptr;
+    if (L && L->TrainLevel && MissionServices::reviveHorse) MissionServices::reviveHorse();
+    if (rm::FpsPlayer* p = player.get()) p->setHitPoints(80.0f);
+    engine().time().setTimeScale(1.0f);
+    if (touch)
+        if (auto* look = touch->getComponent<rm::FpsLook>()) look->setEnabled(true);
+    if (c && L) {
+        if (L->mode() == LevelMode::FreeTime) {
+            c->CountLevelsTime();
+        } else if (L->mode() == LevelMode::TimeTrial) {
+            timeUsedBeforeVideo = L->levelTime() - c->levelsTime;
+            rm::Log::debug(fmt::format("After revive...{}", timeUsedBeforeVideo));
+            c->levelsTime = L->levelTime();
+            c->levelsCountDownTime();
+        }
+    }
+    for (int k : {2, 3, 4})
+        if (HudImage* s = segment(k)) s->drawn = true;
+    if (HudImage* s = segment(5)) {
+        s->fillAmount = 1.0f;
+        s->drawn = true;
+    }
+    syncImages();
+}
+
+void UIController::OnCLickWatchVideo() {
+    click();
+    if (!MissionServices::hasAdManager()) {
+        MissionServices::popup("fail", "Ops", kNoAd, false);
+        return;
+    }
+    MissionServices::showRewardedAd("cash", headShotReward + levelReward);
+    if (DR) DR->setActive(false);
+}
+
+void UIController::LevelComplete() {
+    LevelsController* c = _levelController.get();
+    Level* L = c ? c->level() : nullptr;
+    if (!c || !L) return;
+    levelReward = c->levelsReward + 100;
+    headShotReward = L->rewardFor1HeadShot * c->levelsHeadshot;
+    int friendlyReward = L->rewardFor1SavedFriendly * c->levelsFriendly;
+    PrefsManager::setTotalCash(headShotReward + levelReward + friendlyReward);
+    int N = PrefsManager::getCurrentLevel();
+    PrefsManager::setLevelCompleteStatus(N, PrefsManager::completed);
+
+    int usedTime = L->mode() == LevelMode::FreeTime ? c->levelsTime
+                                                    : L->levelTime() - c->levelsTime + timeUsedBeforeVideo;
+    // Best time: the seconds used, kept when none is stored yet or when smaller.
+    int best = PrefsManager::getLevelBestTime(N);
+    if (best == 0 || usedTime < best) PrefsManager::setLevelBestTime(N, usedTime);
+
+    if (PrefsManager::getLevelsStars(N) < c->levelsStar) PrefsManager::setLevelsStars(N, c->levelsStar);
+    setText(usedTimeText, fmt::format("{} sec", usedTime));
+    setText(headshotText, std::to_string(c->levelsHeadshot));
+    setText(CashText, std::to_string(friendlyReward + levelReward + headShotReward));
+    showStars(playerLevelStar, c->levelsStar);
+
+    Level* last = nullptr;
+    if (!c->levels.empty() && c->levels.back()) last = c->levels.back()->getComponent<Level>();
+    rm::Log::debug(fmt::format("Level complete status check {} and {}", L->gameObject().name(),
+                               last ? last->gameObject().name() : std::string("none")));
+    if (levelCompleteDialog) levelCompleteDialog->setActive(true);
+    playDialogSound(levelCompleteDialog);
+    ++m_resultSounds;
+    if (L == last && NextLevel) NextLevel->setActive(false);
+    PrefsManager::setCurrentLevel(PrefsManager::getCurrentLevel() + 1);
+    if (MissionServices::showAds) MissionServices::showAds();
+}
+
+void UIController::leave(const std::string& scene) {
+    engine().time().setTimeScale(1.0f);
+    if (loading) loading->setActive(true);
+    m_sceneRequested = scene;
+    if (engine().scenes().hasScene(scene)) engine().scenes().loadSceneAsync(scene);
+}
+
+void UIController::OnCLickReplay() {
+    click();
+    leave("Gameplay");
+}
+
+void UIController::OnCLickNextLevel() { OnCLickReplay(); }
+
+void UIController::OnCLickNext() {
+    if (CampaignChoice::sORg != 0) PrefsManager::setCurrentGangsterLevel(PrefsManager::getCurrentGangsterLevel() + 1);
+    else PrefsManager::setCurrentSherifLevel(PrefsManager::getCurrentSherifLevel() + 1);
+    click();
+    if (pauseDialog) pauseDialog->setActive(false);
+    leave("Gameplay");
+}
+
+void UIController::OnCLickHome(bool isPause) {
+    cancelInvoke();
+    click();
+    if (pauseDialog) pauseDialog->setActive(false);
+    if (isPause && MissionServices::showAds) MissionServices::showAds();
+    leave("Main");
+}
+
+void UIController::describe(rm::Describer& d) const {
+    d.beginObject("labels");
+    d.field("wave", hudWaveText.text);
+    d.field("enemies", hudEnemyText.text);
+    d.field("headshots", hudHeadshotText.text);
+    d.field("time", hudTimeText.text);
+    d.field("ammo", ammoText.text);
+    d.field("startLevel", startLevelText.text);
+    d.field("gameOver", gameOverMessage.text);
+    d.field("cash", CashText.text);
+    d.field("resultHeadshots", headshotText.text);
+    d.field("usedTime", usedTimeText.text);
+    d.endObject();
+    d.beginObject("dialogs");
+    auto active = [](const rm::Ref<rm::GameObject>& o) { return o && o->activeSelf(); };
+    d.field("start", active(levelsStartDialog));
+    d.field("pause", active(pauseDialog));
+    d.field("gameOver", active(gameOverDialog));
+    d.field("levelComplete", active(levelCompleteDialog));
+    d.field("loading", active(loading));
+    d.endObject();
+    d.field("levelReward", levelReward);
+    d.field("headShotReward", headShotReward);
+    d.field("timeUsedBeforeVideo", timeUsedBeforeVideo);
+}

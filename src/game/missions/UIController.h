@@ -1,0 +1,108 @@
+#pragma once
+// The in-level HUD: the start dialog, the per-frame counters (wave,
+// enemies, headshots, timer, stars, ammunition, health bar), pause, the
+// game-over dialog with its revive offer, and the result screen, which is
+// also where a won level's cash, completion, stars and best time are
+// stored. It freezes and unfreezes the game through the time scale.
+//
+// Labels and images are HudModel entries: this component decides what they
+// show; the views on the UI toolkit draw it.
+
+#include "game/missions/HudModel.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/core/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace rm {
+class AudioSource;
+class FpsPlayer;
+class WeaponSet;
+}
+class LevelsController;
+
+class UIController : public rm::Component {
+public:
+    static UIController* instence;
+
+    rm::Ref<rm::GameObject> ENV;
+    rm::Ref<rm::GameObject> pauseDialog;
+    rm::Ref<rm::AudioSource> source;
+    rm::AudioClipPtr clickSound;
+    rm::Ref<rm::GameObject> G;
+    rm::Ref<rm::GameObject> R;
+    HudLabel ammoText;
+    std::vector<HudImage> playerHealthImage;
+    HudLabel startLevelText;
+    HudLabel hudWaveText, hudHeadshotText, hudEnemyText, hudTimeText;
+    std::vector<rm::Ref<rm::GameObject>> hudLevelStar;
+    HudLabel gameOverMessage;
+    rm::Ref<rm::GameObject> gameOverDialog;
+    rm::Ref<rm::GameObject> levelCompleteDialog;
+    rm::Ref<rm::GameObject> NextLevel;
+    HudLabel CashText, headshotText, usedTimeText;
+    std::vector<rm::Ref<rm::GameObject>> playerLevelStar;
+    rm::Ref<rm::GameObject> loading;
+    rm::Ref<rm::GameObject> levelsStartDialog;
+    rm::Ref<LevelsController> _levelController1, _levelController2;
+    rm::Ref<LevelsController> _levelController;
+    rm::Ref<rm::FpsPlayer> player;
+    rm::Ref<rm::WeaponSet> playerWeapon;
+    int timeUsedBeforeVideo = 0;
+    rm::Ref<rm::GameObject> headShotEffect;
+    HudSlider sensitivitySlider;
+    rm::Ref<rm::GameObject> touch;
+    rm::Ref<rm::GameObject> moveableControl, statndingControl;
+    rm::Ref<rm::GameObject> DR;
+    int levelReward = 0;
+    int headShotReward = 0;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void showStartLevel(const std::string& message);
+    void OnCLickLevelStart();
+    void OnCLickPause();
+    void OnCLickUnPause();
+    void timeZero();
+    void TimeZero();
+    void stopTime() {}
+    void enableHeadShotEffect();
+    void GameOver(const std::string& message);
+    void DeadCivilians(bool lady);
+    void Revive();
+    void OnVideoComplete();
+    void OnCLickWatchVideo();
+    void LevelComplete();
+    void OnCLickReplay();
+    void OnCLickNextLevel();
+    void OnCLickNext();
+    void OnCLickHome(bool isPause);
+
+    // Counts for tests and the dump.
+    int clickSounds() const { return m_clicks; }
+    int gameOverSounds() const { return m_gameOverSounds; }
+    int resultSounds() const { return m_resultSounds; }
+    const std::string& sceneRequested() const { return m_sceneRequested; }
+
+    void describe(rm::Describer& d) const override;
+
+private:
+    int m_clicks = 0;
+    int m_gameOverSounds = 0;
+    int m_resultSounds = 0;
+    std::string m_sceneRequested;
+
+    void click();
+    void setText(HudLabel& label, std::string text);
+    // Copies the health bar's model onto its images.
+    void syncImages();
+    HudImage* segment(int k);
+    void showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int count);
+    void leave(const std::string& scene);
+    static rm::Sequence deadCivilians(UIController& ui, bool lady);
+};

@@ -1,0 +1,70 @@
+#include "platform/shooter/CharacterDamage.h"
+
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/shooter/BodyPartDamage.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterQueries.h"
+
+namespace rm {
+
+void CharacterDamage::awake() {
+    onMessage("Damage", [this](const MessageArg& a) { applyDamage(a.asFloat()); });
+}
+
+void CharacterDamage::applyDamage(float amount, GameObject* attacker, const Vec3& direction) {
+    if (hitPoints <= 0.0f) return;
+    hitPoints -= amount;
+    if (attacker) m_lastAttacker = attacker;
+    if (hitPoints > 0.0f) {
+        if (auto* ai = gameObject().getComponent<EnemyAI>()) ai->onHit(attacker);
+        return;
+    }
+    if (ShooterHooks::characterDying) ShooterHooks::characterDying(*this);
+    die(direction);
+}
+
+void CharacterDamage::die(const Vec3& direction) {
+    m_dead = true;
+    if (auto* ai = gameObject().getComponent<EnemyAI>()) ai->onDeath();
+    // The parts stay shootable; only the living body is gone.
+    if (ShooterQueries::setRagdoll(&gameObject(), true)) {
+        ShooterQueries::push(&gameObject(), direction, aimPoint());
+    } else if (gameObject().activeInHierarchy()) {
+        Vec3 d = direction;
+        d.y = 0.0f;
+        if (glm::length(d) < 1e-4f) d = -transform().forward();
+        Vec3 axis = glm::normalize(glm::cross(kUp, glm::normalize(d)));
+        startSequence(fall(engine(), transform(), axis));
+    }
+    Log::debug(gameObject().name() + " died");
+}
+
+Sequence CharacterDamage::fall(Engine& engine, Transform& body, Vec3 axis) {
+    // Tips over about the feet, away from the blow.
+    const float duration = 0.5f;
+    Quat start = body.rotation();
+    float t = 0.0f;
+    while (t < duration) {
+        co_await nextFrame();
+        t += engine.time().deltaTime();
+        float k = t >= duration ? 1.0f : t / duration;
+        body.setRotation(angleAxis(90.0f * k * k, axis) * start);
+    }
+}
+
+Vec3 CharacterDamage::aimPoint() const {
+    for (BodyPartDamage* part : gameObject().getComponentsInChildren<BodyPartDamage>())
+        if (part->isHead) return part->transform().position();
+    return transform().position() + Vec3(0.0f, 1.3f, 0.0f);
+}
+
+void CharacterDamage::describe(Describer& d) const {
+    d.field("hitPoints", hitPoints);
+    d.field("isFriendly", isFriendly);
+    d.field("dead", m_dead);
+}
+
+} // namespace rm

@@ -1,0 +1,248 @@
+#include "platform/shooter/EnemyAI.h"
+
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/nav/NavMeshAgent.h"
+#include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/ShooterQueries.h"
+#include "platform/shooter/ShooterSounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rm {
+
+namespace {
+GameObject* rootOf(GameObject* o) {
+    while (o && o->parent()) o = o->parent();
+    return o;
+}
+float yawOf(const Vec3& dir) { return glm::degrees(std::atan2(dir.x, dir.z)); }
+}  // namespace
+
+void EnemyAI::awake() { m_self = gameObject().getComponent<CharacterDamage>(); }
+
+void EnemyAI::start() {
+    m_post = transform().position();
+    m_postRotation = transform().rotation();
+}
+
+Vec3 EnemyAI::eye() const { return transform().position() + Vec3(0.0f, eyeHeight, 0.0f); }
+
+bool EnemyAI::friendly() const { return m_self && m_self->isFriendly; }
+
+bool EnemyAI::visible(const Target& t, bool useCone) const {
+    if (!t.object) return false;
+    Vec3 to = t.point - eye();
+    float dist = glm::length(to);
+    if (dist > viewRange) return false;
+    if (useCone && dist > 1e-3f) {
+        Vec3 f = transform().forward();
+        Vec3 flat(to.x, 0.0f, to.z);
+        if (glm::length(flat) > 1e-3f) {
+            float cosA = glm::dot(glm::normalize(Vec3(f.x, 0.0f, f.z)), glm::normalize(flat));
+            if (cosA < std::cos(glm::radians(viewAngle * 0.5f))) return false;
+        }
+    }
+    return ShooterQueries::lineOfSight(engine(), eye(), t.point, rootOf(&gameObject()), rootOf(t.object));
+}
+
+bool EnemyAI::canSee(const GameObject& target) const {
+    Target t;
+    t.object = const_cast<GameObject*>(&target);
+    if (auto* p = target.getComponent<FpsPlayer>()) {
+        if (p->invisible || p->isDead()) return false;
+        t.point = p->eyePosition();
+    } else if (auto* c = target.getComponent<CharacterDamage>()) {
+        if (c->isDead()) return false;
+        t.point = c->aimPoint();
+    } else {
+        t.point = target.transform().position();
+    }
+    return visible(t, !m_engaged);
+}
+
+EnemyAI::Target EnemyAI::chooseTarget() const {
+    Target best;
+    float bestDist = 1e30f;
+    auto consider = [&](Target t) {
+        if (!visible(t, !m_engaged)) return;
+        float d = glm::length(t.point - eye());
+        if (d < bestDist) {
+            bestDist = d;
+            best = t;
+        }
+    };
+    Engine& eng = engine();
+    if (!friendly()) {
+        for (FpsPlayer* p : eng.findObjectsOfType<FpsPlayer>()) {
+            if (p->invisible || p->isDead()) continue;
+            consider({&p->gameObject(), p, nullptr, p->eyePosition()});
+        }
+    }
+    for (CharacterDamage* c : eng.findObjectsOfType<CharacterDamage>()) {
+        if (c == m_self || c->isDead() || c->isFriendly == friendly()) continue;
+        consider({&c->gameObject(), nullptr, c, c->aimPoint()});
+    }
+    return best;
+}
+
+float EnemyAI::hitChance(float distance, float targetSpeed) const {
+    float p = accuracy / (1.0f + std::max(0.0f, distance) / std::max(0.1f, accuracyFalloff));
+    p *= 1.0f - movePenalty * std::clamp(targetSpeed / 6.0f, 0.0f, 1.0f);
+    return std::clamp(p, 0.0f, 1.0f);
+}
+
+bool EnemyAI::turnTowards(const Vec3& point, float dt) {
+    Vec3 to = point - transform().position();
+    to.y = 0.0f;
+    if (glm::length(to) < 1e-3f) return true;
+    float current = transform().eulerAngles().y;
+    float target = yawOf(to);
+    float delta = deltaAngle(current, target);
+    float step = turnSpeed * dt;
+    float next = std::abs(delta) <= step ? target : current + (delta > 0 ? step : -step);
+    transform().setRotation(quatFromEuler({0.0f, next, 0.0f}));
+    return std::abs(deltaAngle(next, target)) < 10.0f;
+}
+
+bool EnemyAI::moveTowards(const Vec3& point, float speed, float dt) {
+    Vec3 p = transform().position();
+    Vec3 to = point - p;
+    to.y = 0.0f;
+    float d = glm::length(to);
+    // On a nav mesh the agent walks the path; elsewhere a straight line.
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled() && agent->isOnNavMesh()) {
+        agent->setSpeed(speed);
+        agent->setStopped(false);
+        if (glm::length(agent->destination() - point) > 0.5f) agent->setDestination(point);
+        return d < std::max(0.3f, agent->stoppingDistance() + 0.2f);
+    }
+    if (d < 0.2f) return true;
+    float step = std::min(d, speed * dt);
+    transform().setPosition(p + to / d * step);
+    return false;
+}
+
+bool EnemyAI::findCover() {
+    float best = coverSearchRadius;
+    bool found = false;
+    for (Scene* s : engine().loadedScenes())
+        for (auto& o : s->objects()) {
+            if (!o || o->isDestroyed() || !o->activeInHierarchy() || !o->compareTag("EnemyCover")) continue;
+            float d = glm::length(o->transform().position() - transform().position());
+            if (d < best) {
+                best = d;
+                m_cover = o->transform().position();
+                found = true;
+            }
+        }
+    m_haveCover = found;
+    return found;
+}
+
+void EnemyAI::shoot(const Target& t) {
+    ++m_shotsFired;
+    ShooterSounds::at(engine(), "shot_revolver", eye(), 0.8f);
+    float dist = glm::length(t.point - eye());
+    float speed = t.player ? glm::length(t.player->velocity()) : 0.0f;
+    if (engine().random().value() >= hitChance(dist, speed)) return;
+    ++m_shotsHit;
+    if (t.player) t.player->applyDamage(damage);
+    else if (t.character) t.character->applyDamage(damage, &gameObject(), glm::normalize(t.point - eye()));
+}
+
+void EnemyAI::onHit(GameObject* attacker) {
+    if (m_state == State::Dead) return;
+    m_flinchUntil = engine().time().time() + flinchTime;
+    if (attacker) {
+        m_engaged = true;
+        m_lastSeen = attacker->transform().position();
+        m_reaction = std::max(m_reaction, reactionTime * 0.5f);
+        m_lost = 0.0f;
+        if (m_state == State::Idle) m_state = State::Alert;
+    }
+}
+
+void EnemyAI::holdStill() {
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled()) agent->setStopped(true);
+}
+
+void EnemyAI::onDeath() {
+    m_state = State::Dead;
+    if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
+    m_engaged = false;
+    setEnabled(false);
+}
+
+void EnemyAI::update() {
+    if (m_state == State::Dead) return;
+    float dt = engine().time().deltaTime();
+    if (dt <= 0.0f) return;
+    double now = engine().time().time();
+    Target t = chooseTarget();
+    if (!t.object) {
+        // Out of sight: no more shots at what cannot be seen.
+        m_burstLeft = 0;
+        if (m_engaged) {
+            m_lost += dt;
+            turnTowards(m_lastSeen, dt);
+            if (m_lost >= giveUpTime) {
+                m_engaged = false;
+                m_reaction = 0.0f;
+                m_state = State::Idle;
+            }
+            return;
+        }
+        m_state = State::Idle;
+        if (behaviour == Behaviour::Patrol && !patrolPoints.empty()) {
+            Vec3 wp = patrolPoints[size_t(m_patrolIndex) % patrolPoints.size()];
+            turnTowards(wp, dt);
+            if (moveTowards(wp, walkSpeed, dt)) m_patrolIndex = (m_patrolIndex + 1) % int(patrolPoints.size());
+        } else if (mobile && glm::length(transform().position() - m_post) > 0.3f) {
+            turnTowards(m_post, dt);
+            moveTowards(m_post, walkSpeed, dt);
+        }
+        return;
+    }
+    m_engaged = true;
+    m_lost = 0.0f;
+    m_lastSeen = t.object->transform().position();
+    bool facing = turnTowards(t.point, dt);
+    float dist = glm::length(t.point - eye());
+    if (mobile) {
+        bool hurt = m_self && m_self->hitPoints < 50.0f;
+        if (hurt && (m_haveCover || findCover()) && !moveTowards(m_cover, runSpeed, dt)) {
+            m_state = State::Moving;
+            return;
+        }
+        if (!hurt && dist > engageRange) {
+            moveTowards(t.object->transform().position(), runSpeed, dt);
+            m_state = State::Moving;
+        } else {
+            holdStill();
+        }
+    }
+    if (m_reaction < reactionTime) {
+        m_reaction += dt;
+        if (m_state != State::Moving) m_state = State::Alert;
+        return;
+    }
+    if (m_state != State::Moving) m_state = State::Attack;
+    if (!facing || now < m_flinchUntil || now + 1e-6 < m_nextShot) return;
+    if (m_burstLeft <= 0) m_burstLeft = burstShots;
+    shoot(t);
+    --m_burstLeft;
+    m_nextShot = now + (m_burstLeft > 0 ? shotInterval : burstPause);
+}
+
+void EnemyAI::describe(Describer& d) const {
+    static const char* names[] = {"idle", "alert", "attack", "moving", "dead"};
+    d.field("state", names[int(m_state)]);
+    d.field("engaged", m_engaged);
+    d.field("shotsFired", m_shotsFired);
+    d.field("shotsHit", m_shotsHit);
+}
+
+} // namespace rm

@@ -1,0 +1,105 @@
+#include "MissionFixture.h"
+
+#include "game/missions/GameComplete.h"
+
+namespace {
+
+const char* kLevel = R"({"campaign": "sheriff", "levels": [{"name": "L1", "mode": "TimeTrial", "levelsTime": 60,
+  "timeFor3Star": 40, "timeFor2Star": 20, "playerStart": [0, 0, 0],
+  "waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 40], "viewRange": 1}]}]}]})";
+
+class HudButtonsTest : public MissionTest {};
+
+TEST_F(HudButtonsTest, LeavingButtonsUnfreezeShowLoadingAndAskForTheirScene) {
+    struct Case {
+        const char* name;
+        std::function<void(UIController&)> press;
+        const char* scene;
+        int sheriffLevel;
+    };
+    for (const Case& c : {Case{"replay", [](UIController& u) { u.OnCLickReplay(); }, "Gameplay", 0},
+                          Case{"next level", [](UIController& u) { u.OnCLickNextLevel(); }, "Gameplay", 0},
+                          Case{"next", [](UIController& u) { u.OnCLickNext(); }, "Gameplay", 1},
+                          Case{"home", [](UIController& u) { u.OnCLickHome(true); }, "Main", 0}}) {
+        PrefsManager::setCurrentSherifLevel(0);
+        load(kLevel);
+        startLevel();
+        hud().OnCLickPause();
+        int clicks = hud().clickSounds();
+        c.press(hud());
+        EXPECT_EQ(t->time().timeScale(), 1.0f) << c.name;
+        EXPECT_TRUE(hud().loading->activeSelf()) << c.name;
+        EXPECT_EQ(hud().sceneRequested(), c.scene) << c.name;
+        EXPECT_EQ(hud().clickSounds(), clicks + 1) << c.name;
+        EXPECT_EQ(PrefsManager::getCurrentSherifLevel(), c.sheriffLevel) << c.name;
+    }
+}
+
+TEST_F(HudButtonsTest, TimeZeroFreezesLaterAndPauseShowsTheStoredSensitivity) {
+    store.setFloat("Sensitivity", 0.8f);
+    load(kLevel);
+    startLevel();
+    hud().TimeZero();
+    seconds(3.4f);
+    EXPECT_EQ(t->time().timeScale(), 1.0f);
+    seconds(0.2f);
+    EXPECT_EQ(t->time().timeScale(), 0.0f);
+    hud().OnCLickUnPause();
+    hud().OnCLickPause();
+    EXPECT_FLOAT_EQ(hud().sensitivitySlider.value, 0.8f);
+    EXPECT_TRUE(hud().pauseDialog->activeSelf());
+}
+
+TEST_F(HudButtonsTest, NoControllerIsActivatedForAnUnknownCampaign) {
+    CampaignChoice::sORg = 2;
+    load(kLevel);
+    t.step();
+    EXPECT_FALSE(m.sheriff->gameObject().activeSelf());
+    EXPECT_FALSE(m.gangster->gameObject().activeSelf());
+}
+
+TEST_F(HudButtonsTest, TheEndOfGameBannerShowsItsMessage) {
+    load(kLevel);
+    rm::GameObject* banner = t->createObject("Banner");
+    rm::GameObject* label = t->createObject("Text", banner);
+    rm::GameObject* other = t->createObject("Other");
+    banner->setActive(false);
+    auto* gc = t->createObject("GameComplete")->addComponent<GameComplete>();
+    gc->gameComplete.object = label;
+    gc->disableObj = other;
+    t.step();
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(gc->gameComplete.text, " you killed the boss and successfully completed the Game");
+    EXPECT_FALSE(other->activeSelf());
+}
+
+}  // namespace
+
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace {
+
+TEST_F(HudButtonsTest, TheViewsShowTheModelAndTheButtonsDriveTheHud) {
+    load(kLevel);
+    t.step();
+    ASSERT_TRUE(obj("HUD/StartDialog/Start")->getComponent<rm::Button>()->click());
+    EXPECT_FALSE(hud().levelsStartDialog->activeSelf());
+    EXPECT_EQ(lc().levelsTime, 59);
+    t.step();
+    EXPECT_EQ(obj("HUD/Bar/Wave")->getComponent<rm::Text>()->text, "1");
+    EXPECT_EQ(obj("HUD/Bar/Time")->getComponent<rm::Text>()->text, "59");
+    EXPECT_EQ(obj("HUD/Bar/Ammo")->getComponent<rm::Text>()->text, hud().ammoText.text);
+    player().applyDamage(30);
+    t.step();
+    auto* top = obj("HUD/Bar/Health/Segment4")->getComponent<rm::Image>();
+    EXPECT_FALSE(top->enabled());
+    EXPECT_TRUE(obj("HUD/Bar/Health/Segment0")->getComponent<rm::Image>()->enabled());
+    ASSERT_TRUE(obj("HUD/PauseButton")->getComponent<rm::Button>()->click());
+    EXPECT_EQ(t->time().timeScale(), 0.0f);
+    ASSERT_TRUE(obj("HUD/PauseDialog/Resume")->getComponent<rm::Button>()->click());
+    EXPECT_EQ(t->time().timeScale(), 1.0f);
+}
+
+}  // namespace

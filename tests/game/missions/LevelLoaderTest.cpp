@@ -1,0 +1,159 @@
+#include "MissionFixture.h"
+
+#include "game/missions/LevelFreeTime.h"
+#include "game/missions/LevelTimeTrial.h"
+#include "platform/engine/ui/Image.h"
+
+namespace {
+
+TEST(LevelLoaderTest, TheShippedCampaignsLoad) {
+    for (const char* c : {"sheriff", "gangster"}) {
+        std::string err;
+        auto data = LevelLoader::load(LevelLoader::pathFor(c), err);
+        ASSERT_TRUE(data) << err;
+        EXPECT_EQ(data->campaign, c);
+        EXPECT_GE(data->levels.size(), 3u);
+    }
+}
+
+struct Fault {
+    const char* text;
+    const char* error;
+};
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.error; }
+
+class LevelFaultTest : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(LevelFaultTest, TheFirstFaultNamesFilePathAndExpectation) {
+    std::string err;
+    EXPECT_FALSE(LevelLoader::parse(GetParam().text, "data/levels/sheriff.json", err));
+    EXPECT_EQ(err, GetParam().error);
+}
+
+#define LEVEL_HEAD R"({"campaign": "sheriff", "levels": [{"name": "A", "mode": "TimeTrial", "levelsTime": 60, "timeFor3Star": 40, "timeFor2Star": 20, "playerStart": [0, 0, 0], )"
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LevelFaultTest,
+    ::testing::Values(
+        Fault{"", "data/levels/sheriff.json: $: expected valid JSON"},
+        Fault{"[]", "data/levels/sheriff.json: $: expected an object"},
+        Fault{R"({"campaign": "marshal", "levels": []})",
+              R"(data/levels/sheriff.json: $.campaign: expected "sheriff" or "gangster")"},
+        Fault{R"({"campaign": "sheriff", "levels": []})",
+              "data/levels/sheriff.json: $.levels: expected an array of at least 1 entries"},
+        Fault{LEVEL_HEAD R"("waves": []}]})",
+              "data/levels/sheriff.json: $.levels[0].waves: expected an array of at least 1 entries"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 0}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].levelsEnemy: expected an integer of at least 1"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "bandit", "position": [0, 0, 1]}]}]}]})",
+              R"(data/levels/sheriff.json: $.levels[0].waves[0].actors[0].type: expected one of "enemy", "friendly", "civilian", "hostage", "cashRegister", "cover", "deathVolume", "enemyCover", "wall")"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 1]}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].actors[0].position: expected an array of three numbers"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "civilian", "position": [0, 0, 1], "layer": 13}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].actors[0].layer: expected an integer from 0 to 1"},
+        Fault{R"({"campaign": "sheriff", "levels": [{"name": "A", "mode": "TimeTrial", "timeFor3Star": 1, "timeFor2Star": 1, "playerStart": [0,0,0], "waves": [{"levelsEnemy": 1}]}]})",
+              "data/levels/sheriff.json: $.levels[0].levelsTime: expected a value (it is missing)"},
+        Fault{R"({"campaign": "sheriff", "levels": [{"name": "A", "mode": "FreeTime", "levelsTime": 5, "timeFor3Star": 1, "timeFor2Star": 1, "playerStart": [0,0,0], "waves": [{"levelsEnemy": 1}]}]})",
+              "data/levels/sheriff.json: $.levels[0].levelsTime: expected no time limit in a FreeTime level"},
+        Fault{LEVEL_HEAD R"("controlType": "flying", "waves": [{"levelsEnemy": 1}]}]})",
+              R"(data/levels/sheriff.json: $.levels[0].controlType: expected one of "walkable", "Standing")"}));
+
+TEST(LevelRecordTest, TheTwoKindsAnswerTheirOwnProperties) {
+    LevelFreeTime f;
+    f._levelTime = 99;
+    EXPECT_EQ(f.levelTime(), 0);
+    f.setLevelTime(50);
+    EXPECT_EQ(f._levelTime, 0);
+    EXPECT_EQ(f.mode(), LevelMode::FreeTime);
+    LevelTimeTrial t;
+    t.levelsTime = 45;
+    t.setMode(LevelMode::FreeTime);
+    EXPECT_EQ(t.mode(), LevelMode::TimeTrial);
+    EXPECT_EQ(t.levelTime(), 45);
+    EXPECT_EQ(t.rewardFor1HeadShot, 100);
+    EXPECT_EQ(t.rewardFor1SavedFriendly, 50);
+}
+
+class LevelSetupTest : public MissionTest {};
+
+const char* kTwoLevels = R"({"campaign": "sheriff", "levels": [
+  {"name": "Walk", "mode": "FreeTime", "timeFor3Star": 10, "timeFor2Star": 20, "playerStart": [3, 0, 4], "playerYaw": 90,
+   "LevelStartMessage": "Go!", "waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 40], "viewRange": 1}]}]},
+  {"name": "Stand", "mode": "TimeTrial", "levelsTime": 30, "timeFor3Star": 10, "timeFor2Star": 5, "controlType": "Standing",
+   "playerStart": [-2, 0, 1], "makeObjectChiledOfPosition": true,
+   "waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 40], "viewRange": 1}]}]}]})";
+
+TEST_F(LevelSetupTest, AWalkingLevelPlacesThePlayerAndSwitchesTheWalkingControls) {
+    std::vector<std::string> layouts;
+    MissionServices::loadControlLayout = [&](const std::string& l) { layouts.push_back(l); };
+    load(kTwoLevels);
+    player().invisible = true;
+    layouts.clear();
+    rebuild();
+    t.step();
+    EXPECT_EQ(lc().level()->gameObject().name(), "Walk");
+    EXPECT_TRUE(lc().level()->gameObject().activeSelf());
+    EXPECT_FALSE(obj("Levels/Sheriff/Stand")->activeSelf());
+    EXPECT_NEAR(glm::length(m.playerObject->transform().position() - rm::Vec3(3, 0, 4)), 0.0f, 1e-4f);
+    EXPECT_NEAR(m.playerObject->transform().eulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_TRUE(obj("HUD/MoveableControl")->activeSelf());
+    EXPECT_TRUE(obj("HUD/ControlsWalking")->activeSelf());
+    EXPECT_FALSE(obj("HUD/ControlsStanding")->activeSelf());
+    EXPECT_FALSE(player().invisible);
+    EXPECT_EQ(layouts, std::vector<std::string>{"Walking"});
+    EXPECT_EQ(hud().startLevelText.text, "Go!");
+}
+
+TEST_F(LevelSetupTest, AStandingLevelCarriesThePlayerOnItsStartPoint) {
+    load(kTwoLevels);
+    PrefsManager::setCurrentSherifLevel(1);
+    rebuild();
+    t.step();
+    EXPECT_EQ(lc().level()->gameObject().name(), "Stand");
+    EXPECT_EQ(m.playerObject->parent(), obj("Levels/Sheriff/Stand/PlayerStart"));
+    EXPECT_TRUE(obj("HUD/StandingControl")->activeSelf());
+    EXPECT_TRUE(obj("HUD/ControlsStanding")->activeSelf());
+}
+
+struct LoadoutCase {
+    int gunType, primary, secondary;
+    int firstWeapon;
+    const char* zoomImage;
+};
+void PrintTo(const LoadoutCase& c, std::ostream* os) { *os << "type " << c.gunType << " p" << c.primary << " s" << c.secondary; }
+
+class LoadoutTest : public MissionTest, public ::testing::WithParamInterface<LoadoutCase> {
+    void TestBody() override {}
+};
+
+TEST_P(LoadoutTest, TheFirstWeaponAndScopeFollowTheStoredSelection) {
+    const LoadoutCase c = GetParam();
+    PrefsManager::setGunType(c.gunType);
+    PrefsManager::setSelectedGun(c.primary);
+    PrefsManager::setSelectedSecondary(c.secondary);
+    load(kTwoLevels);
+    t.step();
+    auto* ws = m.playerObject->getComponent<rm::WeaponSet>();
+    EXPECT_EQ(ws->firstWeapon, c.firstWeapon);
+    EXPECT_EQ(ws->zoomImage, c.zoomImage);
+    EXPECT_EQ(obj("HUD/ZoomOverlay")->getComponent<rm::Image>()->sprite, c.zoomImage);  // what the scope shows
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, LoadoutTest,
+                         ::testing::Values(LoadoutCase{1, 0, 0, 2, "scope_rifle"}, LoadoutCase{2, 0, 0, 7, "scope_iron"},
+                                           LoadoutCase{2, 1, 1, 8, ""}, LoadoutCase{1, 1, 1, 3, ""}));
+
+}  // namespace
+
+namespace {
+
+TEST(LevelLoaderTest, DeepNestingIsAFaultNotACrash) {
+    std::string text = R"({"campaign": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::string err;
+    EXPECT_FALSE(LevelLoader::parse(text, "deep.json", err));
+    EXPECT_EQ(err, "deep.json: $.campaign: expected a string");
+    EXPECT_FALSE(LevelLoader::load("/nonexistent/levels.json", err));
+    EXPECT_EQ(err, "/nonexistent/levels.json: $: expected a readable file");
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "platform/engine/web/GameConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace rm {
+namespace {
+
+GameConfig::Environment envOf(std::map<std::string, std::string> vars) {
+    return [vars = std::move(vars)](const std::string& name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+std::string shippedText() {
+    std::ifstream in(GameConfig::defaultPath());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(GameConfig, ShippedFileLoads) {
+    GameConfig cfg;
+    const std::string error = GameConfig::load(GameConfig::defaultPath(), cfg, envOf({}));
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(cfg.packageName, "com.redmesa.western");
+    EXPECT_EQ(cfg.version, "0.1.0");
+    EXPECT_EQ(cfg.appDetailsPage().substr(0, 8), "https://");
+    EXPECT_EQ(cfg.appDetailsPage().substr(cfg.appDetailsPage().size() - cfg.packageName.size()), cfg.packageName);
+    EXPECT_FALSE(cfg.promotionLinks.empty());
+    EXPECT_FALSE(cfg.adverts.bannerId.empty());
+}
+
+TEST(GameConfig, EnvironmentOverridesEachValue) {
+    GameConfig cfg;
+    const std::string error = GameConfig::parse(shippedText(), "config.json", cfg,
+                                                envOf({{"REDMESA_REMOTE_CONFIG_URL", "http://127.0.0.1:4567/exec"},
+                                                       {"REDMESA_ACCESS_WORD", "w"},
+                                                       {"REDMESA_PACKAGE_NAME", "com.example.other"},
+                                                       {"REDMESA_ADVERTS_BANNER_ID", "b-2"},
+                                                       {"REDMESA_PROMOTION_LINKS", "https://a.invalid/,https://b.invalid/"}}));
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(cfg.remoteConfigUrl, "http://127.0.0.1:4567/exec");
+    EXPECT_EQ(cfg.accessWord, "w");
+    EXPECT_EQ(cfg.packageName, "com.example.other");
+    EXPECT_EQ(cfg.adverts.bannerId, "b-2");
+    EXPECT_EQ(cfg.promotionLinks, (std::vector<std::string>{"https://a.invalid/", "https://b.invalid/"}));
+}
+
+TEST(GameConfig, EnvironmentNames) {
+    EXPECT_EQ(GameConfig::environmentName("/packageName"), "REDMESA_PACKAGE_NAME");
+    EXPECT_EQ(GameConfig::environmentName("/adverts/bannerId"), "REDMESA_ADVERTS_BANNER_ID");
+    EXPECT_EQ(GameConfig::environmentName("/version"), "REDMESA_VERSION");
+}
+
+TEST(GameConfig, FirstFaultNamesFilePathAndExpectation) {
+    const std::string canary = "CanaryWord-c0nf";
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        std::map<std::string, std::string> env;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"MissingKey", [](nlohmann::json& j) { j.erase("privacyPolicy"); }, {}, "cfg.json: /privacyPolicy: expected a string"},
+        {"WrongType", [](nlohmann::json& j) { j["version"] = 1; }, {}, "cfg.json: /version: expected a string"},
+        {"EmptyVersion", [](nlohmann::json& j) { j["version"] = ""; }, {}, "cfg.json: /version: expected a non-empty text"},
+        {"NestedKey", [](nlohmann::json& j) { j["adverts"].erase("rewardedId"); }, {}, "cfg.json: /adverts/rewardedId: expected a string"},
+        {"AdvertsNotObject", [](nlohmann::json& j) { j["adverts"] = "x"; }, {}, "cfg.json: /adverts/displayAppId: expected a string"},
+        {"PageNotHttp", [](nlohmann::json& j) { j["developerPage"] = "file:///etc/passwd"; }, {}, "cfg.json: /developerPage: expected an http or https address"},
+        {"PackageWithSlash", [](nlohmann::json& j) { j["packageName"] = "../com.x"; }, {}, "cfg.json: /packageName: expected a package name"},
+        {"RemoteHttp", [](nlohmann::json& j) { j["remoteConfigUrl"] = "http://example.invalid/exec"; }, {}, "cfg.json: /remoteConfigUrl: expected empty, or an https"},
+        {"PromotionNotLink", [](nlohmann::json& j) { j["promotionLinks"][1] = "ftp://x.invalid/"; }, {}, "cfg.json: /promotionLinks/1: expected an http or https address"},
+        {"PromotionsMissing", [](nlohmann::json& j) { j.erase("promotionLinks"); }, {}, "cfg.json: /promotionLinks: expected an array"},
+        {"BadEnvironmentValue", [](nlohmann::json&) {}, {{"REDMESA_PRIVACY_POLICY", "javascript:x"}}, "environment REDMESA_PRIVACY_POLICY: expected an http or https address"},
+        {"BadEnvironmentList", [](nlohmann::json&) {}, {{"REDMESA_PROMOTION_LINKS", "https://a.invalid/,nope"}}, "environment REDMESA_PROMOTION_LINKS: expected"},
+        {"RootNotObject", [](nlohmann::json& j) { j = nlohmann::json::array(); }, {}, "cfg.json: /: expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json j = nlohmann::json::parse(shippedText());
+        j["accessWord"] = canary;
+        c.edit(j);
+        GameConfig cfg;
+        cfg.version = "untouched";
+        const std::string error = GameConfig::parse(j.dump(), "cfg.json", cfg, envOf(c.env));
+        EXPECT_EQ(error.rfind(c.fault, 0), 0u) << error;
+        EXPECT_EQ(error.find(canary), std::string::npos);
+        EXPECT_EQ(cfg.version, "untouched");
+    }
+}
+
+TEST(GameConfig, UnreadableFilesAreFaultsToo) {
+    GameConfig cfg;
+    EXPECT_EQ(GameConfig::load("/nonexistent/config.json", cfg, envOf({})), "/nonexistent/config.json: cannot be read");
+    const std::string error = GameConfig::parse(R"({"accessWord": "CanaryWord-j" ,,})", "cfg.json", cfg, envOf({}));
+    EXPECT_EQ(error.rfind("cfg.json: not valid JSON", 0), 0u) << error;
+    EXPECT_EQ(error.find("CanaryWord"), std::string::npos);
+}
+
+TEST(GameConfig, ActiveFallsBackToDefaults) {
+    GameConfig mine;
+    mine.packageName = "com.example.mine";
+    GameConfig::setActive(&mine);
+    EXPECT_EQ(GameConfig::active().packageName, "com.example.mine");
+    GameConfig::setActive(nullptr);
+    EXPECT_EQ(GameConfig::active().packageName, "com.redmesa.western");
+}
+
+} // namespace
+} // namespace rm
