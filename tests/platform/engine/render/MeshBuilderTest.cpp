@@ -59,7 +59,8 @@ TEST(MeshBuilder, ShapesAreClosedWithOutwardFacesUnderAnyPlacement) {
 TEST(MeshBuilder, UnitShapesSpanOneMetreAndPlanesFaceUp) {
     MeshBuilder b;
     b.box(Mat4(1.0f), Rgba(1.0f));
-    const Bounds& box = b.build()->bounds();
+    MeshPtr unit = b.build();
+    const Bounds& box = unit->bounds();
     EXPECT_EQ(box.min, Vec3(-0.5f));
     EXPECT_EQ(box.max, Vec3(0.5f));
     b.plane(trs(Vec3(0, 2, 0), Vec3(0.0f), Vec3(10, 1, 10)), Rgba(1.0f), 4);
