@@ -57,12 +57,12 @@ struct Result {
     std::string output;
 };
 
-Result launch(const std::string& args, const std::string& script, const fs::path& dir) {
+Result launch(const std::string& args, const std::string& script, const fs::path& dir, const std::string& env = "") {
     fs::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
     // The GL driver is unloaded before exit, so its own leaks cannot be told
     // apart or suppressed; the game's code is leak-checked by the unit tests.
-    std::string cmd = "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " + std::string(REDMESA_BINARY) + " " + args +
+    std::string cmd = "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args +
                       " --user-dir " + (dir / "user").string() + " --script " + (dir / "script.txt").string() + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -140,6 +140,15 @@ TEST_F(RenderE2e, EveryGunLiesOnTheTable) {
                                   [](int r, int g, int b) { return r < 90 && g < 90 && b < 100 && std::abs(r - b) < 25; });
             EXPECT_GT(metal, 200) << "slot " << col << "," << row;
         }
+}
+
+TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
+    // Mesa can be told to offer an older OpenGL, as an old driver would.
+    Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("trying again on the Low preset"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no OpenGL 3.3 window could be opened"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Try: updating the graphics driver"), std::string::npos) << r.output;
 }
 
 TEST_F(RenderE2e, HeadlessRunsSayWhyThereIsNoScreenshot) {

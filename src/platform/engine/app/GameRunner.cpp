@@ -78,8 +78,9 @@ int GameRunner::start() {
             if (!openWindow(true, second)) {
                 std::cerr << "redmesa: no OpenGL 3.3 window could be opened: " << second << "\n"
                           << "  Try: updating the graphics driver (the game needs OpenGL 3.3, e.g. Mesa 20 or newer);\n"
-                          << "       LIBGL_ALWAYS_SOFTWARE=1 to draw in software; --offscreen to render without a\n"
-                          << "       display; or --headless to run with no window at all.\n";
+                          << "       LIBGL_ALWAYS_SOFTWARE=1 to draw in software"
+                          << (o.offscreen ? "" : "; --offscreen to render without a display")
+                          << "; or --headless to run with no window at all.\n";
                 return 3;
             }
         }
