@@ -44,7 +44,15 @@ void ShowcaseDirector::update() {
         }
         if (smoke) smoke->emit();
         if (caseGlint) caseGlint->emit();
+        if (bloodHit) bloodHit->emit();  // the shot finds its outlaw
     }
+    if (t >= m_nextBlast) {
+        m_nextBlast = t + explosionInterval;
+        m_blastLeft = 0.35f;
+        if (explosion) explosion->emit();
+    }
+    if (m_blastLeft > 0.0f) m_blastLeft -= dt;
+    if (explosionLight) explosionLight->intensity = m_blastLeft > 0.0f ? 6.0f * m_blastLeft / 0.35f : 0.0f;
     if (m_flashLeft > 0.0f) {
         m_flashLeft -= dt;
         if (m_flashLeft <= 0.0f && flash) flash->setActive(false);

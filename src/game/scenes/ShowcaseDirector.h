@@ -22,7 +22,9 @@ public:
     std::vector<rm::Ref<rm::Light>> lanterns;
     rm::Ref<rm::GameObject> flash;
     rm::Ref<rm::Light> flashLight;
-    rm::Ref<rm::ParticleSystem> smoke, caseGlint, dust, chimney;
+    rm::Ref<rm::ParticleSystem> smoke, caseGlint, dust, chimney, bloodHit, explosion;
+    rm::Ref<rm::Light> explosionLight;
+    float explosionInterval = 5.0f;
     float fireInterval = 2.2f;
     float bloodAt = 3.0f;  // seconds after start of the blood pulse
 
@@ -38,5 +40,7 @@ private:
     float m_nextShot = 0.8f;
     float m_flashLeft = 0.0f;
     float m_fade = 0.0f;
+    float m_nextBlast = 1.5f;
+    float m_blastLeft = 0.0f;
     int m_shots = 0;
 };

@@ -263,6 +263,19 @@ void ShowcaseScene::build(SceneBuild& build) {
     auto* ds = dust->addComponent<ParticleSystem>(ParticleKind::Dust);
     ds->settings.rate = 8.0f;
     director->dust = ds;
+    GameObject* hit = s.createObject("BloodHit");
+    hit->transform().setPosition(Vec3(-2.4f, 1.35f, -33.2f));
+    hit->transform().setEulerAngles(Vec3(-20, 190, 0));
+    director->bloodHit = hit->addComponent<ParticleSystem>(ParticleKind::Blood);
+    GameObject* blast = s.createObject("Dynamite");
+    blast->transform().setPosition(Vec3(1.5f, 0.6f, 62.0f));
+    blast->transform().setEulerAngles(Vec3(-90, 0, 0));
+    director->explosion = blast->addComponent<ParticleSystem>(ParticleKind::Explosion);
+    Light* bl = blast->addComponent<Light>(LightType::Point);
+    bl->color = Vec3(1.0f, 0.6f, 0.25f);
+    bl->range = 18.0f;
+    bl->intensity = 0.0f;
+    director->explosionLight = bl;
     hud(s);
 }
 
