@@ -268,7 +268,7 @@ void ShowcaseScene::build(SceneBuild& build) {
     hit->transform().setEulerAngles(Vec3(-20, 190, 0));
     director->bloodHit = hit->addComponent<ParticleSystem>(ParticleKind::Blood);
     GameObject* blast = s.createObject("Dynamite");
-    blast->transform().setPosition(Vec3(1.5f, 0.6f, 62.0f));
+    blast->transform().setPosition(Vec3(-1.0f, 0.6f, 12.0f));
     blast->transform().setEulerAngles(Vec3(-90, 0, 0));
     director->explosion = blast->addComponent<ParticleSystem>(ParticleKind::Explosion);
     Light* bl = blast->addComponent<Light>(LightType::Point);
