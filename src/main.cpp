@@ -4,9 +4,10 @@
 #include "game/bot/AutoplaySystem.h"
 #include "game/frontend/UiCheckScene.h"
 #include "game/missions/MissionCommands.h"
-#include "game/scenes/GameplayArgs.h"
 #include "game/scenes/FrontEndScenes.h"
+#include "game/scenes/GameplayArgs.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/ShowcaseScene.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/DataDir.h"
 #include "platform/engine/core/Log.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     registerMissionCommands(app);
     if (app.options().dev) registerUiCheckScene(app.engine());
     AutoplaySystem::install(app);
+    // The art scenes (showcase town, overlook, gun table) for screenshots and the timedemo.
+    ShowcaseScene::registerWith(app.engine());
     if (!registerGameplayScene(app)) return 2;
 
     AutoplaySettings::enabled = game.autoplay;

@@ -14,6 +14,16 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
     cli.add_option("--script", out.script, "Drive the game from a script file ('-' for standard input)");
     cli.add_option("--dt", out.dt, "Headless frame time in seconds")->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--frames", out.frames, "Headless: stop after this many frames");
+    cli.add_flag("--offscreen", out.offscreen, "Render with no display (SDL's offscreen driver), for screenshots and benchmarks");
+    cli.add_flag("--timedemo", out.timedemo, "Fly a fixed path through the busiest scene and print frame times");
+    cli.add_option("--timedemo-frames", out.timedemoFrames, "Frames the timedemo measures")->check(CLI::Range(10, 100000));
+    cli.add_option("--width", out.width, "Window width in points")->check(CLI::Range(64, 16384));
+    cli.add_option("--height", out.height, "Window height in points")->check(CLI::Range(64, 16384));
+    cli.add_flag("--fullscreen", out.fullscreen, "Start in borderless fullscreen (F11 toggles)");
+    cli.add_flag("!--no-vsync", out.vsync, "Do not wait for the display's refresh");
+    cli.add_option("--fps-cap", out.fpsCap, "Most frames a second (0: no cap)")->check(CLI::Range(0, 1000));
+    cli.add_option("--quality", out.quality, "Graphics preset: 0 Low, 1 Medium, 2 High, 3 Ultra")->check(CLI::Range(0, 3));
+    cli.add_option("--scene", out.scene, "Start in this scene instead of the first");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,5 +1,6 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/DataDir.h"
+#include "platform/engine/app/GameRunner.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/app/JsonDescriber.h"
 #include "platform/engine/core/GameObject.h"
@@ -96,11 +97,24 @@ int Application::run() {
     PrefStore::setActive(m_prefs.get());
 
     for (auto& fn : m_startup) fn(*this);
-    if (m_engine.scenes().hasScene(0)) m_engine.scenes().loadSceneNow(0);
+    // Render and sound come up before the first scene, so its renderers sign in.
+    GameRunner runner(*this);
+    if (int failed = runner.start()) {
+        Log::closeFile();
+        return failed;
+    }
+    if (!m_options.scene.empty()) {
+        if (!m_engine.scenes().loadSceneNow(m_options.scene)) {
+            std::cerr << "redmesa: no scene named '" << m_options.scene << "'\n";
+            Log::closeFile();
+            return 2;
+        }
+    } else if (m_engine.scenes().hasScene(0)) {
+        m_engine.scenes().loadSceneNow(0);
+    }
 
-    if (!m_options.headless)
-        std::cerr << "redmesa: the game window is not built yet; running headless.\n";
-    int code = runHeadless();
+    // A script drives frames itself; with --offscreen they are drawn too.
+    int code = (m_options.headless || !m_options.script.empty()) ? runHeadless() : runner.run();
     m_prefs->save();
     Log::closeFile();
     return code;

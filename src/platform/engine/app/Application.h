@@ -47,6 +47,7 @@ public:
     void addStartup(std::function<void(Application&)> fn) { m_startup.push_back(std::move(fn)); }
 
     void frame() { m_loop.frame(m_options.dt); }
+    void frame(float realDelta) { m_loop.frame(realDelta); }
     void runFrames(long long n);
     void runSeconds(float seconds);
     void requestQuit(int exitCode = 0);

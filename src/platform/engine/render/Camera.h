@@ -1,0 +1,66 @@
+#pragma once
+// A view of the world from its object's pose (+Z forward). Cameras draw in
+// depth order; a weapon camera is a second camera with a higher depth,
+// clear flags DepthOnly, its own field of view and only the weapon layer
+// in its mask, drawn over the world. Per-layer cull distances (0 = the far
+// plane) let small props vanish sooner than walls. World cameras end at
+// the quality preset's draw distance, where the fog closes.
+//
+// Components add themselves to the camera's image chain with
+// addImageEffect; their onRenderImage runs each frame, in the order added.
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/render/RenderTypes.h"
+
+#include <vector>
+
+namespace rm {
+
+class RenderSystem;
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.1f;
+    float farClipPlane = 1000.0f;
+    int depth = 0;
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Rgba backgroundColor{0.2f, 0.2f, 0.25f, 1.0f};
+    uint32_t cullingMask = 0xffffffffu;
+    Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport
+    bool worldView = true;               // false for overlays such as the weapon camera
+
+    ~Camera() override;
+
+    const LayerDistances& layerCullDistances() const { return m_layerCull; }
+    void setLayerCullDistances(const LayerDistances& distances) { m_layerCull = distances; }
+
+    void addImageEffect(Component* effect);
+    void removeImageEffect(Component* effect);
+    // Live effects, in order.
+    std::vector<Component*> imageEffects() const;
+
+    // The camera tagged "MainCamera", else the enabled one of lowest depth.
+    static Camera* main(Engine& engine);
+
+    // World to clip space for a screen of this aspect.
+    Mat4 viewProjection(float aspect) const;
+    uint32_t handle() const { return m_handle; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void describe(Describer& d) const override;
+
+    void sync();
+    void detachSystem();
+
+private:
+    LayerDistances m_layerCull{};
+    std::vector<Ref<Component>> m_effects;
+    RenderSystem* m_system = nullptr;
+    uint32_t m_handle = 0;
+};
+
+} // namespace rm

@@ -1,0 +1,622 @@
+#include "platform/engine/render/GlRenderDevice.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/GlShaders.h"
+#include "platform/engine/render/Mesh.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace rm {
+namespace {
+
+unsigned compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+int materialPattern(const Material& m) { return int(m.pattern); }
+
+} // namespace
+
+int GlRenderDevice::Program::loc(std::string_view name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    int l = glGetUniformLocation(id, std::string(name).c_str());
+    uniforms.emplace(std::string(name), l);
+    return l;
+}
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string& error) {
+    std::unique_ptr<GlRenderDevice> d(new GlRenderDevice());
+    if (!d->init(error)) return nullptr;
+    return d;
+}
+
+bool GlRenderDevice::buildProgram(Program& p, const char* vs, const char* fs, std::string& error) {
+    unsigned v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    unsigned f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shader program did not link: ") + log;
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderDevice::init(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
+    if (!buildProgram(m_lit, glsl::kLitVertex, glsl::kLitFragment, error) ||
+        !buildProgram(m_shadow, glsl::kShadowVertex, glsl::kShadowFragment, error) ||
+        !buildProgram(m_sky, glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
+        !buildProgram(m_post, glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
+        !buildProgram(m_ui, glsl::kUiVertex, glsl::kUiFragment, error))
+        return false;
+    glGenBuffers(1, &m_instanceVbo);
+    glGenVertexArrays(1, &m_emptyVao);
+
+    glGenVertexArrays(1, &m_uiVao);
+    glGenBuffers(1, &m_uiVbo);
+    glGenBuffers(1, &m_uiIbo);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), (void*)offsetof(UiVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), (void*)offsetof(UiVertex, color));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "OpenGL reported error " + std::to_string(err) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+GlRenderDevice::~GlRenderDevice() {
+    for (auto& [id, m] : m_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : m_textures) glDeleteTextures(1, &t);
+    freeTargets();
+    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
+    glDeleteBuffers(1, &m_instanceVbo);
+    glDeleteVertexArrays(1, &m_emptyVao);
+    glDeleteVertexArrays(1, &m_uiVao);
+    glDeleteBuffers(1, &m_uiVbo);
+    glDeleteBuffers(1, &m_uiIbo);
+    glDeleteTextures(1, &m_white);
+    for (Program* p : {&m_lit, &m_shadow, &m_sky, &m_post, &m_ui})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
+
+// --- Resources ---
+
+void GlRenderDevice::fillMesh(GlMesh& m, const Mesh& mesh) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    size_t vb = mesh.vertices.size() * sizeof(Vertex), ib = mesh.indices.size() * sizeof(uint32_t);
+    if (vb > m.vboBytes) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vb), mesh.vertices.data(), GL_DYNAMIC_DRAW);
+        m.vboBytes = vb;
+    } else if (vb) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vb), mesh.vertices.data());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    if (ib > m.iboBytes) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ib), mesh.indices.data(), GL_DYNAMIC_DRAW);
+        m.iboBytes = ib;
+    } else if (ib) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), mesh.indices.data());
+    }
+    m.indexCount = int(mesh.indices.size());
+    glBindVertexArray(0);
+}
+
+DeviceMesh GlRenderDevice::createMesh(const Mesh& mesh) {
+    GlMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(GLuint(3 + i));
+        glVertexAttribDivisor(GLuint(3 + i), 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBindVertexArray(0);
+    fillMesh(m, mesh);
+    DeviceMesh id = m_nextId++;
+    m_meshes[id] = m;
+    return id;
+}
+
+void GlRenderDevice::updateMesh(DeviceMesh id, const Mesh& mesh) {
+    auto it = m_meshes.find(id);
+    if (it != m_meshes.end()) fillMesh(it->second, mesh);
+}
+
+void GlRenderDevice::destroyMesh(DeviceMesh id) {
+    auto it = m_meshes.find(id);
+    if (it == m_meshes.end()) return;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    m_meshes.erase(it);
+}
+
+DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
+    unsigned t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    DeviceTexture id = m_nextId++;
+    m_textures[id] = t;
+    return id;
+}
+
+void GlRenderDevice::destroyTexture(DeviceTexture id) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    glDeleteTextures(1, &it->second);
+    m_textures.erase(it);
+}
+
+// --- Targets ---
+
+void GlRenderDevice::freeTargets() {
+    for (Target& t : m_scene) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
+    if (m_msaaColor) glDeleteRenderbuffers(1, &m_msaaColor);
+    if (m_msaaDepth) glDeleteRenderbuffers(1, &m_msaaDepth);
+    m_msaaFbo = m_msaaColor = m_msaaDepth = 0;
+}
+
+void GlRenderDevice::ensureTargets() {
+    int w = std::max(1, int(float(m_setup.width) * m_setup.renderScale + 0.5f));
+    int h = std::max(1, int(float(m_setup.height) * m_setup.renderScale + 0.5f));
+    int msaa = m_setup.msaa > 1 ? m_setup.msaa : 0;
+    if (w == m_sceneW && h == m_sceneH && msaa == m_sceneMsaa && m_scene[0].fbo) return;
+    freeTargets();
+    m_sceneW = w;
+    m_sceneH = h;
+    m_sceneMsaa = msaa;
+    for (Target& t : m_scene) {
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    if (msaa) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        msaa = std::min(msaa, int(maxSamples));
+        glGenFramebuffers(1, &m_msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo);
+        glGenRenderbuffers(1, &m_msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColor);
+        glGenRenderbuffers(1, &m_msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::once(LogLevel::Warning, "gl.msaa", "multisampling is not available here; drawing without it");
+            glDeleteFramebuffers(1, &m_msaaFbo);
+            glDeleteRenderbuffers(1, &m_msaaColor);
+            glDeleteRenderbuffers(1, &m_msaaDepth);
+            m_msaaFbo = m_msaaColor = m_msaaDepth = 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// --- Frame ---
+
+void GlRenderDevice::beginFrame(const FrameSetup& setup) {
+    m_setup = setup;
+    m_stats = {};
+    ensureTargets();
+    m_current = 0;
+    m_resolved = m_composed = false;
+    m_shadowReady = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
+    glViewport(0, 0, m_sceneW, m_sceneH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderDevice::uploadInstances(const std::vector<InstanceData>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    size_t bytes = std::max<size_t>(instances.size(), 1) * sizeof(InstanceData);
+    if (bytes > m_instanceBytes) {
+        m_instanceBytes = std::max(bytes, m_instanceBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceBytes), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_instanceBytes), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    if (!instances.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances.size() * sizeof(InstanceData)), instances.data());
+}
+
+void GlRenderDevice::bindInstances(uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const size_t base = size_t(first) * sizeof(InstanceData);
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(GLuint(3 + i), 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              (void*)(base + offsetof(InstanceData, model) + sizeof(Vec4) * size_t(i)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
+}
+
+void GlRenderDevice::renderShadow(const ShadowView& shadow) {
+    if (shadow.size <= 0) return;
+    if (shadow.size != m_shadowSize) {
+        if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+        if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
+        m_shadowSize = shadow.size;
+        glGenTextures(1, &m_shadowTex);
+        glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &m_shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, m_shadowSize, m_shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(m_shadow.id);
+    glUniformMatrix4fv(m_shadow.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
+    uploadInstances(shadow.instances);
+    for (const DrawCommand& c : shadow.draws) {
+        auto it = m_meshes.find(c.mesh);
+        if (it == m_meshes.end()) continue;
+        glBindVertexArray(it->second.vao);
+        bindInstances(c.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(c.instanceCount));
+        m_stats.shadowDrawCalls++;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    m_shadowReady = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
+}
+
+void GlRenderDevice::renderView(const ViewData& view) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
+    int x = int(view.viewport.x * float(m_sceneW)), y = int(view.viewport.y * float(m_sceneH));
+    int w = std::max(1, int(view.viewport.z * float(m_sceneW))), h = std::max(1, int(view.viewport.w * float(m_sceneH)));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    switch (view.clear) {
+    case ClearFlags::SolidColor:
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Skybox:
+    case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case ClearFlags::Nothing: break;
+    }
+    const Mat4 viewProj = view.projection * view.view;
+    m_stats.views++;
+    if (view.clear == ClearFlags::Skybox) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(m_sky.id);
+        Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
+        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
+        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
+        glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
+        glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
+        glUniform1f(m_sky.loc("uSunSize"), view.sky.sunSize);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        m_stats.worldDrawCalls++;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed space: outward faces wind clockwise on screen
+    Program& p = m_lit;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.loc("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
+    glUniform3fv(p.loc("uEye"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(p.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
+    glUniform3fv(p.loc("uSunColor"), 1, glm::value_ptr(view.sunColor));
+    glUniform3fv(p.loc("uAmbSky"), 1, glm::value_ptr(view.ambientSky));
+    glUniform3fv(p.loc("uAmbGround"), 1, glm::value_ptr(view.ambientGround));
+    const int points = int(std::min(view.pointLights.size(), ViewData::kMaxPointLights));
+    glUniform1i(p.loc("uPointCount"), points);
+    Vec4 pos[ViewData::kMaxPointLights];
+    Vec3 col[ViewData::kMaxPointLights];
+    for (int i = 0; i < points; ++i) {
+        pos[i] = Vec4(view.pointLights[size_t(i)].position, view.pointLights[size_t(i)].range);
+        col[i] = view.pointLights[size_t(i)].color;
+    }
+    if (points) {
+        glUniform4fv(p.loc("uPointPos"), points, glm::value_ptr(pos[0]));
+        glUniform3fv(p.loc("uPointColor"), points, glm::value_ptr(col[0]));
+    }
+    glUniform1i(p.loc("uFog"), view.fog ? 1 : 0);
+    glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(view.fogColor));
+    glUniform2f(p.loc("uFogRange"), view.fogStart, view.fogEnd);
+    const bool shadows = view.shadows && m_shadowReady;
+    glUniform1i(p.loc("uShadows"), shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowTex : 0);
+    glUniform1i(p.loc("uShadowMap"), 1);
+    glUniform1f(p.loc("uShadowTexel"), shadows ? 1.0f / float(m_shadowSize) : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+
+    uploadInstances(view.instances);
+    const Material* bound = nullptr;
+    BlendMode blend = BlendMode::Opaque;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawCommand& c : view.draws) {
+        auto it = m_meshes.find(c.mesh);
+        if (it == m_meshes.end() || !c.material) continue;
+        const Material& m = *c.material;
+        if (&m != bound) {
+            bound = &m;
+            glUniform4fv(p.loc("uColor"), 1, glm::value_ptr(m.color));
+            glUniform1i(p.loc("uPattern"), materialPattern(m));
+            glUniform1f(p.loc("uPatternScale"), m.patternScale);
+            glUniform1f(p.loc("uEmission"), m.emission);
+            glUniform1f(p.loc("uSpecular"), m.specular);
+            glUniform1i(p.loc("uUnlit"), m.shader == MaterialShader::Unlit ? 1 : 0);
+            Vec2 off = m.textureOffset("_MainTex");
+            glUniform2f(p.loc("uOffset"), off.x, off.y);
+            if (m.blend != blend) {
+                blend = m.blend;
+                if (blend == BlendMode::Opaque) {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                    glEnable(GL_CULL_FACE);
+                } else {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                    glDisable(GL_CULL_FACE);
+                    if (blend == BlendMode::Additive)
+                        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                    else
+                        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                }
+            }
+        }
+        glBindVertexArray(it->second.vao);
+        bindInstances(c.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(c.instanceCount));
+        m_stats.worldDrawCalls++;
+        m_stats.triangles += (long long)(it->second.indexCount / 3) * c.instanceCount;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderDevice::resolve() {
+    if (m_resolved) return;
+    m_resolved = true;
+    if (!m_msaaFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_scene[0].fbo);
+    glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_sceneW, m_sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ImagePass GlRenderDevice::beginImagePass() {
+    resolve();
+    ImagePass pass;
+    pass.source = m_scene[m_current].color;
+    pass.destination = m_scene[1 - m_current].color;
+    pass.width = m_sceneW;
+    pass.height = m_sceneH;
+    pass.device = this;
+    m_passWrote = false;
+    return pass;
+}
+
+void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
+    const Target& dst = pass.destination == m_scene[0].color ? m_scene[0] : m_scene[1];
+    glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+    glViewport(0, 0, m_sceneW, m_sceneH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_post.id);
+    int mode = 0;
+    if (material && material->shader == MaterialShader::BloodOverlay) mode = 1;
+    if (material && material->shader == MaterialShader::Vignette) mode = 2;
+    glUniform1i(m_post.loc("uMode"), mode);
+    glUniform1f(m_post.loc("uFade"), material ? material->getFloat("_fade", 0.0f) : 0.0f);
+    glUniform1f(m_post.loc("uStrength"), material ? material->getFloat("_strength", 0.5f) : 0.0f);
+    Rgba tint = material ? material->color : Rgba(1.0f);
+    glUniform4fv(m_post.loc("uTint"), 1, glm::value_ptr(tint));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, pass.source);
+    glUniform1i(m_post.loc("uSource"), 0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    m_stats.drawCalls++;
+    m_passWrote = true;
+}
+
+void GlRenderDevice::endImagePass(const ImagePass&) {
+    if (m_passWrote) m_current = 1 - m_current;
+    m_passWrote = false;
+}
+
+void GlRenderDevice::compose() {
+    if (m_composed) return;
+    resolve();
+    m_composed = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene[m_current].fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
+                      (m_sceneW == m_setup.width && m_sceneH == m_setup.height) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderDevice::drawUi(const UiBatch& batch) {
+    compose();
+    if (batch.commands.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_setup.width, m_setup.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_ui.id);
+    glUniform2f(m_ui.loc("uScreen"), float(m_setup.width), float(m_setup.height));
+    glUniform1i(m_ui.loc("uTexture"), 0);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(UiVertex)), batch.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiCommand& c : batch.commands) {
+        auto it = m_textures.find(c.texture);
+        glBindTexture(GL_TEXTURE_2D, it == m_textures.end() ? m_white : it->second);
+        glUniform1i(m_ui.loc("uAlphaTexture"), c.alphaTexture ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
+        m_stats.uiDrawCalls++;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderDevice::endFrame() {
+    compose();
+    m_stats.drawCalls += m_stats.worldDrawCalls + m_stats.shadowDrawCalls + m_stats.uiDrawCalls;
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::once(LogLevel::Warning, "gl.error", "OpenGL reported error " + std::to_string(err));
+}
+
+bool GlRenderDevice::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = m_setup.width;
+    height = m_setup.height;
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    std::vector<uint8_t> rows(rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[size_t(y) * stride], &rows[size_t(height - 1 - y) * stride], stride);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderDevice::finish() { glFinish(); }
+
+} // namespace rm

@@ -1,0 +1,91 @@
+#pragma once
+// The OpenGL 3.3 core device. Needs a current context (the app's window or
+// the offscreen driver's) when created and whenever it is used; `create`
+// returns null with the reason when the context is too old or a shader will
+// not build.
+//
+// The world is drawn into a target at the preset's render scale (with
+// multisampling when asked), run through the image chain, stretched onto
+// the window, and the UI is drawn over it at full resolution.
+
+#include "platform/engine/render/RenderDevice.h"
+
+#include <map>
+#include <memory>
+
+namespace rm {
+
+class GlRenderDevice : public RenderDevice {
+public:
+    static std::unique_ptr<GlRenderDevice> create(std::string& error);
+    ~GlRenderDevice() override;
+
+    std::string name() const override;
+    bool drawsPixels() const override { return true; }
+
+    DeviceMesh createMesh(const Mesh& mesh) override;
+    void updateMesh(DeviceMesh id, const Mesh& mesh) override;
+    void destroyMesh(DeviceMesh id) override;
+    DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
+    void destroyTexture(DeviceTexture id) override;
+
+    void beginFrame(const FrameSetup& setup) override;
+    void renderShadow(const ShadowView& shadow) override;
+    void renderView(const ViewData& view) override;
+    ImagePass beginImagePass() override;
+    void blit(const ImagePass& pass, const Material* material) override;
+    void endImagePass(const ImagePass& pass) override;
+    void drawUi(const UiBatch& batch) override;
+    void endFrame() override;
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    void finish() override;
+
+private:
+    GlRenderDevice() = default;
+    struct GlMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        size_t vboBytes = 0, iboBytes = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        std::map<std::string, int, std::less<>> uniforms;
+        int loc(std::string_view name);
+    };
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+    };
+
+    std::string m_renderer;
+    Program m_lit, m_shadow, m_sky, m_post, m_ui;
+    std::map<DeviceMesh, GlMesh> m_meshes;
+    std::map<DeviceTexture, unsigned> m_textures;
+    uint32_t m_nextId = 1;
+    unsigned m_instanceVbo = 0;
+    size_t m_instanceBytes = 0;
+    unsigned m_emptyVao = 0;
+    unsigned m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
+    unsigned m_white = 0;
+
+    FrameSetup m_setup;
+    int m_sceneW = 0, m_sceneH = 0, m_sceneMsaa = 0;
+    Target m_scene[2];
+    unsigned m_msaaFbo = 0, m_msaaColor = 0, m_msaaDepth = 0;
+    unsigned m_shadowFbo = 0, m_shadowTex = 0;
+    int m_shadowSize = 0;
+    bool m_shadowReady = false;
+    int m_current = 0;
+    bool m_resolved = false, m_composed = false, m_passWrote = false;
+
+    bool init(std::string& error);
+    bool buildProgram(Program& p, const char* vs, const char* fs, std::string& error);
+    void ensureTargets();
+    void freeTargets();
+    void resolve();
+    void compose();
+    void uploadInstances(const std::vector<InstanceData>& instances);
+    void bindInstances(uint32_t firstInstance);
+    void fillMesh(GlMesh& m, const Mesh& mesh);
+};
+
+} // namespace rm

@@ -1,0 +1,275 @@
+#include "platform/engine/render/GlShaders.h"
+
+namespace rm::glsl {
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vColor = aColor * aTint;
+    vShadow = uShadowMatrix * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vShadow;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uPattern;
+uniform float uPatternScale;
+uniform float uEmission;
+uniform float uSpecular;
+uniform int uUnlit;
+uniform vec2 uOffset;
+uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float hash1(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+// Pattern coordinates: along and across the dominant face axis.
+vec2 faceCoords(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.y >= a.x && a.y >= a.z) return p.xz;
+    if (a.x >= a.z) return vec2(p.z, p.y);
+    return vec2(p.x, p.y);
+}
+
+vec3 pattern(vec3 p, vec3 n) {
+    float s = uPatternScale;
+    vec2 q = faceCoords(p, n) + uOffset;
+    bool floorFace = abs(n.y) > 0.7;
+    if (uPattern == 1) {  // planks: boards 0.22 m wide with dark seams and joints
+        float across = (floorFace ? q.y : q.y) * 4.5 * s;
+        float along = floorFace ? q.x : q.x;
+        float id = floor(across);
+        float seg = floor(along * 0.35 + hash1(id) * 3.0);
+        float f = fract(across);
+        float board = 0.80 + 0.32 * hash(vec2(id, seg));
+        float grain = 0.94 + 0.06 * sin(along * 23.0 + noise(vec2(along * 2.0, id)) * 6.0);
+        float seam = smoothstep(0.0, 0.07, f) * smoothstep(1.0, 0.93, f);
+        float joint = smoothstep(0.0, 0.03, fract(along * 0.35 + hash1(id) * 3.0));
+        return vec3(board * grain * mix(0.45, 1.0, seam * joint));
+    }
+    if (uPattern == 2) {  // sand: grain and wind ripples
+        float grain = 0.93 + 0.09 * hash(floor(p.xz * 24.0));
+        float ripple = 0.96 + 0.05 * sin(p.x * 1.7 * s + noise(p.xz * 0.25) * 6.0);
+        float dune = 0.9 + 0.16 * noise(p.xz * 0.04);
+        return vec3(grain * ripple * dune);
+    }
+    if (uPattern == 3) {  // adobe: blotchy plaster over faint courses
+        float blot = 0.86 + 0.16 * noise(q * 1.3 * s) + 0.05 * noise(q * 7.0);
+        float course = 0.95 + 0.05 * smoothstep(0.0, 0.06, fract(p.y * 2.2));
+        return vec3(blot * course);
+    }
+    if (uPattern == 4) {  // rock strata: bands by height, bent a little
+        float y = p.y * 0.55 * s + noise(p.xz * 0.04) * 2.0;
+        float band = floor(y);
+        float tone = 0.72 + 0.42 * hash1(band + 17.0);
+        float edge = 0.9 + 0.1 * smoothstep(0.0, 0.12, fract(y));
+        return vec3(tone * edge * (0.9 + 0.12 * noise(q * 0.8)), tone * edge * 0.98, tone * edge * 0.96);
+    }
+    if (uPattern == 5) {  // metal: brushed
+        return vec3(0.88 + 0.08 * noise(vec2(q.x * 60.0, q.y * 2.0)) + 0.04 * hash(floor(q * 40.0)));
+    }
+    if (uPattern == 6) {  // cloth: a weave
+        return vec3(0.93 + 0.07 * sin(q.x * 90.0 * s) * sin(q.y * 90.0 * s));
+    }
+    if (uPattern == 7) {  // skin: a little mottle
+        return vec3(0.96 + 0.05 * noise(q * 12.0));
+    }
+    return vec3(1.0);
+}
+
+float shadowAt(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 c = vShadow.xyz / vShadow.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float ndl = max(dot(n, -uSunDir), 0.0);
+    float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+    // Four bilinear compares: a soft 3x3 texel footprint for the price of four taps.
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(i & 1, i >> 1) - 0.5;
+        sum += texture(uShadowMap, vec3(c.xy + o * uShadowTexel, c.z - bias));
+    }
+    return sum * 0.25;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 color;
+    if (uUnlit == 1) {
+        color = base.rgb;
+    } else {
+        base.rgb *= pattern(vWorld, n);
+        vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+        float ndl = max(dot(n, -uSunDir), 0.0);
+        float sh = shadowAt(n);
+        light += uSunColor * ndl * sh;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 L = uPointPos[i].xyz - vWorld;
+            float d = length(L);
+            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
+        }
+        color = base.rgb * light;
+        if (uSpecular > 0.0) {
+            vec3 v = normalize(uEye - vWorld);
+            vec3 h = normalize(v - uSunDir);
+            color += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 40.0) * sh;
+        }
+        color = mix(color, base.rgb, uEmission);
+    }
+    if (uFog == 1) {
+        float d = distance(uEye, vWorld);
+        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        color = mix(color, uFogColor, f * f * (3.0 - 2.0 * f));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+void main() {
+    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uEye);
+    float t = dir.y;
+    vec3 c = t > 0.0 ? mix(uHorizon, uZenith, pow(t, 0.55)) : mix(uHorizon, uGround, pow(min(-t * 6.0, 1.0), 0.6));
+    float d = dot(dir, -uSunDir);
+    c += uSunColor * (0.25 * pow(max(d, 0.0), 12.0) + 0.35 * pow(max(d, 0.0), 200.0));
+    if (d > cos(uSunSize * 0.5)) c = mix(c, vec3(1.0, 0.97, 0.88), 0.95);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform int uMode;
+uniform float uFade;
+uniform float uStrength;
+uniform vec4 uTint;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec3 src = texture(uSource, vUv).rgb;
+    if (uMode == 1) {
+        // Blood creeps in from the edges as _fade rises, and the picture reddens.
+        vec2 c = vUv - 0.5;
+        float edge = length(c * vec2(1.25, 1.0)) * 1.6 + (noise(vUv * 9.0) - 0.5) * 0.35;
+        float amount = smoothstep(1.0 - uFade * 0.8, 1.25 - uFade * 0.6, edge) * clamp(uFade * 1.5, 0.0, 1.0);
+        vec3 blood = uTint.rgb * (0.55 + 0.45 * noise(vUv * 30.0));
+        vec3 tinted = mix(src, src * vec3(1.0, 0.55, 0.5), clamp(uFade, 0.0, 1.0) * 0.5);
+        src = mix(tinted, blood, amount);
+    } else if (uMode == 2) {
+        vec2 c = vUv - 0.5;
+        src *= 1.0 - uStrength * smoothstep(0.35, 0.85, length(c) * 1.4);
+    }
+    fragColor = vec4(src, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uAlphaTexture;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uAlphaTexture == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+} // namespace rm::glsl

@@ -1,0 +1,17 @@
+#pragma once
+// GLSL sources of the GL device (3.3 core): the lit world, the sun's depth
+// pass, the sky, full-screen passes and the UI.
+
+namespace rm::glsl {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kFullscreenVertex;
+extern const char* const kSkyFragment;
+extern const char* const kPostFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+} // namespace rm::glsl

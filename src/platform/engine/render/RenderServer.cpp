@@ -1,0 +1,468 @@
+#include "platform/engine/render/RenderServer.h"
+#include "platform/engine/render/RenderDevice.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace rm {
+namespace {
+
+bool blended(const Material* m) { return m && m->blend != BlendMode::Opaque; }
+
+float cullDistance(const CameraDesc& cam, int layer, float farPlane) {
+    float d = cam.layerCullDistances[size_t(layer & 31)];
+    return d > 0.0f ? std::min(d, farPlane) : farPlane;
+}
+
+} // namespace
+
+bool RenderServer::BatchKey::operator<(const BatchKey& o) const {
+    return std::tie(material, layer, cx, cz, castShadows) < std::tie(o.material, o.layer, o.cx, o.cz, o.castShadows);
+}
+
+RenderServer::RenderServer() {
+    m_particleAlpha = Material::make(Rgba(1.0f));
+    m_particleAlpha->shader = MaterialShader::Unlit;
+    m_particleAlpha->blend = BlendMode::Alpha;
+    m_particleAlpha->castShadows = false;
+    m_particleAlpha->name = "particles (alpha)";
+    m_particleAdditive = Material::make(Rgba(1.0f));
+    m_particleAdditive->shader = MaterialShader::Unlit;
+    m_particleAdditive->blend = BlendMode::Additive;
+    m_particleAdditive->castShadows = false;
+    m_particleAdditive->name = "particles (additive)";
+}
+
+RenderServer::~RenderServer() { releaseDevice(); }
+
+// --- Instances ---
+
+void RenderServer::place(Handle h, InstanceSlot& slot) {
+    const InstanceDesc& d = slot.desc;
+    slot.bounds = d.mesh ? d.mesh->bounds().transformed(d.world) : Bounds{};
+    slot.batch = -1;
+    if (!d.isStatic || !d.mesh || !d.material) return;
+    Vec3 c = slot.bounds.valid() ? slot.bounds.center() : Vec3(d.world[3]);
+    BatchKey key{d.material.get(), d.layer, int(std::floor(c.x / kBatchCell)), int(std::floor(c.z / kBatchCell)),
+                 d.castShadows && d.material->castShadows};
+    auto it = m_batchIndex.find(key);
+    int index;
+    if (it == m_batchIndex.end()) {
+        index = int(m_batches.size());
+        m_batches.push_back({});
+        m_batches.back().key = key;
+        m_batches.back().material = d.material;
+        m_batches.back().merged = std::make_shared<Mesh>();
+        m_batchIndex.emplace(key, index);
+    } else {
+        index = it->second;
+    }
+    Batch& b = m_batches[size_t(index)];
+    b.members.push_back(h);
+    b.dirty = true;
+    slot.batch = index;
+}
+
+void RenderServer::unplace(Handle h, InstanceSlot& slot) {
+    if (slot.batch < 0) return;
+    Batch& b = m_batches[size_t(slot.batch)];
+    b.members.erase(std::remove(b.members.begin(), b.members.end(), h), b.members.end());
+    b.dirty = true;
+    slot.batch = -1;
+}
+
+RenderServer::Handle RenderServer::createInstance(InstanceDesc desc) {
+    Handle h = m_instances.create(InstanceSlot{std::move(desc), {}, -1});
+    place(h, *m_instances.get(h));
+    return h;
+}
+
+bool RenderServer::updateInstance(Handle h, InstanceDesc desc) {
+    InstanceSlot* s = m_instances.get(h);
+    if (!s) return false;
+    unplace(h, *s);
+    s->desc = std::move(desc);
+    place(h, *s);
+    return true;
+}
+
+bool RenderServer::setInstanceTransform(Handle h, const Mat4& world) {
+    InstanceSlot* s = m_instances.get(h);
+    if (!s) return false;
+    if (s->desc.world == world) return true;
+    if (s->desc.isStatic) {
+        InstanceDesc d = s->desc;
+        d.world = world;
+        return updateInstance(h, std::move(d));
+    }
+    s->desc.world = world;
+    s->bounds = s->desc.mesh ? s->desc.mesh->bounds().transformed(world) : Bounds{};
+    return true;
+}
+
+bool RenderServer::setInstanceVisible(Handle h, bool visible) {
+    InstanceSlot* s = m_instances.get(h);
+    if (!s) return false;
+    if (s->desc.visible == visible) return true;
+    s->desc.visible = visible;
+    if (s->batch >= 0) m_batches[size_t(s->batch)].dirty = true;
+    return true;
+}
+
+bool RenderServer::destroyInstance(Handle h) {
+    InstanceSlot* s = m_instances.get(h);
+    if (!s) return false;
+    unplace(h, *s);
+    return m_instances.destroy(h);
+}
+
+const InstanceDesc* RenderServer::instance(Handle h) const {
+    const InstanceSlot* s = m_instances.get(h);
+    return s ? &s->desc : nullptr;
+}
+
+// --- Cameras, lights, particles ---
+
+RenderServer::Handle RenderServer::createCamera(CameraDesc desc) { return m_cameras.create(desc); }
+bool RenderServer::updateCamera(Handle h, const CameraDesc& desc) {
+    CameraDesc* c = m_cameras.get(h);
+    if (!c) return false;
+    *c = desc;
+    return true;
+}
+bool RenderServer::destroyCamera(Handle h) { return m_cameras.destroy(h); }
+
+RenderServer::Handle RenderServer::createLight(LightDesc desc) { return m_lights.create(desc); }
+bool RenderServer::updateLight(Handle h, const LightDesc& desc) {
+    LightDesc* l = m_lights.get(h);
+    if (!l) return false;
+    *l = desc;
+    return true;
+}
+bool RenderServer::destroyLight(Handle h) { return m_lights.destroy(h); }
+
+RenderServer::Handle RenderServer::createParticles(ParticleDesc desc) { return m_particles.create(std::move(desc)); }
+bool RenderServer::destroyParticles(Handle h) { return m_particles.destroy(h); }
+
+void RenderServer::setQuality(int index) { m_quality = QualityPreset::clampIndex(index); }
+
+size_t RenderServer::batchCount() const {
+    size_t n = 0;
+    for (const Batch& b : m_batches)
+        if (b.merged && !b.merged->empty()) ++n;
+    return n;
+}
+
+Bounds RenderServer::staticBounds() const {
+    Bounds out;
+    m_instances.forEach([&](Handle, const InstanceSlot& s) {
+        if (s.desc.isStatic && s.desc.visible) out.expand(s.bounds);
+    });
+    return out;
+}
+
+// --- Uploads ---
+
+DeviceMesh RenderServer::upload(const MeshPtr& mesh) {
+    if (!mesh || mesh->empty() || !m_device) return 0;
+    auto it = m_uploads.find(mesh.get());
+    if (it != m_uploads.end() && it->second.mesh.expired()) {
+        // A new mesh at a freed one's address.
+        m_device->destroyMesh(it->second.id);
+        m_uploads.erase(it);
+        it = m_uploads.end();
+    }
+    if (it == m_uploads.end()) {
+        Upload u{mesh, m_device->createMesh(*mesh), mesh->version()};
+        m_uploads.emplace(mesh.get(), u);
+        return u.id;
+    }
+    if (it->second.version != mesh->version()) {
+        m_device->updateMesh(it->second.id, *mesh);
+        it->second.version = mesh->version();
+    }
+    return it->second.id;
+}
+
+void RenderServer::sweepUploads() {
+    for (auto it = m_uploads.begin(); it != m_uploads.end();) {
+        if (it->second.mesh.expired()) {
+            if (m_device) m_device->destroyMesh(it->second.id);
+            it = m_uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderServer::releaseDevice() {
+    if (m_device)
+        for (auto& [mesh, u] : m_uploads) m_device->destroyMesh(u.id);
+    m_uploads.clear();
+    m_device = nullptr;
+}
+
+void RenderServer::rebuildBatches() {
+    for (Batch& b : m_batches) {
+        if (!b.dirty) continue;
+        b.dirty = false;
+        b.merged->clear();
+        for (Handle h : b.members) {
+            const InstanceSlot* s = m_instances.get(h);
+            if (!s || !s->desc.visible || !s->desc.mesh) continue;
+            b.merged->append(*s->desc.mesh, s->desc.world, s->desc.tint);
+        }
+        b.bounds = b.merged->bounds();
+    }
+}
+
+// --- Frame ---
+
+void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handle, int width, int height, int viewIndex) {
+    const QualityPreset& q = preset();
+    view.camera = handle;
+    view.eye = cam.position;
+    view.viewport = cam.viewport;
+    view.clear = cam.clear;
+    view.clearColor = cam.background;
+    view.nearPlane = std::max(cam.nearPlane, 0.01f);
+    view.farPlane = std::max(cam.world ? std::min(cam.farPlane, q.drawDistance) : cam.farPlane, view.nearPlane + 0.1f);
+    float aspect = (cam.viewport.z * float(width)) / std::max(cam.viewport.w * float(height), 1.0f);
+    view.view = viewMatrix(cam.position, cam.rotation);
+    view.projection = perspective(cam.fieldOfView, aspect, view.nearPlane, view.farPlane);
+    view.sky = m_environment.sky;
+    view.ambientSky = m_environment.ambientSky;
+    view.ambientGround = m_environment.ambientGround;
+    view.fog = m_environment.fog && cam.world;
+    view.fogColor = m_environment.fogColor;
+    view.fogEnd = view.farPlane;
+    view.fogStart = view.farPlane * m_environment.fogStartFraction;
+
+    const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
+    auto inView = [&](const Bounds& b, int layer) {
+        if (!(cam.cullingMask & (1u << uint32_t(layer & 31)))) return false;
+        if (b.distanceTo(cam.position) > cullDistance(cam, layer, view.farPlane)) return false;
+        return frustum.intersects(b);
+    };
+
+    std::vector<DrawCommand> opaque, blend;
+    std::vector<float> blendDepth;
+    for (const Batch& b : m_batches) {
+        if (b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
+        DrawCommand c;
+        c.mesh = upload(b.merged);
+        c.material = b.material.get();
+        c.firstInstance = uint32_t(view.instances.size());
+        c.instanceCount = 1;
+        c.triangles = uint32_t(b.merged->triangleCount());
+        c.layer = b.key.layer;
+        c.batched = true;
+        view.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
+        (blended(c.material) ? blend : opaque).push_back(c);
+        if (blended(c.material)) blendDepth.push_back(glm::distance(b.bounds.center(), cam.position));
+    }
+
+    // Everything else, grouped by mesh and material for instanced calls.
+    struct Group {
+        const InstanceSlot* first;
+        std::vector<InstanceData> items;
+        float nearest = 1e30f;
+    };
+    std::map<std::pair<const Mesh*, const Material*>, Group> groups;
+    m_instances.forEach([&](Handle, const InstanceSlot& s) {
+        if (s.batch >= 0 || !s.desc.visible || !s.desc.mesh || !s.desc.material || s.desc.mesh->empty()) return;
+        if (!inView(s.bounds, s.desc.layer)) return;
+        Group& g = groups[{s.desc.mesh.get(), s.desc.material.get()}];
+        if (!g.first) g.first = &s;
+        g.items.push_back({s.desc.world, s.desc.tint});
+        g.nearest = std::min(g.nearest, s.bounds.distanceTo(cam.position));
+    });
+    for (auto& [key, g] : groups) {
+        DrawCommand c;
+        c.mesh = upload(g.first->desc.mesh);
+        c.material = key.second;
+        c.firstInstance = uint32_t(view.instances.size());
+        c.instanceCount = uint32_t(g.items.size());
+        c.triangles = uint32_t(key.first->triangleCount());
+        c.layer = g.first->desc.layer;
+        view.instances.insert(view.instances.end(), g.items.begin(), g.items.end());
+        (blended(c.material) ? blend : opaque).push_back(c);
+        if (blended(c.material)) blendDepth.push_back(g.nearest);
+    }
+
+    // Particles: camera-facing soft hexagons, one mesh per blend mode.
+    const Vec3 right = cam.rotation * kRight, up = cam.rotation * kUp;
+    int budget = q.particleBudget;
+    for (int mode = 0; mode < 2; ++mode) {
+        size_t slot = size_t(viewIndex * 2 + mode);
+        if (m_particleMeshes.size() <= slot) m_particleMeshes.resize(slot + 1);
+        if (!m_particleMeshes[slot]) m_particleMeshes[slot] = std::make_shared<Mesh>();
+        Mesh& mesh = *m_particleMeshes[slot];
+        mesh.vertices.clear();
+        mesh.indices.clear();
+        const BlendMode want = mode == 0 ? BlendMode::Alpha : BlendMode::Additive;
+        m_particles.forEach([&](Handle, const ParticleDesc& p) {
+            if (!p.visible || p.blend != want || !(cam.cullingMask & (1u << uint32_t(p.layer & 31)))) return;
+            const float reach = cullDistance(cam, p.layer, view.farPlane);
+            for (const Particle& part : p.particles) {
+                if (budget <= 0) return;
+                if (glm::distance(part.position, cam.position) > reach) continue;
+                --budget;
+                const uint32_t base = uint32_t(mesh.vertices.size());
+                const Rgba rim = want == BlendMode::Additive ? Rgba(0, 0, 0, 0) : Rgba(Vec3(part.color), 0.0f);
+                mesh.vertices.push_back({part.position, -(cam.rotation * kForward), packColor(part.color)});
+                for (int i = 0; i < 6; ++i) {
+                    float a = float(i) * 1.0471976f;
+                    Vec3 p3 = part.position + (right * std::cos(a) + up * std::sin(a)) * part.size;
+                    mesh.vertices.push_back({p3, -(cam.rotation * kForward), packColor(rim)});
+                }
+                for (uint32_t i = 0; i < 6; ++i)
+                    mesh.indices.insert(mesh.indices.end(), {base, base + 1 + (i + 1) % 6, base + 1 + i});
+            }
+        });
+        mesh.touch();
+        if (mesh.empty()) continue;
+        DrawCommand c;
+        c.mesh = upload(m_particleMeshes[slot]);
+        c.material = mode == 0 ? m_particleAlpha.get() : m_particleAdditive.get();
+        c.firstInstance = uint32_t(view.instances.size());
+        c.triangles = uint32_t(mesh.triangleCount());
+        view.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
+        blend.push_back(c);
+        blendDepth.push_back(-1.0f);  // drawn last
+    }
+
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawCommand& a, const DrawCommand& b) { return a.material < b.material; });
+    // Blended: far to near.
+    std::vector<size_t> order(blend.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return blendDepth[a] > blendDepth[b]; });
+    view.draws = std::move(opaque);
+    for (size_t i : order) view.draws.push_back(blend[i]);
+
+    // Lights.
+    std::vector<std::pair<float, PointLightData>> points;
+    m_lights.forEach([&](Handle, const LightDesc& l) {
+        if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
+        float d = glm::distance(l.position, cam.position) - l.range;
+        if (d > view.farPlane) return;
+        points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
+    });
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < points.size() && i < ViewData::kMaxPointLights; ++i) view.pointLights.push_back(points[i].second);
+}
+
+void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun) {
+    const int size = preset().shadowMapSize;
+    const float radius = 45.0f;
+    Vec3 forward = Vec3(glm::inverse(focus.view) * Vec4(0, 0, 1, 0));
+    Vec3 center = focus.eye + forward * (radius * 0.6f);
+    Vec3 dir = glm::normalize(sun.direction);
+    Vec3 up = std::fabs(dir.y) > 0.99f ? kForward : kUp;
+    Mat4 lightView = glm::lookAtLH(center - dir * 200.0f, center, up);
+    // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
+    float texel = 2.0f * radius / float(size);
+    Vec4 origin = lightView * Vec4(center, 1.0f);
+    Vec2 snap = Vec2(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
+    Mat4 proj = glm::orthoLH_NO(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 1.0f, 400.0f);
+    shadow.viewProjection = proj * lightView;
+    shadow.size = size;
+    const Frustum frustum = Frustum::fromMatrix(shadow.viewProjection);
+    for (const Batch& b : m_batches) {
+        if (b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
+        DrawCommand c;
+        c.mesh = upload(b.merged);
+        c.material = b.material.get();
+        c.firstInstance = uint32_t(shadow.instances.size());
+        c.triangles = uint32_t(b.merged->triangleCount());
+        c.layer = b.key.layer;
+        c.batched = true;
+        shadow.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
+        shadow.draws.push_back(c);
+    }
+    std::map<const Mesh*, std::pair<const InstanceSlot*, std::vector<InstanceData>>> groups;
+    m_instances.forEach([&](Handle, const InstanceSlot& s) {
+        if (s.batch >= 0 || !s.desc.visible || !s.desc.castShadows || !s.desc.mesh || !s.desc.material) return;
+        if (!s.desc.material->castShadows || s.desc.material->blend != BlendMode::Opaque) return;
+        if (!frustum.intersects(s.bounds)) return;
+        auto& g = groups[s.desc.mesh.get()];
+        if (!g.first) g.first = &s;
+        g.second.push_back({s.desc.world, Rgba(1.0f)});
+    });
+    for (auto& [mesh, g] : groups) {
+        DrawCommand c;
+        c.mesh = upload(g.first->desc.mesh);
+        c.material = g.first->desc.material.get();
+        c.firstInstance = uint32_t(shadow.instances.size());
+        c.instanceCount = uint32_t(g.second.size());
+        c.triangles = uint32_t(mesh->triangleCount());
+        shadow.instances.insert(shadow.instances.end(), g.second.begin(), g.second.end());
+        shadow.draws.push_back(c);
+    }
+}
+
+FrameStats RenderServer::render(RenderDevice& device, int width, int height,
+                                const std::function<void(RenderDevice&)>& imagePasses, const UiBatch* ui) {
+    if (m_device != &device) {
+        releaseDevice();
+        m_device = &device;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    sweepUploads();
+    rebuildBatches();
+
+    const QualityPreset& q = preset();
+    std::vector<std::pair<int, Handle>> order;
+    m_cameras.forEach([&](Handle h, const CameraDesc& c) {
+        if (c.enabled) order.push_back({c.depth, h});
+    });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // The sun: the brightest directional light.
+    const LightDesc* sun = nullptr;
+    m_lights.forEach([&](Handle, const LightDesc& l) {
+        if (l.enabled && l.type == LightType::Directional && (!sun || l.intensity > sun->intensity)) sun = &l;
+    });
+
+    std::vector<ViewData> views(order.size());
+    m_lastWorldCamera = 0;
+    const ViewData* focus = nullptr;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const CameraDesc& cam = *m_cameras.get(order[i].second);
+        buildView(views[i], cam, order[i].second, width, height, int(i));
+        if (sun) {
+            views[i].sunDirection = glm::normalize(sun->direction);
+            views[i].sunColor = sun->color * sun->intensity;
+        }
+        if (cam.world && !focus) {
+            focus = &views[i];
+            m_lastWorldCamera = order[i].second;
+        }
+    }
+
+    ShadowView shadow;
+    if (focus && sun && sun->shadows && q.shadowMapSize > 0) {
+        buildShadow(shadow, *focus, *sun);
+        static const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+        for (size_t i = 0; i < views.size(); ++i)
+            if (m_cameras.get(order[i].second)->world) {
+                views[i].shadows = true;
+                views[i].shadowMatrix = bias * shadow.viewProjection;
+            }
+    }
+
+    device.beginFrame({width, height, q.renderScale, q.msaa});
+    if (shadow.size > 0) device.renderShadow(shadow);
+    for (const ViewData& v : views) device.renderView(v);
+    if (imagePasses) imagePasses(device);
+    if (ui) device.drawUi(*ui);
+    device.endFrame();
+    return device.stats();
+}
+
+} // namespace rm

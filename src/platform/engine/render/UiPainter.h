@@ -1,0 +1,61 @@
+#pragma once
+// Draws the UI toolkit's tree: turns UiDrawList items into one batch of
+// quads (plain rectangles, sprites of the game's icon atlas, filled images
+// cut horizontally, vertically or radially, and text laid out with
+// stb_truetype in DejaVu Serif for headings and DejaVu Sans for the rest).
+// Consecutive items on the same texture share one draw call.
+//
+// Textures are made on the device the first time they are needed and
+// freed with the painter, which must go before its device.
+
+#include "platform/engine/render/FontAtlas.h"
+#include "platform/engine/render/RenderFrame.h"
+#include "platform/engine/ui/UiDrawList.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace rm {
+
+class Engine;
+class RenderDevice;
+class SpriteAtlas;
+
+class UiPainter {
+public:
+    explicit UiPainter(RenderDevice& device);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // Every visible image and label of the engine's canvases.
+    void paint(const Engine& engine, UiBatch& out);
+    void paintItem(const UiDrawItem& item, UiBatch& out);
+
+    void rect(UiBatch& out, const UiRect& r, const Rgba& color);
+    void text(UiBatch& out, const UiRect& r, std::string_view text, std::string_view font, float pixelSize,
+              const Rgba& color, TextAlignment alignment);
+    // Width of one line at this font and size, in pixels (0 without fonts).
+    float measure(std::string_view text, std::string_view font, float pixelSize);
+
+    // The font file for a UI font name ("Serif" or "Sans").
+    static std::string fontPath(std::string_view font);
+
+private:
+    struct Font {
+        std::unique_ptr<FontAtlas> atlas;
+        DeviceTexture texture = 0;
+    };
+    RenderDevice& m_device;
+    std::unique_ptr<SpriteAtlas> m_icons;
+    DeviceTexture m_iconTexture = 0;
+    std::map<std::pair<std::string, int>, Font> m_fonts;
+
+    Font* font(std::string_view name, float pixelSize);
+    void quad(UiBatch& out, DeviceTexture tex, bool alpha, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, uint32_t color);
+    void command(UiBatch& out, DeviceTexture tex, bool alpha, uint32_t indices);
+    void image(UiBatch& out, const UiDrawItem& item);
+};
+
+} // namespace rm

@@ -1,0 +1,161 @@
+// The real binary under SDL's offscreen driver (a full GL context, no
+// display): it starts, draws the showcase, takes screenshots, and the
+// pictures show what a broken renderer gets wrong.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool load(const std::string& path) {
+        int n = 0;
+        unsigned char* p = stbi_load(path.c_str(), &width, &height, &n, 4);
+        if (!p) return false;
+        rgba.assign(p, p + size_t(width) * size_t(height) * 4);
+        stbi_image_free(p);
+        return true;
+    }
+    // Mean colour of a box given in shares of the picture (y from the top).
+    std::array<double, 3> mean(double x0, double y0, double x1, double y1) const {
+        std::array<double, 3> sum{0, 0, 0};
+        long n = 0;
+        for (int y = int(y0 * height); y < int(y1 * height); ++y)
+            for (int x = int(x0 * width); x < int(x1 * width); ++x, ++n)
+                for (int c = 0; c < 3; ++c) sum[size_t(c)] += rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(c)];
+        for (double& v : sum) v /= double(std::max(n, 1L));
+        return sum;
+    }
+    // Pixels in a box (pixel coordinates, y from the top) matching a test.
+    template <class F> int count(int x0, int y0, int x1, int y1, F f) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                n += f(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+};
+
+Result launch(const std::string& args, const std::string& script, const fs::path& dir, const std::string& env = "") {
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << script;
+    // The GL driver is unloaded before exit, so its own leaks cannot be told
+    // apart or suppressed; the game's code is leak-checked by the unit tests.
+    std::string cmd = "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args +
+                      " --user-dir " + (dir / "user").string() + " --script " + (dir / "script.txt").string() + " 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class RenderE2e : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("redmesa-e2e-" + std::to_string(::getpid()));
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
+    const std::string first = (dir / "first.png").string(), later = (dir / "later.png").string();
+    Result r = launch("--offscreen --scene Showcase --width 1280 --height 720",
+                "frames 1\nscreenshot " + first + "\nframes 20\nscreenshot " + later + "\nquit\n", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    // A frame within a second of start: the window shows before the scene is built.
+    const std::string marker = "first frame presented ";
+    const size_t at = r.output.find(marker);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), 1000) << r.output;
+
+    for (const std::string& path : {first, later}) {
+        Picture pic;
+        ASSERT_TRUE(pic.load(path)) << path;
+        ASSERT_EQ(pic.width, 1280);
+        ASSERT_EQ(pic.height, 720);
+        // Not blank: many distinct colours.
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < pic.rgba.size(); i += 4 * 97)
+            colours.insert(uint32_t(pic.rgba[i]) << 16 | uint32_t(pic.rgba[i + 1]) << 8 | pic.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 500u) << path;
+
+        // The sky above the street: blue above, sand below (a flipped or unlit picture fails).
+        auto sky = pic.mean(0.45, 0.18, 0.55, 0.26);
+        auto street = pic.mean(0.10, 0.78, 0.40, 0.86);
+        EXPECT_GT(sky[2], sky[0]) << "sky should be blue: " << sky[0] << "," << sky[1] << "," << sky[2];
+        EXPECT_GT(street[0], street[2] + 15) << "street should be sand: " << street[0] << "," << street[1] << "," << street[2];
+        EXPECT_GT(sky[0] + sky[1] + sky[2], 300.0);
+
+        // The heading's ink on the parchment panel at the top centre, where the HUD puts it.
+        const int ink = pic.count(560, 26, 720, 64, [](int r, int g, int b) { return r + g + b < 200; });
+        const int paper = pic.count(560, 26, 720, 64, [](int r, int g, int b) { return r > 200 && g > 185 && b > 130; });
+        EXPECT_GT(ink, 300) << path;
+        EXPECT_GT(paper, 1500) << path;
+        // Beside the panel there is no parchment, only the scene.
+        EXPECT_LT(pic.count(300, 26, 420, 64, [](int r, int g, int b) { return r > 225 && g > 210 && b > 160 && b < 190; }),
+                  200);
+    }
+}
+
+TEST_F(RenderE2e, EveryGunLiesOnTheTable) {
+    const std::string shot = (dir / "guns.png").string();
+    Result r = launch("--offscreen --scene Guns --width 960 --height 540", "screenshot " + shot + "\nquit\n", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Picture pic;
+    ASSERT_TRUE(pic.load(shot));
+    // Timber fills the view, and dark gun metal shows in each of the eight slots.
+    auto wood = pic.mean(0.0, 0.0, 1.0, 1.0);
+    EXPECT_GT(wood[0], wood[2] + 30);
+    for (int col = 0; col < 2; ++col)
+        for (int row = 0; row < 4; ++row) {
+            int x0 = col * pic.width / 2, y0 = row * pic.height / 4;
+            int metal = pic.count(x0, y0, x0 + pic.width / 2, y0 + pic.height / 4,
+                                  [](int r, int g, int b) { return r < 90 && g < 90 && b < 100 && std::abs(r - b) < 25; });
+            EXPECT_GT(metal, 200) << "slot " << col << "," << row;
+        }
+}
+
+TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
+    // Mesa can be told to offer an older OpenGL, as an old driver would.
+    Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("trying again on the Low preset"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("no OpenGL 3.3 window could be opened"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Try: updating the graphics driver"), std::string::npos) << r.output;
+}
+
+TEST_F(RenderE2e, HeadlessRunsSayWhyThereIsNoScreenshot) {
+    Result r = launch("--headless --scene Showcase", "screenshot " + (dir / "x.png").string() + "\n", dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("screenshot needs a render device"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "RenderFixture.h"
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshBuilder.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace rm {
+namespace {
+
+struct Counts {
+    size_t instances, cameras, lights, renderers;
+    bool operator==(const Counts&) const = default;
+};
+
+Counts counts(RenderSystem& rs) {
+    return {rs.server().instanceCount(), rs.server().cameraCount(), rs.server().lightCount(), rs.rendererCount()};
+}
+
+class RenderComponents : public ::testing::Test, public RenderFixture {
+protected:
+    GameObject* eye = nullptr;
+    Camera* camera = nullptr;
+    void SetUp() override {
+        eye = object("Eye");
+        camera = eye->addComponent<Camera>();
+    }
+    GameObject* prop(const char* name, Vec3 at) {
+        GameObject* o = object(name);
+        o->transform().setPosition(at);
+        o->addComponent<MeshRenderer>(MeshBuilder::unitBox(), Material::make(Rgba(1.0f)));
+        return o;
+    }
+};
+
+TEST_F(RenderComponents, SignInAndOutAsTheirObjectsActivateDeactivateAndDie) {
+    GameObject* o = prop("Crate", Vec3(0, 0, 5));
+    o->addComponent<Light>(LightType::Point);
+    GameObject* child = object("Child", o);
+    child->addComponent<Camera>();
+    te.step();
+    EXPECT_EQ(counts(*render), (Counts{1, 2, 1, 1}));
+    ASSERT_NE(view(camera->handle()), nullptr);
+    EXPECT_EQ(drawnInstances(*view(camera->handle())), 1u);
+
+    o->setActive(false);  // the child goes with it
+    te.step();
+    EXPECT_EQ(counts(*render), (Counts{0, 1, 0, 0}));
+    EXPECT_EQ(drawnInstances(*view(camera->handle())), 0u);
+
+    o->setActive(true);
+    te.step();
+    EXPECT_EQ(counts(*render), (Counts{1, 2, 1, 1}));
+
+    o->getComponent<MeshRenderer>()->setEnabled(false);
+    te.step();
+    EXPECT_EQ(render->server().instanceCount(), 0u);
+    o->getComponent<MeshRenderer>()->setEnabled(true);
+
+    te->destroy(o);
+    te.step();
+    EXPECT_EQ(counts(*render), (Counts{0, 1, 0, 0}));
+    EXPECT_EQ(drawnInstances(*view(camera->handle())), 0u);
+}
+
+TEST_F(RenderComponents, ARendererAddedToAnInactiveObjectWaitsUntilItIsActive) {
+    GameObject* o = object("Later");
+    o->setActive(false);
+    o->addComponent<MeshRenderer>(MeshBuilder::unitBox(), Material::make(Rgba(1.0f)));
+    te.step();
+    EXPECT_EQ(render->server().instanceCount(), 0u);
+    o->setActive(true);
+    te.step();
+    EXPECT_EQ(render->server().instanceCount(), 1u);
+}
+
+TEST_F(RenderComponents, MovingRenderersFollowTheirObjectsAndParents) {
+    GameObject* parent = object("Cart");
+    GameObject* o = prop("Wheel", Vec3(0, 0, 5));
+    o->setParent(parent);
+    te.step();
+    parent->transform().setPosition(Vec3(3, 0, 0));
+    te.step();
+    auto* r = o->getComponent<MeshRenderer>();
+    const InstanceDesc* d = render->server().instance(r->handle());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FLOAT_EQ(d->world[3].x, 3.0f);
+    EXPECT_FLOAT_EQ(d->world[3].z, 5.0f);
+    // The layer is read each frame too: a renderer moved to a masked layer disappears.
+    camera->cullingMask = ~(1u << 9);
+    o->setLayer(9);
+    te.step();
+    EXPECT_EQ(drawnInstances(*view(camera->handle())), 0u);
+}
+
+TEST_F(RenderComponents, ComponentsOutliveTheRenderSystemSafely) {
+    GameObject* o = prop("Crate", Vec3(0, 0, 5));
+    o->addComponent<ParticleSystem>(ParticleKind::Dust)->emit();
+    te.step();
+    render.reset();
+    te->destroy(o);
+    te.step();  // nothing to sign out of; must not touch the dead system
+    SUCCEED();
+}
+
+TEST_F(RenderComponents, CamerasDrawInDepthOrderAndTheMainOneIsFound) {
+    GameObject* overlay = object("Overlay");
+    Camera* top = overlay->addComponent<Camera>();
+    top->depth = 5;
+    top->clearFlags = ClearFlags::DepthOnly;
+    GameObject* under = object("Under");
+    Camera* low = under->addComponent<Camera>();
+    low->depth = -1;
+    te.step();
+    ASSERT_EQ(device->views().size(), 3u);
+    EXPECT_EQ(device->views()[0].camera, low->handle());
+    EXPECT_EQ(device->views()[2].camera, top->handle());
+    EXPECT_EQ(Camera::main(te.engine()), low);
+    overlay->setTag("MainCamera");
+    EXPECT_EQ(Camera::main(te.engine()), top);
+}
+
+TEST_F(RenderComponents, ParticlesLiveOnGameTimeAndFreezeWithIt) {
+    GameObject* o = object("Smoke");
+    o->transform().setPosition(Vec3(0, 0, 5));
+    auto* p = o->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke);
+    te.step();
+    p->emit(10);
+    EXPECT_EQ(p->aliveCount(), 10);
+    te.step();
+    const ViewData* v = view(camera->handle());
+    ASSERT_NE(v, nullptr);
+    ASSERT_FALSE(v->draws.empty());
+    EXPECT_EQ(v->draws.back().triangles, 10u * 6u);  // one soft hexagon each
+    te->time().setTimeScale(0.0f);
+    te.stepSeconds(5.0f);
+    EXPECT_EQ(p->aliveCount(), 10);
+    te->time().setTimeScale(1.0f);
+    te.stepSeconds(3.0f);
+    EXPECT_EQ(p->aliveCount(), 0);
+}
+
+} // namespace
+} // namespace rm

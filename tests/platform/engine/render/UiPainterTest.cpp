@@ -1,0 +1,142 @@
+#include "RenderFixture.h"
+
+#include "platform/engine/render/UiPainter.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace rm {
+namespace {
+
+struct Extent {
+    Vec2 min{1e9f}, max{-1e9f};
+};
+
+Extent extent(const UiBatch& b, const UiCommand& c) {
+    Extent e;
+    for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+        e.min = glm::min(e.min, b.vertices[b.indices[i]].position);
+        e.max = glm::max(e.max, b.vertices[b.indices[i]].position);
+    }
+    return e;
+}
+
+class UiPainting : public ::testing::Test, public RenderFixture {
+protected:
+    UiPainter painter{*device};
+    UiBatch batch;
+    void SetUp() override {
+        if (!std::filesystem::exists(UiPainter::fontPath("Sans")) || !std::filesystem::exists(UiPainter::fontPath("Serif")))
+            GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    }
+};
+
+TEST_F(UiPainting, TextSitsWhereItsAlignmentPutsItInsideItsRectangle) {
+    const UiRect r{Vec2(100, 200), Vec2(400, 60)};
+    struct Case {
+        TextAlignment align;
+        float expectLeft;  // where the glyphs start, as a share of the free width
+    };
+    for (Case c : {Case{TextAlignment::MiddleLeft, 0.0f}, Case{TextAlignment::MiddleCenter, 0.5f},
+                   Case{TextAlignment::MiddleRight, 1.0f}}) {
+        batch.clear();
+        painter.text(batch, r, "Howdy, partner", "Serif", 24, Rgba(0, 0, 0, 1), c.align);
+        ASSERT_EQ(batch.commands.size(), 1u);
+        EXPECT_TRUE(batch.commands[0].alphaTexture);
+        Extent e = extent(batch, batch.commands[0]);
+        const float width = painter.measure("Howdy, partner", "Serif", 24);
+        EXPECT_GT(width, 100.0f);
+        EXPECT_LT(width, 300.0f);
+        EXPECT_NEAR(e.min.x, r.min.x + (r.width() - width) * c.expectLeft, 4.0f);
+        EXPECT_GE(e.min.y, r.min.y);
+        EXPECT_LE(e.max.y, r.max().y);
+        EXPECT_NEAR((e.min.y + e.max.y) * 0.5f, r.center().y, 8.0f);
+    }
+    // Words wrap to the width; lines run downwards.
+    batch.clear();
+    const float line = painter.measure("one two", "Sans", 20);
+    painter.text(batch, UiRect{Vec2(0, 0), Vec2(line + 2.0f, 200)}, "one two one two one two", "Sans", 20, Rgba(1.0f),
+                 TextAlignment::UpperLeft);
+    Extent e = extent(batch, batch.commands[0]);
+    EXPECT_LE(e.max.x, line + 3.0f);
+    EXPECT_LT(e.min.y, 200.0f - 2.0f * 20.0f);  // three lines
+    EXPECT_GT(e.min.y, 200.0f - 4.0f * 24.0f);
+}
+
+TEST_F(UiPainting, FilledImagesShowTheirShareAndSameTextureItemsShareOneCall) {
+    UiDrawItem bar;
+    bar.rect = UiRect{Vec2(10, 10), Vec2(200, 20)};
+    bar.imageType = ImageType::Filled;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.fillAmount = 0.25f;
+    painter.paintItem(bar, batch);
+    bar.fillOrigin = Image::kOriginRight;
+    painter.paintItem(bar, batch);
+    bar.fillMethod = FillMethod::Vertical;
+    bar.fillOrigin = Image::kOriginBottom;
+    painter.paintItem(bar, batch);
+    ASSERT_EQ(batch.commands.size(), 1u);  // three plain rectangles, one call
+    auto quadX = [&](int q) {
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (int k = 0; k < 4; ++k) {
+            lo = glm::min(lo, batch.vertices[size_t(q * 4 + k)].position);
+            hi = glm::max(hi, batch.vertices[size_t(q * 4 + k)].position);
+        }
+        return std::make_pair(lo, hi);
+    };
+    EXPECT_FLOAT_EQ(quadX(0).second.x, 60.0f);
+    EXPECT_FLOAT_EQ(quadX(1).first.x, 160.0f);
+    EXPECT_FLOAT_EQ(quadX(2).second.y, 15.0f);
+
+    batch.clear();
+    UiDrawItem ring = bar;
+    ring.fillMethod = FillMethod::Radial360;
+    ring.fillAmount = 0.5f;
+    ring.sprite = "reload";
+    painter.paintItem(ring, batch);
+    ASSERT_EQ(batch.commands.size(), 1u);
+    EXPECT_NE(batch.commands[0].texture, 0u);
+    ring.fillAmount = 0.0f;
+    painter.paintItem(ring, batch);
+    EXPECT_EQ(batch.commands.size(), 1u);  // nothing for an empty fill
+}
+
+TEST_F(UiPainting, TheEnginesCanvasesReachTheFrameBackToFront) {
+    UiSystem ui(te.engine());
+    ui.setScreenSize(1280, 720);
+    render->setUiPainter([this](UiBatch& b, RenderDevice&) { painter.paint(te.engine(), b); });
+    GameObject* canvas = object("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretchToParent();
+    GameObject* panel = object("Panel", canvas);
+    auto* pr = panel->addComponent<RectTransform>();
+    pr->sizeDelta = Vec2(300, 100);
+    panel->addComponent<Image>()->color = Color(0.9f, 0.85f, 0.7f, 1);
+    GameObject* label = object("Label", panel);
+    auto* lr = label->addComponent<RectTransform>();
+    lr->sizeDelta = Vec2(300, 100);
+    auto* text = label->addComponent<Text>();
+    text->text = "WANTED";
+    text->font = Text::kSerif;
+    text->fontSize = 40;
+    te.step();
+    const UiBatch& drawn = device->ui();
+    ASSERT_EQ(drawn.commands.size(), 2u);
+    EXPECT_FALSE(drawn.commands[0].alphaTexture);  // the panel first
+    EXPECT_TRUE(drawn.commands[1].alphaTexture);   // then its label over it
+    Extent e = extent(drawn, drawn.commands[1]);
+    EXPECT_GT(e.min.x, 640.0f - 150.0f);
+    EXPECT_LT(e.max.x, 640.0f + 150.0f);
+    EXPECT_GT(e.min.y, 360.0f - 50.0f);
+    EXPECT_LT(e.max.y, 360.0f + 50.0f);
+    render->setUiPainter({});
+}
+
+} // namespace
+} // namespace rm
