@@ -80,7 +80,9 @@ void UiPainter::image(UiBatch& out, const UiDrawItem& item) {
             uv0 = s->uvMin;
             uv1 = s->uvMax;
         } else {
+            // A missing picture draws nothing: a full-screen overlay would otherwise paint the view white.
             Log::once(LogLevel::Warning, "sprite." + std::string(item.sprite), "no sprite named " + std::string(item.sprite));
+            return;
         }
     }
     const uint32_t color = packColor(toRgba(item.color));
