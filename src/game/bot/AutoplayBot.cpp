@@ -214,7 +214,7 @@ bool AutoplayBot::visible(rm::FpsPlayer& p, const Vec3& point, GameObject* root)
 std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) const {
     auto* set = p.gameObject().getComponent<rm::WeaponSet>();
     rm::FpsWeapon* w = set ? set->currentWeapon() : nullptr;
-    float range = std::min(w ? w->spec().range : 100.0f, 120.0f);
+    float range = std::min(w ? w->gun().range : 100.0f, 120.0f);
     GameObject* view = p.viewObject();
     Vec3 eye = p.eyePosition();
     Vec3 fwd = view ? view->transform().forward() : p.transform().forward();
@@ -270,7 +270,7 @@ bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float rang
     auto* set = p.gameObject().getComponent<rm::WeaponSet>();
     rm::FpsWeapon* w = set ? set->currentWeapon() : nullptr;
     // Pellets and a shaking hand stray: nobody innocent may stand near the line.
-    float spread = w ? std::max(w->spec().spread, 0.5f) : 1.0f;
+    float spread = w ? std::max(w->gun().spread, 0.5f) : 1.0f;
     float cone = std::tan(glm::radians(spread));
     auto nearLine = [&](const Vec3& q) {
         Vec3 v = q - from;
@@ -421,21 +421,21 @@ void AutoplayBot::play(float dt) {
             m_aimOffset *= std::exp(-dt / aimSettle);
         }
         float left = turnTowards(*p, t->point, dt, true, m_aimOffset);
-        in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->spec().zoomFov < 60.0f;
+        in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->gun().zoomFov < 60.0f;
         float tolerance = glm::degrees(std::atan2(aimTolerance, std::max(t->distance, 0.5f)));
         if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame &&
-            clearLineOfFire(*p, t->root, w->spec().range)) {
+            clearLineOfFire(*p, t->root, w->gun().range)) {
             in->fireHold = true;
             ++m_shots;
         }
         // Out of the gun's reach: close in.
-        if (walking && w && t->distance > w->spec().range * 0.7f && left < 20.0f) in->moveY = 1.0f;
+        if (walking && w && t->distance > w->gun().range * 0.7f && left < 20.0f) in->moveY = 1.0f;
         m_path.clear();
     } else {
         m_target = nullptr;
         in->zoomHold = false;
         // A lull: top the clip up.
-        if (w && !w->isMelee() && w->clip() < w->spec().clip && w->reserve() > 0 && !w->reloading())
+        if (w && !w->isMelee() && w->clip() < w->gun().clip && w->reserve() > 0 && !w->reloading())
             in->reloadPress = true;
         if (walking) {
             walk(*p, dt);

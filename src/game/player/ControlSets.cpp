@@ -31,7 +31,7 @@ constexpr Vec2 kTopRight{1.0f, 1.0f};
 
 // One control as authored for a 1280x720 canvas: its anchor corner, the
 // default anchored position from there and its size in canvas units.
-struct Spec {
+struct ControlDef {
     const char* name;
     const char* sprite;
     Vec2 anchor;
@@ -44,18 +44,18 @@ struct Spec {
 // Thumb reach: fire under the right thumb with aim and crouch beside it,
 // reload and the gun switch above, dynamite toward the middle; movement
 // under the left thumb; pause in the corner away from both.
-const Spec kFire{"Fire", "fire", kBottomRight, {-150, 210}, 170, true, nullptr};
-const Spec kAim{"Aim", "aim", kBottomRight, {-335, 200}, 110, true, nullptr};
-const Spec kReload{"Reload", "reload", kBottomRight, {-150, 395}, 100, true, nullptr};
-const Spec kCrouch{"Crouch", "crouch", kBottomRight, {-470, 200}, 96, true, nullptr};
-const Spec kJump{"Jump", "jump", kBottomRight, {-305, 340}, 100, true, nullptr};
-const Spec kGrenade{"Grenade", "grenade", kBottomRight, {-470, 330}, 96, true, nullptr};
-const Spec kNextGrenade{"NextGrenade", "switch", kBottomRight, {-560, 400}, 64, true, "NEXT"};
-const Spec kSwitchGun{"SwitchGun", "switch", kBottomRight, {-150, 545}, 100, false, "GUN"};
-const Spec kWalk{"Walk", "run", kBottomLeft, {150, 210}, 120, true, "WALK"};
-const Spec kRun{"Run", "run", kBottomLeft, {150, 370}, 120, true, "RUN"};
-const Spec kPause{"Pause", "pause", kTopRight, {-60, -60}, 80, false, nullptr};
-const Spec kJoystick{"Joystick", "joystick_base", kBottomLeft, {220, 230}, 260, true, nullptr};
+const ControlDef kFire{"Fire", "fire", kBottomRight, {-150, 210}, 170, true, nullptr};
+const ControlDef kAim{"Aim", "aim", kBottomRight, {-335, 200}, 110, true, nullptr};
+const ControlDef kReload{"Reload", "reload", kBottomRight, {-150, 395}, 100, true, nullptr};
+const ControlDef kCrouch{"Crouch", "crouch", kBottomRight, {-470, 200}, 96, true, nullptr};
+const ControlDef kJump{"Jump", "jump", kBottomRight, {-305, 340}, 100, true, nullptr};
+const ControlDef kGrenade{"Grenade", "grenade", kBottomRight, {-470, 330}, 96, true, nullptr};
+const ControlDef kNextGrenade{"NextGrenade", "switch", kBottomRight, {-560, 400}, 64, true, "NEXT"};
+const ControlDef kSwitchGun{"SwitchGun", "switch", kBottomRight, {-150, 545}, 100, false, "GUN"};
+const ControlDef kWalk{"Walk", "run", kBottomLeft, {150, 210}, 120, true, "WALK"};
+const ControlDef kRun{"Run", "run", kBottomLeft, {150, 370}, 120, true, "RUN"};
+const ControlDef kPause{"Pause", "pause", kTopRight, {-60, -60}, 80, false, nullptr};
+const ControlDef kJoystick{"Joystick", "joystick_base", kBottomLeft, {220, 230}, 260, true, nullptr};
 
 rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
     auto* rt = o->addComponent<rm::RectTransform>();
@@ -146,15 +146,15 @@ public:
         set.customization->color = rm::Color::white();
     }
 
-    ControlSet::Control& add(const Spec& spec) {
+    ControlSet::Control& add(const ControlDef& def) {
         ControlSet::Control c;
-        c.name = spec.name;
-        Vec2 size(spec.size);
-        bool joystick = std::string(spec.name) == "Joystick";
+        c.name = def.name;
+        Vec2 size(def.size);
+        bool joystick = std::string(def.name) == "Joystick";
 
-        c.live = s.createObject(spec.name, set.playerControls);
-        rm::RectTransform* liveRect = rect(c.live, spec.anchor, spec.position, size);
-        image(c.live, spec.sprite);
+        c.live = s.createObject(def.name, set.playerControls);
+        rm::RectTransform* liveRect = rect(c.live, def.anchor, def.position, size);
+        image(c.live, def.sprite);
         if (joystick) {
             set.joystick = c.live->addComponent<rm::TouchJoystick>();
             GameObject* knob = s.createObject("Knob", c.live);
@@ -164,12 +164,12 @@ public:
         } else {
             c.button = c.live->addComponent<TouchButton>();
         }
-        if (spec.label) caption(s, c.live, spec.label, 18, {0, -spec.size * 0.5f - 12});
+        if (def.label) caption(s, c.live, def.label, 18, {0, -def.size * 0.5f - 12});
 
         // The editor copy: selection frame, then the images that carry its
         // transparency, the handle on the first of them.
-        c.copy = s.createObject(spec.name, set.editor);
-        rm::RectTransform* copyRect = rect(c.copy, spec.anchor, spec.position, size);
+        c.copy = s.createObject(def.name, set.editor);
+        rm::RectTransform* copyRect = rect(c.copy, def.anchor, def.position, size);
         GameObject* frame = s.createObject("Frame", c.copy);
         rm::RectTransform* fr = stretched(frame);
         fr->sizeDelta = {14, 14};
@@ -177,19 +177,19 @@ public:
         frame->setActive(false);
         GameObject* icon = s.createObject("Icon", c.copy);
         stretched(icon);
-        image(icon, spec.sprite);
+        image(icon, def.sprite);
         c.handle = icon->addComponent<DragWindow>();
         c.handle->dragRectTransform = copyRect;
         c.handle->index = int(set.controls.size());
-        c.handle->isLockAcnhorPosition = spec.locked;
+        c.handle->isLockAcnhorPosition = def.locked;
         if (joystick) {
             GameObject* knob = s.createObject("Knob", c.copy);
             rect(knob, {0.5f, 0.5f}, {0, 0}, size * 0.42f);
             image(knob, "joystick_knob", rm::Color::white(), false);
         }
-        if (spec.label) caption(s, c.copy, spec.label, 18, {0, -spec.size * 0.5f - 12});
+        if (def.label) caption(s, c.copy, def.label, 18, {0, -def.size * 0.5f - 12});
 
-        set.customization->uiButtons.push_back(UIButtons{liveRect, copyRect, VectorPosition{spec.position.x, spec.position.y, 0.0f}});
+        set.customization->uiButtons.push_back(UIButtons{liveRect, copyRect, VectorPosition{def.position.x, def.position.y, 0.0f}});
         set.controls.push_back(c);
         return set.controls.back();
     }
@@ -214,7 +214,7 @@ public:
         on("Run", [b] { b->runBtnPressed(); }, [b] { b->runBtnUnPressed(); });
         if (TouchButton* p = set.button("Pause"); p && wiring.pause) p->onClick.addListener(wiring.pause);
         if (const ControlSet::Control* g = set.find("Grenade"))
-            set.bridge->grenadeText = caption(s, g->live, "", 22, {spec(g).x, spec(g).y});
+            set.bridge->grenadeText = caption(s, g->live, "", 22, {def(g).x, def(g).y});
     }
 
     void editorPanel() {
@@ -242,7 +242,7 @@ private:
     rm::Scene& s;
     const ControlSets::Wiring& wiring;
     // The count sits at the button's top-right corner.
-    static Vec2 spec(const ControlSet::Control* c) {
+    static Vec2 def(const ControlSet::Control* c) {
         auto* rt = c->live->getComponent<rm::RectTransform>();
         return rt ? rt->sizeDelta * 0.42f : Vec2(0.0f);
     }
@@ -263,8 +263,8 @@ TouchButton* ControlSet::button(const std::string& name) const {
 
 ControlSet ControlSets::buildStanding(rm::Scene& scene, GameObject* canvas, const Wiring& wiring) {
     Builder b(scene, canvas, wiring, "Standing");
-    for (const Spec* spec : {&kFire, &kAim, &kReload, &kCrouch, &kGrenade, &kNextGrenade, &kSwitchGun, &kWalk, &kRun, &kPause})
-        b.add(*spec);
+    for (const ControlDef* def : {&kFire, &kAim, &kReload, &kCrouch, &kGrenade, &kNextGrenade, &kSwitchGun, &kWalk, &kRun, &kPause})
+        b.add(*def);
     b.wireButtons();
     b.editorPanel();
     return b.set;
@@ -272,8 +272,8 @@ ControlSet ControlSets::buildStanding(rm::Scene& scene, GameObject* canvas, cons
 
 ControlSet ControlSets::buildWalking(rm::Scene& scene, GameObject* canvas, const Wiring& wiring) {
     Builder b(scene, canvas, wiring, "Walking");
-    for (const Spec* spec : {&kJoystick, &kFire, &kAim, &kReload, &kCrouch, &kJump, &kGrenade, &kNextGrenade, &kSwitchGun, &kPause})
-        b.add(*spec);
+    for (const ControlDef* def : {&kJoystick, &kFire, &kAim, &kReload, &kCrouch, &kJump, &kGrenade, &kNextGrenade, &kSwitchGun, &kPause})
+        b.add(*def);
     b.wireButtons();
     b.editorPanel();
     return b.set;

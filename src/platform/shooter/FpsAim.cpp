@@ -15,9 +15,9 @@ void FpsAim::update() {
     auto* in = gameObject().getComponent<FpsInput>();
     auto* set = gameObject().getComponent<WeaponSet>();
     const FpsWeapon* w = set ? set->currentWeapon() : nullptr;
-    bool canZoom = w && w->spec().category != GunCategory::Melee && !m_reloading && set->enabled() && !set->switching();
+    bool canZoom = w && w->gun().category != GunCategory::Melee && !m_reloading && set->enabled() && !set->switching();
     m_zoomed = in && in->isActiveAndEnabled() && in->zoom() && canZoom;
-    float target = m_zoomed ? w->spec().zoomFov : normalFov;
+    float target = m_zoomed ? w->gun().zoomFov : normalFov;
     float dt = engine().time().deltaTime();
     m_fov += (target - m_fov) * std::min(1.0f, zoomSpeed * dt);
     if (std::abs(m_fov - target) < 0.01f) m_fov = target;

@@ -106,7 +106,7 @@ void FpsPlayer::describe(Describer& d) const {
     if (auto* ws = gameObject().getComponent<WeaponSet>()) {
         d.field("weapon", ws->currentIndex());
         if (const FpsWeapon* w = ws->currentWeapon()) {
-            d.field("weaponName", w->spec().name);
+            d.field("weaponName", w->gun().name);
             d.field("clip", w->clip());
             d.field("reserve", w->reserve());
         }

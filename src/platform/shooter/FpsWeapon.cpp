@@ -11,10 +11,10 @@
 
 namespace rm {
 
-void FpsWeapon::configure(const GunSpec& spec) {
-    m_spec = spec;
-    m_clip = spec.clip;
-    m_reserve = spec.reserve;
+void FpsWeapon::configure(const GunSpec& gun) {
+    m_spec = gun;
+    m_clip = gun.clip;
+    m_reserve = gun.reserve;
 }
 
 void FpsWeapon::awake() {

@@ -17,8 +17,8 @@ public:
     // The weapon number: its index in the set's order.
     int slot = 0;
 
-    void configure(const GunSpec& spec);
-    const GunSpec& spec() const { return m_spec; }
+    void configure(const GunSpec& gun);
+    const GunSpec& gun() const { return m_spec; }
 
     void awake() override;
     void onDisable() override;

@@ -17,12 +17,12 @@ namespace rm {
 void WeaponSet::buildFrom(const GunCatalog& catalog, GameObject* parent) {
     weapons.assign(GunCatalog::kSlotCount, Ref<FpsWeapon>());
     for (int slot = 0; slot < GunCatalog::kSlotCount; ++slot) {
-        const GunSpec* spec = catalog.atSlot(slot);
-        if (!spec) continue;
-        GameObject* o = engine().createObject("Weapon" + std::to_string(slot) + "_" + spec->name,
+        const GunSpec* gun = catalog.atSlot(slot);
+        if (!gun) continue;
+        GameObject* o = engine().createObject("Weapon" + std::to_string(slot) + "_" + gun->name,
                                               parent ? parent : &gameObject());
         auto* w = o->addComponent<FpsWeapon>();
-        w->configure(*spec);
+        w->configure(*gun);
         o->setActive(false);
         weapons[slot] = w;
     }
@@ -135,7 +135,7 @@ void WeaponSet::updateOverlay() {
     if (!o) return;
     auto* aim = gameObject().getComponent<FpsAim>();
     FpsWeapon* w = currentWeapon();
-    bool show = aim && aim->zoomed() && w && !w->spec().scope.empty();
+    bool show = aim && aim->zoomed() && w && !w->gun().scope.empty();
     if (o->activeSelf() != show) o->setActive(show);
 }
 

@@ -62,7 +62,7 @@ TEST_F(ShooterTest, AWeaponFiresAtItsIntervalEmptiesItsClipAndReloadsFromReserve
     makePlayer(1);
     t.step();
     rm::FpsWeapon* rifle = set->currentWeapon();
-    ASSERT_EQ(rifle->spec().name, "Rifle");
+    ASSERT_EQ(rifle->gun().name, "Rifle");
     input->fireHold = true;
     t.stepSeconds(0.45f);
     EXPECT_EQ(rifle->shotsFired(), 1);
