@@ -36,9 +36,9 @@ Application::Application(AppOptions options)
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
     m_input->attach(m_engine);
-    // Headless runs never touch a sound card; the engine keeps the playing state either way.
+    // Headless and offscreen runs never touch a sound card; the engine keeps the playing state either way.
     std::unique_ptr<AudioDevice> device;
-    if (m_options.headless)
+    if (m_options.headless || m_options.offscreen)
         device = std::make_unique<NullAudioDevice>();
     else
         device = AudioDevice::open();
