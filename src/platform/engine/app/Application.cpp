@@ -96,13 +96,14 @@ int Application::run() {
     m_prefs->open(m_paths.prefsFile());
     PrefStore::setActive(m_prefs.get());
 
-    for (auto& fn : m_startup) fn(*this);
-    // Render and sound come up before the first scene, so its renderers sign in.
+    // Render and sound come up before the start-up hooks and the first
+    // scene, so whatever they build signs in with the renderer.
     GameRunner runner(*this);
     if (int failed = runner.start()) {
         Log::closeFile();
         return failed;
     }
+    for (auto& fn : m_startup) fn(*this);
     if (!m_options.scene.empty()) {
         if (!m_engine.scenes().loadSceneNow(m_options.scene)) {
             std::cerr << "redmesa: no scene named '" << m_options.scene << "'\n";
