@@ -130,6 +130,16 @@ void prop(std::array<MeshBuilder, SurfaceCount>& b, Surface s, const MapPieceDat
 void lamp(Scene& scene, GameObject* root, std::array<MeshBuilder, SurfaceCount>& b, const MapPieceData& d, const Mat4& at) {
     b[Glow].sphere(at * trs(Vec3(0.0f), Vec3(0.0f), Vec3(0.3f)), hexColor(0xffd890), 4, 8);
     b[Metal].box(at * trs(Vec3(0, 0.2f, 0), Vec3(0.0f), Vec3(0.34f, 0.06f, 0.34f)), A::iron());
+    const float height = at[3].y;
+    if (named(d.name, "Chandelier") || named(d.name, "Fire")) {
+        // Hangs from the rafters (or is the campfire's glow): a ring of candles.
+        if (named(d.name, "Chandelier"))
+            b[Metal].cylinder(at * trs(Vec3(0, 0.05f, 0), Vec3(0.0f), Vec3(1.2f, 0.06f, 1.2f)), A::iron(), 12, 1.0f, false);
+    } else if (height > 0.8f) {
+        // A lamp post beside the lamp, its arm reaching over.
+        b[Wood].box(at * trs(Vec3(-0.6f, 0.3f - height * 0.5f, 0), Vec3(0.0f), Vec3(0.16f, height + 0.6f, 0.16f)), A::timberDark());
+        b[Wood].box(at * trs(Vec3(-0.3f, 0.45f, 0), Vec3(0.0f), Vec3(0.7f, 0.08f, 0.08f)), A::timberDark());
+    }
     GameObject* o = scene.createObject(d.name.empty() ? "Lamp" : d.name + "Light", root);
     o->transform().setLocalPosition(Vec3(at[3]));
     Light* l = o->addComponent<Light>(LightType::Point);
