@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -182,6 +183,24 @@ void Application::addBuiltinCommands() {
         int n = 0;
         if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return "frames expects one whole number >= 0";
         c.app.runFrames(n);
+        return {};
+    });
+    // Runs frames until the object at PATH is shown, for at most SECONDS
+    // (60 unless given) of frame time.
+    m_commands.add("waitfor", "waitfor PATH [SECONDS]", [](ScriptContext& c, const Args& a) -> std::string {
+        float limit = 60.0f;
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0)))
+            return "waitfor expects an object path and at most a number of seconds";
+        const float dt = std::max(c.app.options().dt, 1e-4f);
+        auto shown = [&] {
+            GameObject* o = c.app.engine().find(a[0]);
+            return o && o->activeInHierarchy();
+        };
+        for (long long frames = 0; !shown(); ++frames) {
+            if (c.app.quitRequested()) return "'" + a[0] + "' was not shown before the run ended";
+            if (float(frames) * dt > limit) return fmt::format("'{}' was not shown within {} s", a[0], limit);
+            c.app.frame();
+        }
         return {};
     });
     m_commands.add("tap", "tap PATH", [](ScriptContext& c, const Args& a) -> std::string {
