@@ -205,8 +205,10 @@ GameObject* MapArt::surroundings(Scene& scene, GameObject* parent, const MapData
         // A scree slope at the foot.
         rock.cylinder(at * trs(Vec3(0, h * 0.12f, 0), Vec3(0.0f), Vec3(w * 1.15f, h * 0.24f, w * 0.6f)), bands[i % 3] * 0.9f, 10, 0.75f);
     }
-    A::attach(*root, "Plain", sand.build(), A::sand(), true, A::kLayerBigPlanes)->setCastShadows(false);
-    A::attach(*root, "Scrub", scrub.build(), A::paint(), true, A::kLayerProps);
-    A::attach(*root, "Mesas", rock.build(), A::rock(), true, A::kLayerBigPlanes)->setCastShadows(false);
+    // One mesh each, so nothing to batch; left out of the static set, whose
+    // bounds stay the playable map's.
+    A::attach(*root, "Plain", sand.build(), A::sand(), false, A::kLayerBigPlanes)->setCastShadows(false);
+    A::attach(*root, "Scrub", scrub.build(), A::paint(), false, A::kLayerProps);
+    A::attach(*root, "Mesas", rock.build(), A::rock(), false, A::kLayerBigPlanes)->setCastShadows(false);
     return root;
 }
