@@ -96,6 +96,7 @@ void Camera::sync() {
     d.layerCullDistances = m_layerCull;
     d.viewport = rect;
     d.world = worldView;
+    d.overUi = drawOverUi;
     m_system->server().updateCamera(m_handle, d);
 }
 
@@ -103,6 +104,7 @@ void Camera::describe(Describer& d) const {
     d.field("fieldOfView", fieldOfView);
     d.field("depth", depth);
     d.field("farClipPlane", farClipPlane);
+    if (drawOverUi) d.field("drawOverUi", true);
     d.field("imageEffects", int(imageEffects().size()));
 }
 

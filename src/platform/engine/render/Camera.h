@@ -8,6 +8,14 @@
 //
 // Components add themselves to the camera's image chain with
 // addImageEffect; their onRenderImage runs each frame, in the order added.
+//
+// A camera with drawOverUi is drawn after the UI, straight onto the window
+// inside its rect: a 3D model shown in a menu box, in front of the panel
+// it sits on. Give it clear flags DepthOnly (the UI shows through where
+// nothing is drawn), its own layer in its mask and worldView false. Such
+// cameras keep their depth order among themselves, take no image effects
+// and draw over every UI element, dialogs included: whoever owns one turns
+// it off while something should cover it.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -30,6 +38,7 @@ public:
     uint32_t cullingMask = 0xffffffffu;
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport
     bool worldView = true;               // false for overlays such as the weapon camera
+    bool drawOverUi = false;             // drawn after the UI, over it (see above)
 
     ~Camera() override;
 

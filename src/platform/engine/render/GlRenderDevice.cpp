@@ -378,13 +378,25 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
 }
 
+GlRenderDevice::Region GlRenderDevice::sceneRegion(const Vec4& viewport) const {
+    Region r;
+    r.x = int(viewport.x * float(m_sceneW));
+    r.y = int(viewport.y * float(m_sceneH));
+    r.w = std::max(1, int(viewport.z * float(m_sceneW)));
+    r.h = std::max(1, int(viewport.w * float(m_sceneH)));
+    return r;
+}
+
 void GlRenderDevice::renderView(const ViewData& view) {
+    if (view.overUi) {
+        renderOverUi(view);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
-    int x = int(view.viewport.x * float(m_sceneW)), y = int(view.viewport.y * float(m_sceneH));
-    int w = std::max(1, int(view.viewport.z * float(m_sceneW))), h = std::max(1, int(view.viewport.w * float(m_sceneH)));
-    glViewport(x, y, w, h);
+    const Region r = sceneRegion(view.viewport);
+    glViewport(r.x, r.y, r.w, r.h);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    glScissor(r.x, r.y, r.w, r.h);
     glDepthMask(GL_TRUE);
     switch (view.clear) {
     case ClearFlags::SolidColor:
@@ -395,6 +407,64 @@ void GlRenderDevice::renderView(const ViewData& view) {
     case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearFlags::Nothing: break;
     }
+    drawView(view);
+}
+
+// The window may have no depth buffer (the minimal context has none), so
+// the view is drawn in the spare scene target, cleared see-through, and
+// laid over the window as a premultiplied picture.
+void GlRenderDevice::renderOverUi(const ViewData& view) {
+    compose();
+    const Target& spare = m_scene[1 - m_current];
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : spare.fbo);
+    const Region r = sceneRegion(view.viewport);
+    glViewport(r.x, r.y, r.w, r.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.w, r.h);
+    glDepthMask(GL_TRUE);
+    if (view.clear == ClearFlags::SolidColor)
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+    else
+        glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawView(view);
+    if (m_msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, spare.fbo);
+        glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_setup.width, m_setup.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_ui.id);
+    glUniform2f(m_ui.loc("uScreen"), float(m_setup.width), float(m_setup.height));
+    glUniform1i(m_ui.loc("uTexture"), 0);
+    glUniform1i(m_ui.loc("uAlphaTexture"), 0);
+    const Vec2 window{float(m_setup.width), float(m_setup.height)}, scene{float(m_sceneW), float(m_sceneH)};
+    const Vec2 p0 = Vec2(view.viewport.x, view.viewport.y) * window;
+    const Vec2 p1 = p0 + Vec2(view.viewport.z, view.viewport.w) * window;
+    const Vec2 uv0 = Vec2(float(r.x), float(r.y)) / scene, uv1 = Vec2(float(r.x + r.w), float(r.y + r.h)) / scene;
+    const UiVertex quad[4] = {{p0, uv0}, {Vec2(p1.x, p0.y), Vec2(uv1.x, uv0.y)}, {p1, uv1}, {Vec2(p0.x, p1.y), Vec2(uv0.x, uv1.y)}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof quad), quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof indices), indices, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, spare.color);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    m_stats.drawCalls++;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+// Sky and draw list into the bound target, its viewport and scissor set and cleared.
+void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
     if (view.clear == ClearFlags::Skybox) {

@@ -6,7 +6,9 @@
 //
 // The world is drawn into a target at the preset's render scale (with
 // multisampling when asked), run through the image chain, stretched onto
-// the window, and the UI is drawn over it at full resolution.
+// the window, and the UI is drawn over it at full resolution. Views marked
+// overUi come after the UI: drawn in the spare target (multisampled when
+// the world is) and laid over the window inside their viewport.
 
 #include "platform/engine/render/RenderDevice.h"
 
@@ -55,6 +57,9 @@ private:
     struct Target {
         unsigned fbo = 0, color = 0, depth = 0;
     };
+    struct Region {
+        int x = 0, y = 0, w = 1, h = 1;  // scene-target pixels
+    };
 
     std::string m_renderer;
     Program m_lit, m_shadow, m_sky, m_post, m_ui;
@@ -83,6 +88,9 @@ private:
     void freeTargets();
     void resolve();
     void compose();
+    Region sceneRegion(const Vec4& viewport) const;
+    void drawView(const ViewData& view);
+    void renderOverUi(const ViewData& view);
     void uploadInstances(const std::vector<InstanceData>& instances);
     void bindInstances(uint32_t firstInstance);
     void fillMesh(GlMesh& m, const Mesh& mesh);

@@ -32,6 +32,7 @@ void NullRenderDevice::beginFrame(const FrameSetup& setup) {
     m_setup = setup;
     m_building.clear();
     m_passesBuilding.clear();
+    m_callsBuilding.clear();
     m_shadow = {};
     m_ui.clear();
     m_counting = {};
@@ -39,11 +40,13 @@ void NullRenderDevice::beginFrame(const FrameSetup& setup) {
 
 void NullRenderDevice::renderShadow(const ShadowView& shadow) {
     m_shadow = shadow;
+    m_callsBuilding.push_back(Call::Shadow);
     m_counting.shadowDrawCalls += int(shadow.draws.size());
 }
 
 void NullRenderDevice::renderView(const ViewData& view) {
     m_building.push_back(view);
+    m_callsBuilding.push_back(Call::View);
     m_counting.views++;
     m_counting.worldDrawCalls += int(view.draws.size()) + (view.clear == ClearFlags::Skybox ? 1 : 0);
     for (const DrawCommand& c : view.draws) m_counting.triangles += (long long)c.triangles * c.instanceCount;
@@ -54,6 +57,7 @@ ImagePass NullRenderDevice::beginImagePass() {
     p.width = int(float(m_setup.width) * m_setup.renderScale);
     p.height = int(float(m_setup.height) * m_setup.renderScale);
     p.device = this;
+    m_callsBuilding.push_back(Call::ImagePass);
     return p;
 }
 
@@ -66,6 +70,7 @@ void NullRenderDevice::endImagePass(const ImagePass&) {}
 
 void NullRenderDevice::drawUi(const UiBatch& batch) {
     m_ui = batch;
+    m_callsBuilding.push_back(Call::Ui);
     m_counting.uiDrawCalls += int(batch.commands.size());
 }
 
@@ -74,6 +79,8 @@ void NullRenderDevice::endFrame() {
     m_building.clear();
     m_passes = std::move(m_passesBuilding);
     m_passesBuilding.clear();
+    m_calls = std::move(m_callsBuilding);
+    m_callsBuilding.clear();
     m_counting.drawCalls += m_counting.worldDrawCalls + m_counting.shadowDrawCalls + m_counting.uiDrawCalls;
     m_stats = m_counting;
     ++m_frames;

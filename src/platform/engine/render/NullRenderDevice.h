@@ -31,8 +31,12 @@ public:
     void endFrame() override;
     bool readPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
 
+    // What a frame asked of the device, in the order asked.
+    enum class Call { Shadow, View, ImagePass, Ui };
+
     // The last finished frame.
     const FrameSetup& setup() const { return m_setup; }
+    const std::vector<Call>& calls() const { return m_calls; }
     const std::vector<ViewData>& views() const { return m_views; }
     const ShadowView& shadow() const { return m_shadow; }
     const UiBatch& ui() const { return m_ui; }
@@ -53,6 +57,7 @@ private:
     ShadowView m_shadow;
     UiBatch m_ui;
     std::vector<const Material*> m_passes, m_passesBuilding;
+    std::vector<Call> m_calls, m_callsBuilding;
     FrameStats m_counting;
     int m_frames = 0;
 };

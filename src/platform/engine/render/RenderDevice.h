@@ -4,7 +4,7 @@
 //
 //   beginFrame, renderShadow, renderView... (depth order),
 //   beginImagePass/blit/endImagePass... (the full-screen chain),
-//   drawUi, endFrame
+//   drawUi, renderView... (the views marked overUi), endFrame
 //
 // GlRenderDevice draws with OpenGL 3.3 core; NullRenderDevice records the
 // lists so tests and --headless runs need no display.

@@ -48,6 +48,9 @@ struct ViewData {
     ClearFlags clear = ClearFlags::Skybox;
     Rgba clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     float nearPlane = 0.1f, farPlane = 1000.0f;
+    // Drawn after the UI, onto the window: over the UI where it draws,
+    // the UI showing through where it clears only depth.
+    bool overUi = false;
 
     SkyData sky;
     Vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the way the light travels

@@ -227,6 +227,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     view.eye = cam.position;
     view.viewport = cam.viewport;
     view.clear = cam.clear;
+    view.overUi = cam.overUi;
     view.clearColor = cam.background;
     view.nearPlane = std::max(cam.nearPlane, 0.01f);
     view.farPlane = std::max(cam.world ? std::min(cam.farPlane, q.drawDistance) : cam.farPlane, view.nearPlane + 0.1f);
@@ -458,9 +459,12 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
 
     device.beginFrame({width, height, q.renderScale, q.msaa});
     if (shadow.size > 0) device.renderShadow(shadow);
-    for (const ViewData& v : views) device.renderView(v);
+    for (const ViewData& v : views)
+        if (!v.overUi) device.renderView(v);
     if (imagePasses) imagePasses(device);
     if (ui) device.drawUi(*ui);
+    for (const ViewData& v : views)
+        if (v.overUi) device.renderView(v);
     device.endFrame();
     return device.stats();
 }

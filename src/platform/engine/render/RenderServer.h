@@ -10,7 +10,8 @@
 // one instanced call, picks the sun and the nearest point lights, fits the
 // sun's shadow map around the first world camera, and hands the lists to a
 // RenderDevice. World cameras end at the preset's draw distance, where the
-// fog is full.
+// fog is full. Cameras marked overUi are drawn after the UI, in their own
+// depth order.
 
 #include "platform/engine/render/HandlePool.h"
 #include "platform/engine/render/Material.h"
@@ -52,6 +53,7 @@ struct CameraDesc {
     LayerDistances layerCullDistances{};  // 0 = the far plane
     Vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
     bool world = true;  // ends at the draw distance, fogged, focus of the shadow map
+    bool overUi = false;  // drawn after the UI, straight onto the window
     bool enabled = true;
 };
 
@@ -128,7 +130,8 @@ public:
     const QualityPreset& preset() const { return QualityPreset::at(m_quality); }
 
     // Draws one frame of `width` x `height` window pixels. `imagePasses`
-    // runs the full-screen chain; `ui` is drawn over everything.
+    // runs the full-screen chain; `ui` is drawn over everything but the
+    // overUi cameras, which come last.
     FrameStats render(RenderDevice& device, int width, int height,
                       const std::function<void(RenderDevice&)>& imagePasses = {}, const UiBatch* ui = nullptr);
     // Frees everything uploaded to the device (call before it goes).

@@ -60,12 +60,14 @@ void RenderSystem::blit(const ImagePass& pass, const Material* material) {
 void RenderSystem::runImagePasses(RenderDevice& device) {
     std::vector<Camera*> order = m_cameras;
     std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* cam : order)
+    for (Camera* cam : order) {
+        if (cam->drawOverUi) continue;  // drawn after the chain, onto the window
         for (Component* effect : cam->imageEffects()) {
             ImagePass pass = device.beginImagePass();
             effect->onRenderImage(pass);
             device.endImagePass(pass);
         }
+    }
 }
 
 void RenderSystem::onRender(Engine&) {
