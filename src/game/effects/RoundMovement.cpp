@@ -10,7 +10,7 @@ void RoundMovement::update() {
     rm::GameObject* r = PorS ? secondary.get() : primary.get();
     if (m) {
         rm::Quat from = m->transform().rotation();
-        rm::Quat to = from * rm::angleAxis(-1.5f, rm::kForward);
+        rm::Quat to = from * rm::angleAxis(-1.5f, axis);
         float t = std::clamp(smooth * engine().time().deltaTime(), 0.0f, 1.0f);
         m->transform().setRotation(glm::slerp(from, to, t));
     }

@@ -12,6 +12,7 @@ namespace {
 
 struct Parts {
     MeshBuilder metal, wood, skin;
+    bool hands = true;
 };
 
 const Rgba kBlued = hexColor(0x2c2e34), kWalnut = hexColor(0x6a3a1e), kSleeve = hexColor(0x6a4a30);
@@ -22,12 +23,14 @@ void barrel(MeshBuilder& b, float x, float y, float z0, float len, float r, cons
 }
 
 void rightHand(Parts& p, const Vec3& grip) {
+    if (!p.hands) return;
     p.skin.box(trs(grip + Vec3(0.0f, -0.01f, -0.02f), Vec3(15, 0, 0), Vec3(0.075f, 0.09f, 0.1f)), hexColor(0xd8aa80));
     p.skin.box(trs(grip + Vec3(-0.03f, 0.02f, 0.03f), Vec3(0.0f), Vec3(0.03f, 0.025f, 0.06f)), hexColor(0xd0a078));
     p.wood.box(trs(grip + Vec3(0.02f, -0.06f, -0.15f), Vec3(25, 0, 0), Vec3(0.075f, 0.075f, 0.18f)), kSleeve);
 }
 
 void leftHand(Parts& p, const Vec3& at) {
+    if (!p.hands) return;
     p.skin.box(trs(at + Vec3(0, -0.035f, 0), Vec3(0, 0, 20), Vec3(0.085f, 0.07f, 0.11f)), hexColor(0xd8aa80));
     p.wood.box(trs(at + Vec3(-0.07f, -0.09f, -0.12f), Vec3(30, 25, 0), Vec3(0.075f, 0.075f, 0.22f)), kSleeve);
 }
@@ -55,10 +58,12 @@ std::string_view GunModels::name(GunKind kind) {
     return names[std::min(size_t(kind), size_t(GunKind::Count) - 1)];
 }
 
-GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind) {
+GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind, int layer, bool hands) {
+    if (layer < 0) layer = A::kLayerWeapon;
     GameObject* root = scene.createObject(std::string(name(kind)), parent);
-    root->setLayer(A::kLayerWeapon);
+    root->setLayer(layer);
     Parts p;
+    p.hands = hands;
     std::vector<Vec3> muzzles;
     switch (kind) {
     case GunKind::LeverRifle:
@@ -132,12 +137,12 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind) {
         break;
     case GunKind::Count: break;
     }
-    A::attach(*root, "Metal", p.metal.build(), A::metal(), false, A::kLayerWeapon)->setCastShadows(false);
-    A::attach(*root, "Wood", p.wood.build(), A::paint(), false, A::kLayerWeapon)->setCastShadows(false);
-    A::attach(*root, "Hands", p.skin.build(), A::skin(), false, A::kLayerWeapon)->setCastShadows(false);
+    A::attach(*root, "Metal", p.metal.build(), A::metal(), false, layer)->setCastShadows(false);
+    A::attach(*root, "Wood", p.wood.build(), A::paint(), false, layer)->setCastShadows(false);
+    if (hands) A::attach(*root, "Hands", p.skin.build(), A::skin(), false, layer)->setCastShadows(false);
     for (size_t i = 0; i < muzzles.size(); ++i) {
         GameObject* m = scene.createObject(i == 0 ? "Muzzle" : "Muzzle" + std::to_string(i + 1), root);
-        m->setLayer(A::kLayerWeapon);
+        m->setLayer(layer);
         m->transform().setLocalPosition(muzzles[i]);
     }
     return root;

@@ -4,7 +4,7 @@
 // double-barrel, revolver, a pair of revolvers, sawn-off. Built in the
 // gun's own space (+Z down the barrel, origin at the right hand's grip) on
 // the weapon layer, with a "Muzzle" child at each barrel's end for flashes
-// and smoke.
+// and smoke. A shop shows them on a layer of its own and without hands.
 
 #include <optional>
 #include <string_view>
@@ -18,7 +18,9 @@ enum class GunKind { LeverRifle, BoltRifle, ScopedRifle, PumpShotgun, DoubleBarr
 
 struct GunModels {
     static std::string_view name(GunKind kind);
-    static rm::GameObject* build(rm::Scene& scene, rm::GameObject* parent, GunKind kind);
+    // `layer` < 0: the weapon layer.
+    static rm::GameObject* build(rm::Scene& scene, rm::GameObject* parent, GunKind kind, int layer = -1,
+                                 bool hands = true);
     // The model for a gun's "roster" in data/guns.json; none for melee.
     static std::optional<GunKind> forRoster(std::string_view roster);
     // A star of flame at a muzzle (additive, on the weapon layer); `layer`

@@ -16,7 +16,10 @@
 #include "game/frontend/WeaponStatus.h"
 #include "game/missions/LevelLoader.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/ShopTurntable.h"
+#include "game/scenes/WesternArt.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/Engine.h"
@@ -25,6 +28,9 @@
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/input/BindingTable.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
@@ -137,15 +143,79 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
     return p;
 }
 
+// The gun's model on a turntable under its display object, so it shows and
+// hides with it, seen by a camera of its own that is drawn over the panel
+// inside the box. The model is scaled so that its turning circle fills the
+// box whatever its length, side-on at rest, barrel to the right.
+void turntable(Menu& m, GameObject* display, rm::RectTransform* box, GunKind kind) {
+    constexpr float kDistance = 6.0f, kPitch = 14.0f, kHalfWidth = 1.22f;  // in turning-circle radii
+    const rm::Vec2 boxSize = box->sizeDelta;
+    rm::Scene& s = *m.scene;
+    GameObject* rig = s.createObject("Turntable", display);
+    GameObject* pivot = s.createObject("Pivot", rig);
+    auto* turn = pivot->addComponent<RoundMovement>();
+    turn->primary = pivot;
+    turn->axis = rm::kUp;
+    turn->smooth = 12.0f;  // 18 degrees a second: once round in 20 s
+    GameObject* gun = GunModels::build(s, pivot, kind, WesternArt::kLayerShop, false);
+    rm::Bounds bounds;
+    for (rm::MeshRenderer* r : gun->getComponentsInChildren<rm::MeshRenderer>(true))
+        if (r->mesh()) bounds.expand(r->mesh()->bounds());
+    // Wide enough for its turning circle, low enough for its height (the
+    // circle tilts towards the viewer), whichever is tighter.
+    const rm::Vec3 half = bounds.valid() ? bounds.extents() : rm::Vec3(0.5f);
+    const float radius = std::max(std::hypot(half.x, half.z), 0.01f);
+    const float pitch = glm::radians(kPitch);
+    const float halfHeight = kHalfWidth * boxSize.y / boxSize.x;
+    const float scale = std::min(1.0f / radius, 0.85f * halfHeight / (half.y * std::cos(pitch) + radius * std::sin(pitch)));
+    const rm::Quat sideOn = rm::angleAxis(90.0f, rm::kUp);
+    gun->transform().setLocalRotation(sideOn);
+    gun->transform().setLocalScale(rm::Vec3(scale));
+    gun->transform().setLocalPosition(-(sideOn * (bounds.valid() ? bounds.center() : rm::Vec3(0.0f))) * scale);
+
+    GameObject* eye = s.createObject("Camera", rig);
+    eye->transform().setLocalPosition(rm::Vec3(0.0f, std::sin(pitch), -std::cos(pitch)) * kDistance);
+    eye->transform().setLocalRotation(rm::lookRotation(rm::Vec3(0.0f, -std::sin(pitch), std::cos(pitch))));
+    auto* cam = eye->addComponent<rm::Camera>();
+    cam->drawOverUi = true;
+    cam->clearFlags = rm::ClearFlags::DepthOnly;
+    cam->worldView = false;
+    cam->cullingMask = 1u << WesternArt::kLayerShop;
+    cam->fieldOfView = glm::degrees(2.0f * std::atan(halfHeight / kDistance));
+    cam->nearClipPlane = kDistance - 2.0f;
+    cam->farClipPlane = kDistance + 2.0f;
+    cam->setEnabled(false);  // until a frame has placed it over the box
+    auto* view = eye->addComponent<ShopTurntable>();
+    view->camera = cam;
+    view->box = box;
+
+    // A warm lamp over the viewer's left shoulder; the shop has no other light.
+    GameObject* lamp = s.createObject("Lamp", rig);
+    lamp->transform().setLocalRotation(rm::lookRotation(glm::normalize(rm::Vec3(0.45f, -0.6f, 0.65f))));
+    auto* light = lamp->addComponent<rm::Light>(rm::LightType::Directional);
+    light->color = rm::Vec3(1.0f, 0.9f, 0.76f);
+    light->intensity = 1.1f;
+}
+
 // One gun's display object: model on a turntable, name, buy and play buttons, price.
 GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool primary) {
     GameObject* o = MenuKit::element(parent, std::to_string(gun.id), {0, 0}, {1280, 720});
     o->getComponent<rm::RectTransform>()->stretchToParent();
-    rm::Image* model = MenuKit::image(o, "Model", {0, 80}, {420, 200}, MenuKit::kDarkTimber, primary ? "scope" : "crosshair");
+    const std::optional<GunKind> kind = GunModels::forRoster(gun.roster);
+    // Clear of the gun buttons and their highlight above and the name below.
+    rm::Image* model = MenuKit::image(o, "Model", {0, 66}, {420, 172}, MenuKit::kDarkTimber,
+                                      kind ? "" : primary ? "scope" : "crosshair");
     model->raycastTarget = false;
-    auto* turn = model->gameObject().addComponent<RoundMovement>();
-    turn->primary = &model->gameObject();
-    turn->PorS = true;
+    if (kind) {
+        // A pale cloth in a timber frame, so blued steel and walnut both stand out.
+        MenuKit::image(&model->gameObject(), "Cloth", {0, 0}, {404, 156}, rm::Color(0.80f, 0.70f, 0.53f, 1.0f))
+            ->raycastTarget = false;
+        turntable(m, o, model->gameObject().getComponent<rm::RectTransform>(), *kind);
+    } else {
+        auto* turn = model->gameObject().addComponent<RoundMovement>();
+        turn->primary = &model->gameObject();
+        turn->PorS = true;
+    }
     MenuKit::label(o, "Name", {0, -50}, {500, 50}, gun.name, 36.0f, true);
     auto* status = o->addComponent<WeaponStatus>();
     status->isPrimary = primary;

@@ -25,6 +25,8 @@ struct WesternArt {
     static constexpr int kLayerProps = 10;
     static constexpr int kLayerWalls = 11;
     static constexpr int kLayerBigPlanes = 12;
+    // (13 is the characters' hit layer.) The gun shop's turntable models: only the shop's camera draws them.
+    static constexpr int kLayerShop = 14;
 
     // Shared materials (white: the vertex colours carry the paint).
     static rm::MaterialPtr wood();

@@ -96,6 +96,18 @@ TEST(RoundMovementEffect, TurnsTheChosenObjectClockwiseAndHoldsTheOther) {
     EXPECT_TRUE(Turntable::atRest(s.secondary));
 }
 
+TEST(RoundMovementEffect, AModelOnATableTurnsAboutItsOwnUpAxis) {
+    Turntable s;
+    s.round->axis = kUp;
+    s.primary->transform().setEulerAngles({20, 0, 0});  // tipped towards the viewer
+    const Quat tipped = s.primary->transform().rotation();
+    s.t.stepSeconds(2.0f);
+    const Quat turn = glm::inverse(tipped) * s.primary->transform().rotation();
+    EXPECT_NEAR(glm::degrees(2.0f * std::atan2(turn.y, turn.w)), -9.0f, 0.05f);
+    EXPECT_NEAR(turn.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(turn.z, 0.0f, 1e-4f);
+}
+
 TEST(RoundMovementEffect, SwitchingSnapsTheOldOneBackToRest) {
     Turntable s;
     s.t.stepSeconds(1.0f);

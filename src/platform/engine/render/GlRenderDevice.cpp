@@ -126,6 +126,7 @@ GlRenderDevice::~GlRenderDevice() {
     }
     for (auto& [id, t] : m_textures) glDeleteTextures(1, &t);
     freeTargets();
+    freeOverlay();
     if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
     if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
     glDeleteBuffers(1, &m_instanceVbo);
@@ -378,13 +379,71 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
 }
 
-GlRenderDevice::Region GlRenderDevice::sceneRegion(const Vec4& viewport) const {
+GlRenderDevice::Region GlRenderDevice::region(const Vec4& viewport, int width, int height) {
     Region r;
-    r.x = int(viewport.x * float(m_sceneW));
-    r.y = int(viewport.y * float(m_sceneH));
-    r.w = std::max(1, int(viewport.z * float(m_sceneW)));
-    r.h = std::max(1, int(viewport.w * float(m_sceneH)));
+    r.x = int(viewport.x * float(width));
+    r.y = int(viewport.y * float(height));
+    r.w = std::max(1, int(viewport.z * float(width)));
+    r.h = std::max(1, int(viewport.w * float(height)));
     return r;
+}
+
+void GlRenderDevice::freeOverlay() {
+    for (unsigned* fbo : {&m_overlay.fbo, &m_overlayMsaaFbo})
+        if (*fbo) glDeleteFramebuffers(1, fbo);
+    if (m_overlay.color) glDeleteTextures(1, &m_overlay.color);
+    for (unsigned* rb : {&m_overlay.depth, &m_overlayMsaaColor, &m_overlayMsaaDepth})
+        if (*rb) glDeleteRenderbuffers(1, rb);
+    m_overlay = {};
+    m_overlayMsaaFbo = m_overlayMsaaColor = m_overlayMsaaDepth = 0;
+    m_overlayW = m_overlayH = 0;
+}
+
+// At the window's resolution, whatever the preset's render scale, so a
+// model sits as sharp as the UI around it; four samples when the driver
+// has them, for thin barrels.
+void GlRenderDevice::ensureOverlay() {
+    const int w = std::max(1, m_setup.width), h = std::max(1, m_setup.height);
+    if (m_overlay.fbo && w == m_overlayW && h == m_overlayH) return;
+    freeOverlay();
+    m_overlayW = w;
+    m_overlayH = h;
+    glGenFramebuffers(1, &m_overlay.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_overlay.fbo);
+    glGenTextures(1, &m_overlay.color);
+    glBindTexture(GL_TEXTURE_2D, m_overlay.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_overlay.color, 0);
+    glGenRenderbuffers(1, &m_overlay.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_overlay.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_overlay.depth);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(4, int(maxSamples));
+    if (samples > 1) {
+        glGenFramebuffers(1, &m_overlayMsaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_overlayMsaaFbo);
+        glGenRenderbuffers(1, &m_overlayMsaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_overlayMsaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_overlayMsaaColor);
+        glGenRenderbuffers(1, &m_overlayMsaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_overlayMsaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_overlayMsaaDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &m_overlayMsaaFbo);
+            glDeleteRenderbuffers(1, &m_overlayMsaaColor);
+            glDeleteRenderbuffers(1, &m_overlayMsaaDepth);
+            m_overlayMsaaFbo = m_overlayMsaaColor = m_overlayMsaaDepth = 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderDevice::renderView(const ViewData& view) {
@@ -393,7 +452,7 @@ void GlRenderDevice::renderView(const ViewData& view) {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
-    const Region r = sceneRegion(view.viewport);
+    const Region r = region(view.viewport, m_sceneW, m_sceneH);
     glViewport(r.x, r.y, r.w, r.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.w, r.h);
@@ -411,13 +470,13 @@ void GlRenderDevice::renderView(const ViewData& view) {
 }
 
 // The window may have no depth buffer (the minimal context has none), so
-// the view is drawn in the spare scene target, cleared see-through, and
-// laid over the window as a premultiplied picture.
+// the view is drawn in a target of its own, cleared see-through, and laid
+// over the window as a premultiplied picture.
 void GlRenderDevice::renderOverUi(const ViewData& view) {
     compose();
-    const Target& spare = m_scene[1 - m_current];
-    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : spare.fbo);
-    const Region r = sceneRegion(view.viewport);
+    ensureOverlay();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_overlayMsaaFbo ? m_overlayMsaaFbo : m_overlay.fbo);
+    const Region r = region(view.viewport, m_overlayW, m_overlayH);
     glViewport(r.x, r.y, r.w, r.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.w, r.h);
@@ -428,9 +487,9 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
         glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawView(view);
-    if (m_msaaFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, spare.fbo);
+    if (m_overlayMsaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_overlayMsaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_overlay.fbo);
         glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
@@ -444,10 +503,9 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
     glUniform2f(m_ui.loc("uScreen"), float(m_setup.width), float(m_setup.height));
     glUniform1i(m_ui.loc("uTexture"), 0);
     glUniform1i(m_ui.loc("uAlphaTexture"), 0);
-    const Vec2 window{float(m_setup.width), float(m_setup.height)}, scene{float(m_sceneW), float(m_sceneH)};
-    const Vec2 p0 = Vec2(view.viewport.x, view.viewport.y) * window;
-    const Vec2 p1 = p0 + Vec2(view.viewport.z, view.viewport.w) * window;
-    const Vec2 uv0 = Vec2(float(r.x), float(r.y)) / scene, uv1 = Vec2(float(r.x + r.w), float(r.y + r.h)) / scene;
+    const Vec2 size{float(m_overlayW), float(m_overlayH)};
+    const Vec2 p0{float(r.x), float(r.y)}, p1{float(r.x + r.w), float(r.y + r.h)};
+    const Vec2 uv0 = p0 / size, uv1 = p1 / size;
     const UiVertex quad[4] = {{p0, uv0}, {Vec2(p1.x, p0.y), Vec2(uv1.x, uv0.y)}, {p1, uv1}, {Vec2(p0.x, p1.y), Vec2(uv0.x, uv1.y)}};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     glBindVertexArray(m_uiVao);
@@ -456,7 +514,7 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof indices), indices, GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, spare.color);
+    glBindTexture(GL_TEXTURE_2D, m_overlay.color);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     m_stats.drawCalls++;
     glBindVertexArray(0);

@@ -7,8 +7,9 @@
 // The world is drawn into a target at the preset's render scale (with
 // multisampling when asked), run through the image chain, stretched onto
 // the window, and the UI is drawn over it at full resolution. Views marked
-// overUi come after the UI: drawn in the spare target (multisampled when
-// the world is) and laid over the window inside their viewport.
+// overUi come after the UI: drawn at the window's resolution in a target
+// of their own (multisampled where the driver can) and laid over the
+// window inside their viewport.
 
 #include "platform/engine/render/RenderDevice.h"
 
@@ -58,7 +59,7 @@ private:
         unsigned fbo = 0, color = 0, depth = 0;
     };
     struct Region {
-        int x = 0, y = 0, w = 1, h = 1;  // scene-target pixels
+        int x = 0, y = 0, w = 1, h = 1;  // pixels of a target
     };
 
     std::string m_renderer;
@@ -79,6 +80,9 @@ private:
     unsigned m_shadowFbo = 0, m_shadowTex = 0;
     int m_shadowSize = 0;
     bool m_shadowReady = false;
+    Target m_overlay;  // the views over the UI, at window resolution
+    unsigned m_overlayMsaaFbo = 0, m_overlayMsaaColor = 0, m_overlayMsaaDepth = 0;
+    int m_overlayW = 0, m_overlayH = 0;
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
@@ -88,7 +92,9 @@ private:
     void freeTargets();
     void resolve();
     void compose();
-    Region sceneRegion(const Vec4& viewport) const;
+    static Region region(const Vec4& viewport, int width, int height);
+    void ensureOverlay();
+    void freeOverlay();
     void drawView(const ViewData& view);
     void renderOverUi(const ViewData& view);
     void uploadInstances(const std::vector<InstanceData>& instances);
