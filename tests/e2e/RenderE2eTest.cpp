@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,57 @@ TEST_F(RenderE2e, EveryGunLiesOnTheTable) {
                                   [](int r, int g, int b) { return r < 90 && g < 90 && b < 100 && std::abs(r - b) < 25; });
             EXPECT_GT(metal, 200) << "slot " << col << "," << row;
         }
+}
+
+// Through the menu to the gun shop: the gun on show is drawn over the
+// panel inside its box, lit, and a moment later it has turned; the panel
+// around the box stays as it was.
+TEST_F(RenderE2e, TheGunShopShowsTheGunTurningInItsBox) {
+    const std::string first = (dir / "shop1.png").string(), later = (dir / "shop2.png").string();
+    Result r = launch("--offscreen --width 1280 --height 720",
+                      "waitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\nwait 0.5\n"
+                      "screenshot " + first + "\nwait 2\nscreenshot " + later + "\nquit\n",
+                      dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Picture a, b;
+    ASSERT_TRUE(a.load(first));
+    ASSERT_TRUE(b.load(later));
+    ASSERT_EQ(a.width, 1280);
+    ASSERT_EQ(b.width, 1280);
+    // The cloth inside the box's timber frame (canvas units match pixels at 1280 x 720).
+    const int x0 = 440, y0 = 218, x1 = 840, y1 = 370;
+    auto cloth = [](int r, int g, int b) { return std::abs(r - 204) + std::abs(g - 178) + std::abs(b - 135) < 30; };
+    auto metal = [](int r, int g, int b) { return r < 90 && g < 90 && b < 100; };
+    auto walnut = [](int r, int g, int b) { return r > g + 30 && g > b && r < 190; };
+    for (const Picture* p : {&a, &b}) {
+        EXPECT_GT(p->count(x0, y0, x1, y1, cloth), 30000) << "the model leaves most of the cloth showing";
+        EXPECT_GT(p->count(x0, y0, x1, y1, metal), 300) << "blued steel";
+        EXPECT_GT(p->count(x0, y0, x1, y1, walnut), 1500) << "a walnut stock";
+        // Lit: the faces of the stock catch the lamp differently.
+        int lo = 255, hi = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* px = &p->rgba[(size_t(y) * size_t(p->width) + size_t(x)) * 4];
+                if (!walnut(px[0], px[1], px[2])) continue;
+                lo = std::min(lo, int(px[0]));
+                hi = std::max(hi, int(px[0]));
+            }
+        EXPECT_GT(hi - lo, 40) << "flat colour: the model is unlit";
+        // Nothing of it outside the box: parchment between the frame and the name.
+        EXPECT_EQ(p->count(430, 381, 850, 388, [&](int r, int g, int b) { return metal(r, g, b) || walnut(r, g, b); }), 0);
+    }
+    // It turned in between, and only inside the box.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const size_t i = (size_t(y) * size_t(a.width) + size_t(x)) * 4;
+            const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                          std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+            if (d < 30) continue;
+            (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
