@@ -42,12 +42,12 @@ Camera* Camera::main(Engine& engine) {
         for (Camera* c : rs->cameras())
             if (c->gameObject().compareTag("MainCamera")) return c;
         for (Camera* c : rs->cameras())
-            if (!best || c->depth < best->depth) best = c;
+            if (!c->drawOverUi && (!best || c->depth < best->depth)) best = c;
         return best;
     }
     for (Camera* c : engine.findObjectsOfType<Camera>()) {
         if (c->gameObject().compareTag("MainCamera")) return c;
-        if (!best || c->depth < best->depth) best = c;
+        if (!c->drawOverUi && (!best || c->depth < best->depth)) best = c;
     }
     return best;
 }

@@ -50,7 +50,8 @@ public:
     // Live effects, in order.
     std::vector<Component*> imageEffects() const;
 
-    // The camera tagged "MainCamera", else the enabled one of lowest depth.
+    // The camera tagged "MainCamera", else the enabled one of lowest depth
+    // that is not drawn over the UI.
     static Camera* main(Engine& engine);
 
     // World to clip space for a screen of this aspect.

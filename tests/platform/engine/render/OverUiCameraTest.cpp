@@ -102,7 +102,7 @@ TEST_F(OverUiCamera, TheComponentsFlagMovesItsViewAfterTheUiFrameByFrame) {
     Camera* main = eye->addComponent<Camera>();
     GameObject* boxEye = object("BoxEye");
     Camera* box = boxEye->addComponent<Camera>();
-    box->depth = 5;
+    box->depth = -5;
     box->clearFlags = ClearFlags::DepthOnly;
     box->worldView = false;
     box->drawOverUi = true;
@@ -117,6 +117,7 @@ TEST_F(OverUiCamera, TheComponentsFlagMovesItsViewAfterTheUiFrameByFrame) {
     EXPECT_TRUE(device->views()[1].overUi);
     EXPECT_EQ(device->views()[1].viewport, box->rect);
     EXPECT_EQ(effects, 0) << "the image chain works on the world's picture, which this camera is not part of";
+    EXPECT_EQ(Camera::main(te.engine()), main) << "a box in a menu is never the main view, whatever its depth";
 
     // The rect and the flag are read every frame.
     box->rect = Vec4(0.1f, 0.2f, 0.3f, 0.4f);
