@@ -19,12 +19,14 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/NullRenderDevice.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,32 @@ TEST_F(GameplayArt, TheViewFollowsTheAimHidesTheGunBehindAScopeAndFlashesOnEachS
     input->zoomHold = false;
     te.stepSeconds(1.0f);
     EXPECT_TRUE(view->weaponCamera->activeSelf());
+}
+
+TEST_F(GameplayArt, ShotsRaiseBloodFromPeopleAndDustFromTheGround) {
+    play();
+    FpsPlayer* p = player();
+    ASSERT_TRUE(p);
+    auto* hits = p->gameObject().getComponent<WeaponHitHandler>();
+    ASSERT_TRUE(hits);
+    const Vec3 eye = p->viewObject()->transform().position();
+    ASSERT_TRUE(hits->fireRay(eye, Vec3(0.0f, -1.0f, 0.0f), 10.0f, 0.0f, 0.0f));
+    GameObject* dust = te->find("ImpactDust");
+    ASSERT_TRUE(dust);
+    ASSERT_TRUE(dust->getComponent<ParticleSystem>());
+    EXPECT_GT(dust->getComponent<ParticleSystem>()->aliveCount(), 0);
+
+    // At each enemy in turn until one is in the open.
+    Level* level = LevelsController::instence->level();
+    GameObject* blood = nullptr;
+    for (CharacterDamage* c : level->gameObject().getComponentsInChildren<CharacterDamage>()) {
+        if (c->isFriendly || blood) continue;
+        const Vec3 body = c->gameObject().findChild("Body")->transform().position();
+        hits->fireRay(eye, glm::normalize(body - eye), 300.0f, 0.0f, 0.0f);
+        blood = te->find("ImpactBlood");
+    }
+    ASSERT_TRUE(blood) << "no enemy in the open";
+    EXPECT_GT(blood->getComponent<ParticleSystem>()->aliveCount(), 0);
 }
 
 } // namespace
