@@ -7,6 +7,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/Level.h"
 #include "game/missions/UIController.h"
+#include "game/player/TouchControlsVisibility.h"
 #include "game/scenes/FigureMotion.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/PlayerView.h"
@@ -14,6 +15,7 @@
 #include "harness/TestEngine.h"
 #include "platform/engine/anim/FigureRig.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
@@ -28,6 +30,7 @@
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
+#include "platform/engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +55,13 @@ protected:
     std::unique_ptr<NavSystem> nav;
     NullRenderDevice* device = nullptr;
     std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<UiSystem> ui;
 
     void SetUp() override {
+        input = std::make_unique<InputSystem>();
+        input->attach(te.engine());
+        ui = std::make_unique<UiSystem>(te.engine());
         world.attach(te.engine());
         nav = std::make_unique<NavSystem>(te.engine());
         auto d = std::make_unique<NullRenderDevice>();
@@ -64,6 +72,9 @@ protected:
     void TearDown() override {
         te->scenes().unloadAll();
         render.reset();
+        ui.reset();
+        input->detach(te.engine());
+        input.reset();
         nav.reset();
         world.detach();
     }
@@ -206,6 +217,46 @@ TEST_F(GameplayArt, ShotsRaiseBloodFromPeopleAndDustFromTheGround) {
     }
     ASSERT_TRUE(blood) << "no enemy in the open";
     EXPECT_GT(blood->getComponent<ParticleSystem>()->aliveCount(), 0);
+}
+
+// Mouse play: the pointer is held while the level runs and let go for
+// every dialog; Esc pauses; a click on the view takes a freed pointer back;
+// with the on-screen controls in use it stays a finger.
+TEST_F(GameplayArt, ThePointerIsHeldWhileTheLevelRunsAndFreedForDialogs) {
+    ASSERT_TRUE(GameplayScene::choose(content(), 0, 0));
+    te.loadScene(GameplayScene::kName, [](SceneBuild& b) { GameplayScene::build(b, content()); },
+                 GameplayScene::kBuildIndex);
+    te.stepSeconds(0.2f);
+    UIController* hud = UIController::instence;
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(input->cursorCaptured()) << "the start dialog is up";
+    hud->OnCLickLevelStart();
+    te.stepSeconds(0.2f);
+    EXPECT_TRUE(input->cursorCaptured());
+
+    input->keyDown(Key::Escape);
+    te.step();
+    input->keyUp(Key::Escape);
+    te.step();
+    EXPECT_TRUE(hud->pauseDialog->activeSelf());
+    EXPECT_FALSE(input->cursorCaptured());
+    hud->OnCLickUnPause();
+    te.stepSeconds(0.1f);
+    EXPECT_TRUE(input->cursorCaptured());
+
+    input->setCursorCaptured(false);  // as when the window loses focus
+    te.stepSeconds(0.1f);
+    EXPECT_FALSE(input->cursorCaptured());
+    input->mouseButtonDown(MouseButton::Left);
+    te.step();
+    input->mouseButtonUp(MouseButton::Left);
+    te.step();
+    EXPECT_TRUE(input->cursorCaptured());
+
+    TouchControlsVisibility::setTouchSeen(true);
+    te.step();
+    EXPECT_FALSE(input->cursorCaptured());
+    TouchControlsVisibility::setTouchSeen(false);
 }
 
 } // namespace
