@@ -16,11 +16,13 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/GunCatalog.h"
+#include "platform/shooter/ShooterHooks.h"
 #include "platform/shooter/WeaponSet.h"
 
 using namespace rm;
@@ -67,6 +69,14 @@ GameObject* figure(Scene& s, GameObject* host, Faction faction, int seed, float 
     auto* motion = f->addComponent<FigureMotion>();
     if (withGun) armed(s, f, motion);
     return f;
+}
+
+// Where a shot lands: blood from people, chips from breakables, dust from the rest.
+void dressImpact(GameObject& impact, std::string_view kind, const ShotHit&) {
+    const ParticleKind k = kind == "ImpactBlood" ? ParticleKind::Blood
+                         : kind == "ImpactSplinters" ? ParticleKind::Sparks
+                                                     : ParticleKind::Dust;
+    impact.addComponent<ParticleSystem>(k)->emit();
 }
 
 void cashRegister(GameObject* o) {
@@ -153,6 +163,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
         model->transform().setLocalEulerAngles(Vec3(1, -2, 0));
         if (GameObject* muzzle = model->findChild("Muzzle")) pv->flashes[slot] = Ref<GameObject>(GunModels::muzzleFlash(scene, muzzle));
     }
+    ShooterHooks::impactSpawned = dressImpact;
     GameObject* lightObj = scene.createObject("MuzzleLight", view);
     lightObj->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0.9f));
     Light* l = lightObj->addComponent<Light>(LightType::Point);
@@ -160,4 +171,5 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     l->range = 8.0f;
     l->intensity = 0.0f;
     pv->flashLight = Ref<Light>(l);
+    pv->smoke = Ref<ParticleSystem>(lightObj->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke));
 }

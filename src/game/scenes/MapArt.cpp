@@ -74,6 +74,57 @@ void windows(MeshBuilder& paint, const Mat4& at, const Vec3& size) {
     }
 }
 
+// Shop buildings get a face on the street: which ones, and what the sign says.
+bool isShop(const std::string& name) {
+    for (std::string_view w : {"House", "Front", "Bank", "Saloon", "Store", "Hotel"})
+        if (named(name, w)) return true;
+    return false;
+}
+
+std::string signFor(const std::string& name, int index) {
+    if (named(name, "Bank")) return "BANK";
+    if (named(name, "Saloon")) return "SALOON";
+    if (named(name, "Hotel")) return "HOTEL";
+    static const char* trades[] = {"GENERAL STORE", "SALOON", "HOTEL", "BARBER", "ASSAYER", "GUNSMITH",
+                                   "LIVERY", "POST OFFICE", "TELEGRAPH", "BAKERY", "SHERIFF", "DRY GOODS"};
+    return trades[size_t(index) % (sizeof trades / sizeof trades[0])];
+}
+
+// Door, boardwalk, awning on posts and a painted sign on the face that
+// looks toward the middle of the map (the street).
+void storefront(std::array<MeshBuilder, SurfaceCount>& b, const MapData& map, const MapPieceData& d, int index) {
+    const Vec3 size = d.size;
+    const Mat4 base = trs(d.position, Vec3(0, d.yaw, 0));
+    const Vec3 toCentre = Vec3(glm::inverse(base) * Vec4(map.groundCenter, 1.0f));
+    float turn = 0.0f, half = size.z * 0.5f, width = size.x;
+    if (std::fabs(toCentre.x) / std::max(size.x, 0.1f) > std::fabs(toCentre.z) / std::max(size.z, 0.1f)) {
+        turn = toCentre.x > 0 ? 90.0f : -90.0f;
+        half = size.x * 0.5f;
+        width = size.z;
+    } else if (toCentre.z < 0) {
+        turn = 180.0f;
+    }
+    // +Z out of the front, origin at the foot of the face.
+    const Mat4 f = base * trs(Vec3(0.0f), Vec3(0, turn, 0)) * trs(Vec3(0, 0, half));
+    const float h = size.y;
+    b[Paint].box(f * trs(Vec3(0, 1.15f, 0.03f), Vec3(0.0f), Vec3(1.3f, 2.3f, 0.1f)), hexColor(0x3a2416));
+    b[Paint].box(f * trs(Vec3(0, 1.15f, 0.02f), Vec3(0.0f), Vec3(1.5f, 2.45f, 0.06f)), A::timberPale());
+    b[Wood].box(f * trs(Vec3(0, 0.12f, 1.1f), Vec3(0.0f), Vec3(width, 0.24f, 2.2f)), A::timberPale());
+    const float awning = std::min(3.0f, h * 0.5f);
+    b[Wood].box(f * trs(Vec3(0, awning, 1.05f), Vec3(-9, 0, 0), Vec3(width + 0.1f, 0.1f, 2.2f)), A::timberDark());
+    for (float x : {-1.0f, 1.0f})
+        b[Wood].box(f * trs(Vec3(x * (width * 0.5f - 0.2f), (awning + 0.24f) * 0.5f, 2.0f), Vec3(0.0f),
+                            Vec3(0.15f, awning - 0.24f, 0.15f)),
+                    A::timberDark());
+    if (h < awning + 1.6f) return;
+    const float signY = std::min(h - 0.8f, awning + 1.4f), signW = std::min(width * 0.8f, 9.0f);
+    b[Paint].box(f * trs(Vec3(0, signY, 0.06f), Vec3(0.0f), Vec3(signW + 0.2f, 1.1f, 0.05f)), hexColor(0x6a2a1a));
+    b[Paint].box(f * trs(Vec3(0, signY, 0.09f), Vec3(0.0f), Vec3(signW, 0.9f, 0.06f)), A::parchment());
+    const std::string text = signFor(d.name, index);
+    const float letterHeight = std::min(0.55f, signW / (float(text.size()) * 0.9f + 1.0f) * 1.2f);
+    A::letters(b[Paint], text, f * trs(Vec3(0, signY, 0.13f), Vec3(0, 180, 0)), letterHeight, A::ink());
+}
+
 void building(std::array<MeshBuilder, SurfaceCount>& b, Surface s, const Mat4& at, const Vec3& size, const Rgba& color,
               const std::string& name) {
     b[size_t(s)].box(at * trs(Vec3(0.0f), Vec3(0.0f), size), color);
@@ -156,6 +207,7 @@ void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
     const Rgba sandFallback = A::sandColor();
     b[Sand].box(trs(map.groundCenter - Vec3(0, 0.5f, 0), Vec3(0.0f), Vec3(map.groundWidth, 1.0f, map.groundDepth)),
                 colorOf(map, map.groundMaterial, sandFallback));
+    int shops = 0;
     for (const MapPieceData& d : map.pieces) {
         const Mat4 at = trs(d.position + Vec3(0, d.size.y * 0.5f, 0), Vec3(0, d.yaw, 0));
         if (d.shape == MapPieceData::Shape::Light || d.role == MapPieceData::Role::Light) {
@@ -164,8 +216,12 @@ void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
         }
         const Surface s = surfaceOf(d.material);
         const Rgba color = colorOf(map, d.material, A::timber());
-        if (d.role == MapPieceData::Role::Building) building(b, s, at, d.size, color, d.name);
-        else prop(b, s, d, at, color);
+        if (d.role == MapPieceData::Role::Building) {
+            building(b, s, at, d.size, color, d.name);
+            if (d.size.y >= 3.0f && s != Rock && isShop(d.name)) storefront(b, map, d, shops++);
+        } else {
+            prop(b, s, d, at, color);
+        }
     }
     for (int s = 0; s < SurfaceCount; ++s) {
         if (b[size_t(s)].triangleCount() == 0) continue;

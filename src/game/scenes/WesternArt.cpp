@@ -125,7 +125,8 @@ MeshRenderer* WesternArt::attach(GameObject& parent, const std::string& name, Me
 
 void WesternArt::letters(MeshBuilder& b, const std::string& text, const Mat4& m, float height, const Rgba& color) {
     // stb_easy_font lays capitals out on a 7-unit-high grid, y down, as quads.
-    std::vector<char> buffer(text.size() * 300 + 64);
+    // Up to a dozen quads of 64 bytes a letter.
+    std::vector<char> buffer(text.size() * 800 + 64);
     std::string copy = text;
     int quads = stb_easy_font_print(0, 0, copy.data(), nullptr, buffer.data(), int(buffer.size()));
     const float width = float(stb_easy_font_width(copy.data()));

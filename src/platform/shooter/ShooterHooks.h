@@ -8,6 +8,7 @@
 #include "platform/engine/core/Math.h"
 
 #include <functional>
+#include <string_view>
 
 namespace rm {
 
@@ -36,6 +37,9 @@ struct ShooterHooks {
     static inline std::function<void(DeathVolume&, FpsPlayer&)> deathVolume;
     // Last step of the weapon set's start.
     static inline std::function<void(WeaponSet&)> weaponSetStart;
+    // An impact object was made where a ray landed ("ImpactDust",
+    // "ImpactSplinters" or "ImpactBlood"), for the look to dress it.
+    static inline std::function<void(GameObject& impact, std::string_view kind, const ShotHit&)> impactSpawned;
 
     static void clear();
 };
