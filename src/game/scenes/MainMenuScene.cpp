@@ -145,8 +145,8 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
 
 // The gun's model on a turntable under its display object, so it shows and
 // hides with it, seen by a camera of its own that is drawn over the panel
-// inside the box. The model is scaled so that its turning circle fills the
-// box whatever its length, side-on at rest, barrel to the right.
+// inside the box. The model is scaled to fit the box all the way round,
+// whatever its length; at rest it lies side-on, barrel to the right.
 void turntable(Menu& m, GameObject* display, rm::RectTransform* box, GunKind kind) {
     constexpr float kDistance = 6.0f, kPitch = 14.0f, kHalfWidth = 1.22f;  // in turning-circle radii
     const rm::Vec2 boxSize = box->sizeDelta;
