@@ -19,6 +19,7 @@
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/NullRenderDevice.h"
 #include "platform/engine/render/ParticleSystem.h"
@@ -193,7 +194,7 @@ TEST_F(GameplayArt, TheViewFollowsTheAimHidesTheGunBehindAScopeAndFlashesOnEachS
     EXPECT_TRUE(view->weaponCamera->activeSelf());
 }
 
-TEST_F(GameplayArt, ShotsRaiseBloodFromPeopleAndDustFromTheGround) {
+TEST_F(GameplayArt, ShotsRaiseBloodAndDustAndDynamiteBlowsUpInFlame) {
     play();
     FpsPlayer* p = player();
     ASSERT_TRUE(p);
@@ -217,6 +218,21 @@ TEST_F(GameplayArt, ShotsRaiseBloodFromPeopleAndDustFromTheGround) {
     }
     ASSERT_TRUE(blood) << "no enemy in the open";
     EXPECT_GT(blood->getComponent<ParticleSystem>()->aliveCount(), 0);
+
+    auto* ws = p->gameObject().getComponent<WeaponSet>();
+    ASSERT_TRUE(ws->throwDynamite());
+    GameObject* stick = te->find("Dynamite");
+    ASSERT_TRUE(stick);
+    EXPECT_TRUE(stick->findChild("Stick"));
+    EXPECT_TRUE(stick->findChild("Fuse")->getComponent<ParticleSystem>()->isPlaying());
+    GameObject* blast = nullptr;
+    for (int i = 0; i < 300 && !blast; ++i) {
+        te.step();
+        blast = te->find("Explosion");
+    }
+    ASSERT_TRUE(blast);
+    EXPECT_GT(blast->getComponent<ParticleSystem>()->aliveCount(), 0);
+    EXPECT_TRUE(blast->getComponent<Light>());
 }
 
 // Mouse play: the pointer is held while the level runs and let go for
