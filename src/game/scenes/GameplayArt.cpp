@@ -178,6 +178,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     auto* pv = view->addComponent<PlayerView>();
     pv->camera = Ref<Camera>(cam);
     pv->weaponCamera = Ref<GameObject>(weaponCamObj);
+    pv->player = Ref<FpsPlayer>(fp);
     WeaponSet* ws = mission.playerObject->getComponent<WeaponSet>();
     pv->weapons = Ref<WeaponSet>(ws);
     pv->aim = Ref<FpsAim>(mission.playerObject->getComponent<FpsAim>());
