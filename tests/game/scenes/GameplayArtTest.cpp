@@ -254,7 +254,10 @@ TEST_F(GameplayArt, ShotsRaiseBloodAndDustAndDynamiteBlowsUpInFlame) {
     }
     ASSERT_TRUE(blast);
     EXPECT_GT(blast->getComponent<ParticleSystem>()->aliveCount(), 0);
-    EXPECT_TRUE(blast->getComponent<Light>());
+    ASSERT_TRUE(blast->getComponent<Light>());
+    const float flare = blast->getComponent<Light>()->intensity;
+    te.stepSeconds(0.4f);
+    EXPECT_LT(blast->getComponent<Light>()->intensity, flare * 0.5f);
 }
 
 // Mouse play: the pointer is held while the level runs and let go for
