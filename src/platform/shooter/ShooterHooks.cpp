@@ -9,7 +9,7 @@ void ShooterHooks::clear() {
     weaponHit = nullptr;
     deathVolume = nullptr;
     weaponSetStart = nullptr;
-    impactSpawned = nullptr;
+    effectSpawned = nullptr;
 }
 
 } // namespace rm

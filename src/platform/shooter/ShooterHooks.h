@@ -37,9 +37,10 @@ struct ShooterHooks {
     static inline std::function<void(DeathVolume&, FpsPlayer&)> deathVolume;
     // Last step of the weapon set's start.
     static inline std::function<void(WeaponSet&)> weaponSetStart;
-    // An impact object was made where a ray landed ("ImpactDust",
-    // "ImpactSplinters" or "ImpactBlood"), for the look to dress it.
-    static inline std::function<void(GameObject& impact, std::string_view kind, const ShotHit&)> impactSpawned;
+    // An object the framework made for the look to dress: "ImpactDust",
+    // "ImpactSplinters" and "ImpactBlood" where a ray landed, "Dynamite"
+    // for a thrown stick, "Explosion" where one blew.
+    static inline std::function<void(GameObject& effect, std::string_view kind)> effectSpawned;
 
     static void clear();
 };
