@@ -5,6 +5,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
@@ -103,7 +104,9 @@ void HudLayout::apply(UIController& h) {
         img->type = rm::ImageType::Filled;
         img->fillMethod = rm::FillMethod::Horizontal;
     }
-    button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
+    GameObject* pause = button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
+    // Part of play, not a menu: a pad pauses with Start and never selects it.
+    pause->addComponent<rm::CanvasGroup>()->navigable = false;
 
     // Start dialog.
     dialog(h.levelsStartDialog.get(), {720.0f, 360.0f});
@@ -113,7 +116,9 @@ void HudLayout::apply(UIController& h) {
 
     // Pause dialog.
     dialog(h.pauseDialog.get(), {520.0f, 420.0f});
-    button(h.pauseDialog.get(), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 120.0f}, [hud] { hud->OnCLickUnPause(); });
+    button(h.pauseDialog.get(), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 120.0f}, [hud] { hud->OnCLickUnPause(); })
+        ->getComponent<rm::Button>()
+        ->cancels = true;
     button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -120.0f}, [hud] { hud->OnCLickHome(true); });
     if (GameObject* s = h.sensitivitySlider.object.get()) {
         rect(s, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 32.0f});
@@ -163,4 +168,7 @@ void HudLayout::apply(UIController& h) {
         o->addComponent<rm::RectTransform>()->stretchToParent();
         panel(o, o == h.loading.get() ? Color(0.1f, 0.06f, 0.03f, 1.0f) : Color(1.0f, 0.2f, 0.1f, 0.25f));
     }
+    // The headshot flash stays up once shown; it must not swallow the taps
+    // meant for the dialogs beneath it.
+    if (GameObject* o = h.headShotEffect.get()) o->getComponent<rm::Image>()->raycastTarget = false;
 }

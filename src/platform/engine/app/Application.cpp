@@ -18,6 +18,8 @@
 #include "platform/engine/web/GameConfig.h"
 #include "platform/engine/web/WebSystem.h"
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <cmath>
 #include <fstream>
@@ -190,6 +192,30 @@ void Application::addBuiltinCommands() {
         if (!o->activeInHierarchy()) return "'" + a[0] + "' is not active";
         if (!c.app.ui().events().tap(o)) return "'" + a[0] + "' is covered, off screen or not interactable";
         c.app.frame();  // let what the tap started run
+        return {};
+    });
+    // Game time, a frame at a time: what the script waits for is the game's own doing.
+    m_commands.add("waitfor", "waitfor PATH [SECONDS]", [](ScriptContext& c, const Args& a) -> std::string {
+        float limit = 60.0f;
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0)))
+            return "waitfor expects an object path and at most a number of seconds";
+        auto shown = [&] {
+            GameObject* o = c.app.engine().find(a[0]);
+            return o && o->activeInHierarchy();
+        };
+        const long long frames = (long long)std::ceil(limit / c.app.options().dt - 1e-4f);
+        for (long long n = 0; !shown(); ++n) {
+            if (n >= frames || c.app.quitRequested()) return fmt::format("'{}' did not show within {} s", a[0], limit);
+            c.app.frame();
+        }
+        return {};
+    });
+    m_commands.add("selected", "selected", [](ScriptContext& c, const Args& a) -> std::string {
+        if (!a.empty()) return "selected expects no arguments";
+        const UiNavigator& nav = c.app.ui().navigator();
+        GameObject* o = nav.selected();
+        c.out << "selected " << (o ? o->path() : std::string("(none)")) << (nav.highlighted() ? " highlighted" : "")
+              << "\n";
         return {};
     });
     m_commands.add("quit", "quit", [](ScriptContext& c, const Args& a) -> std::string {
