@@ -80,8 +80,8 @@ public:
 
     // A slider step, as a share of its range (whole-number sliders move at least 1).
     float sliderStep = 0.1f;
-    Color highlightColor{1.0f, 0.86f, 0.35f, 1.0f};
-    float highlightWidth = 4.0f;  // canvas units
+    Color highlightColor{1.0f, 0.97f, 0.86f, 1.0f};  // reads on timber, rust and gold alike
+    float highlightWidth = 5.0f;  // canvas units, outside the element
 
 private:
     struct Candidate {
