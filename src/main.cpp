@@ -2,6 +2,7 @@
 
 #include "game/bot/AutoplaySettings.h"
 #include "game/bot/AutoplaySystem.h"
+#include "game/bot/TimedemoPilot.h"
 #include "game/frontend/UiCheckScene.h"
 #include "game/missions/MissionCommands.h"
 #include "game/scenes/FrontEndScenes.h"
@@ -62,5 +63,7 @@ int main(int argc, char** argv) {
                 a.requestQuit(2);
             }
         });
+    // The timedemo of a level flies through it while its enemies fight.
+    if (start && app.options().timedemo) app.addStartup([](rm::Application& a) { TimedemoPilot::install(a); });
     return app.run();
 }

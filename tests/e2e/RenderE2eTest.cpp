@@ -124,6 +124,57 @@ TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
     }
 }
 
+// A played level from the start dialog to the result screen, the bot at
+// the controls: the world under the HUD, the HUD's text in its bar and the
+// dialogs' text on their parchment.
+TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
+    const std::string start = (dir / "start.png").string(), fight = (dir / "fight.png").string(),
+                      result = (dir / "result.png").string();
+    Result r = launch("--offscreen --width 1280 --height 720 --quality 1 --seed 1 --campaign sheriff --level 1",
+                      "wait 0.5\nscreenshot " + start + "\nautoplay on quit\nwait 4\nscreenshot " + fight +
+                          "\nwaitfor HUD/LevelCompleteDialog 120\nframes 3\nscreenshot " + result + "\nwait 5\n",
+                      dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: won"), std::string::npos) << r.output;
+    const std::string marker = "first frame presented ";
+    const size_t at = r.output.find(marker);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), 1000) << r.output;
+
+    auto light = [](int r, int g, int b) { return r > 200 && g > 180 && b > 130; };
+    auto ink = [](int r, int g, int b) { return r + g + b < 200; };
+    auto check = [&](const std::string& path, bool dialog) {
+        Picture pic;
+        ASSERT_TRUE(pic.load(path)) << path;
+        ASSERT_EQ(pic.width, 1280);
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < pic.rgba.size(); i += 4 * 97)
+            colours.insert(uint32_t(pic.rgba[i]) << 16 | uint32_t(pic.rgba[i + 1]) << 8 | pic.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 300u) << path;
+        // The sky above the street, below the HUD's bar: lit and bluer than the sand.
+        auto sky = pic.mean(0.30, 0.12, 0.70, 0.16);
+        EXPECT_GT(sky[0] + sky[1] + sky[2], 300.0) << path;
+        EXPECT_GT(sky[2], sky[0] - 10) << path << " sky " << sky[0] << "," << sky[1] << "," << sky[2];
+        // The bar's figures: light text on dark timber along the top.
+        const int barText = pic.count(40, 18, 1240, 62, light);
+        const int barWood = pic.count(40, 18, 1240, 62, [](int r, int g, int b) { return r < 140 && r > g && g > b; });
+        EXPECT_GT(barText, 300) << path;
+        EXPECT_GT(barWood, 10000) << path;
+        if (!dialog) return;
+        // A dialog in the middle: parchment, with ink on it.
+        EXPECT_GT(pic.count(300, 200, 980, 520, light), 60000) << path;
+        EXPECT_GT(pic.count(300, 200, 980, 520, ink), 800) << path;
+    };
+    check(start, true);
+    check(fight, false);
+    check(result, true);
+    // In the fight the world fills the view: the sand and walls are warm, not a blank or a wash.
+    Picture pic;
+    ASSERT_TRUE(pic.load(fight));
+    auto ground = pic.mean(0.0, 0.62, 0.2, 0.95);
+    EXPECT_GT(ground[0], ground[2] + 15) << ground[0] << "," << ground[1] << "," << ground[2];
+}
+
 TEST_F(RenderE2e, EveryGunLiesOnTheTable) {
     const std::string shot = (dir / "guns.png").string();
     Result r = launch("--offscreen --scene Guns --width 960 --height 540", "screenshot " + shot + "\nquit\n", dir);

@@ -1,5 +1,6 @@
 #include "game/missions/HudLayout.h"
 
+#include "game/missions/HudFlash.h"
 #include "game/missions/UIController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -158,15 +159,43 @@ void HudLayout::apply(UIController& h) {
 
     // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
     if (h.playerWeapon && h.playerWeapon->zoomOverlay) {
+        // Square, so round sights stay round; dark bands fill the sides.
         GameObject* zoom = h.playerWeapon->zoomOverlay.get();
-        zoom->addComponent<rm::RectTransform>()->stretchToParent();
+        rect(zoom, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 720.0f});
         auto* img = zoom->addComponent<rm::Image>();
         img->raycastTarget = false;
+        const Color dark(0.05f, 0.04f, 0.03f, 1.0f);
+        img->color = dark;
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* band = zoom->engine().createObject(side < 0 ? "Left" : "Right", zoom);
+            rect(band, {side < 0 ? 0.0f : 1.0f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 720.0f});
+            band->getComponent<rm::RectTransform>()->pivot = {side < 0 ? 1.0f : 0.0f, 0.5f};
+            panel(band, dark);
+            band->getComponent<rm::Image>()->raycastTarget = false;
+        }
     }
-    for (GameObject* o : {h.loading.get(), h.headShotEffect.get()}) {
-        if (!o) continue;
+    if (GameObject* o = h.loading.get()) {
         o->addComponent<rm::RectTransform>()->stretchToParent();
-        panel(o, o == h.loading.get() ? Color(0.1f, 0.06f, 0.03f, 1.0f) : Color(1.0f, 0.2f, 0.1f, 0.25f));
+        panel(o, Color(0.1f, 0.06f, 0.03f, 1.0f));
+    }
+    // A headshot: a red blink at the edges and the word, gone in a moment.
+    if (GameObject* o = h.headShotEffect.get()) {
+        o->addComponent<rm::RectTransform>()->stretchToParent();
+        o->addComponent<HudFlash>();
+        const float edge = 90.0f;
+        const struct { Vec2 anchor, size; } edges[] = {
+            {{0.5f, 1.0f}, {1400.0f, edge}}, {{0.5f, 0.0f}, {1400.0f, edge}},
+            {{0.0f, 0.5f}, {edge, 800.0f}}, {{1.0f, 0.5f}, {edge, 800.0f}}};
+        for (const auto& e : edges) {
+            GameObject* band = o->engine().createObject("Edge", o);
+            rect(band, e.anchor, {0.0f, 0.0f}, e.size);
+            panel(band, Color(0.75f, 0.08f, 0.05f, 0.35f));
+            band->getComponent<rm::Image>()->raycastTarget = false;
+        }
+        GameObject* word = o->engine().createObject("Word", o);
+        rect(word, {0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 80.0f});
+        text(word, 54.0f, true, kGold);
+        word->getComponent<rm::Text>()->text = "HEADSHOT!";
     }
     // The headshot flash stays up once shown; it must not swallow the taps
     // meant for the dialogs beneath it.

@@ -291,6 +291,9 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     c.hudObject = hudObj;
     out.hud = hud;
     hud->ENV = scene.createObject("Environment");
+    // First under the HUD, so the sight picture lies beneath the bar and dialogs.
+    GameObject* zoom = child(scene, hudObj, "ZoomOverlay", false);
+    ws->zoomOverlay = zoom;
     GameObject* start = child(scene, hudObj, "StartDialog", false);
     hud->levelsStartDialog = start;
     hud->startLevelText = label(scene, start, "Message");
@@ -328,8 +331,6 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     hud->headShotEffect = child(scene, hudObj, "HeadShotEffect", false);
     hud->moveableControl = child(scene, hudObj, "MoveableControl", false);
     hud->statndingControl = child(scene, hudObj, "StandingControl", false);
-    GameObject* zoom = child(scene, hudObj, "ZoomOverlay", false);
-    ws->zoomOverlay = zoom;
     hud->player = fp;
     hud->playerWeapon = ws;
     hud->touch = player;

@@ -1,4 +1,5 @@
 #include "game/missions/UIController.h"
+#include "game/missions/HudLayout.h"
 
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
@@ -127,7 +128,11 @@ void UIController::update() {
     if (rm::WeaponSet* ws = playerWeapon.get()) {
         if (rm::FpsWeapon* w = ws->currentWeapon()) setText(ammoText, fmt::format("{}/{}", w->clip(), w->reserve()));
         if (rm::GameObject* zoom = ws->zoomOverlay.get())
-            if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) img->sprite = ws->zoomImage;
+            if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) {
+                img->sprite = ws->zoomImage;
+                // Open sights leave the sides of the view clear; scopes darken them.
+                for (rm::GameObject* side : zoom->children()) side->setActive(!HudLayout::isOpenSight(img->sprite));
+            }
     }
 
     int needed = c->level() ? c->level()->headShotCount - c->levelsHeadshot : 0;

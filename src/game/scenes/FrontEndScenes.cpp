@@ -1,6 +1,8 @@
 #include "game/scenes/FrontEndScenes.h"
 #include "game/frontend/DesktopSettings.h"
 #include "game/frontend/QualityAndSound.h"
+#include "game/frontend/QualityLink.h"
+#include "game/frontend/QualitySettings.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
@@ -10,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <memory>
 
 void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     std::string settingsPath = app.paths().settingsFile();
@@ -39,10 +42,14 @@ void registerFrontEndScenes(rm::Application& app, bool withSplash) {
                            }
                            return {};
                        });
-    app.addStartup([settingsPath](rm::Application& a) {
+    auto quality = std::make_shared<QualityLink>(app.engine());
+    app.addStartup([settingsPath, quality](rm::Application& a) {
         DesktopSettings& settings = DesktopSettings::current();
         settings.load(settingsPath);
         settings.apply(a.engine());
-        QualityAndSound::applyStored();
+        // A preset on the command line wins over the stored one for this run.
+        if (a.options().quality >= 0) QualitySettings::setQualityLevel(a.options().quality);
+        else QualityAndSound::applyStored();
+        quality->apply(a.engine());
     });
 }

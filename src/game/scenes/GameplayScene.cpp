@@ -8,6 +8,7 @@
 #include "game/missions/UIController.h"
 #include "game/player/ControlSets.h"
 #include "game/progress/PrefsManager.h"
+#include "game/scenes/GameplayArt.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
 #include "platform/engine/app/Application.h"
@@ -117,6 +118,9 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         }
     }
 
+    GameplayArt::sky(scene);
+    GameplayArt::player(scene, ms, content.guns);
+
     // Each level's map lives under its level object, so only the level being
     // played has colliders in the world.
     LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
@@ -126,8 +130,10 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
             rm::GameObject* levelObject = controllers[k]->levels[i].get();
             if (!levelObject) continue;
-            if (const MapData* m = mapOf(content, camp.levels[i])) MapBuilder::build(scene, levelObject, *m);
+            const MapData* m = mapOf(content, camp.levels[i]);
+            if (m) MapBuilder::build(scene, levelObject, *m);
             else flatGround(scene, levelObject);
+            GameplayArt::level(scene, levelObject, m, k);
             // A player that rides its start point becomes part of that point's
             // hierarchy; the framework skips the player's whole hierarchy in its
             // rays, so that point must not sit under the level with the enemies.

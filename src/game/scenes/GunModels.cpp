@@ -142,3 +142,32 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind) {
     }
     return root;
 }
+
+std::optional<GunKind> GunModels::forRoster(std::string_view roster) {
+    struct Entry {
+        std::string_view roster;
+        GunKind kind;
+    };
+    static constexpr Entry table[] = {
+        {"longRifle", GunKind::LeverRifle},     {"trenchgun", GunKind::PumpShotgun}, {"Kar98", GunKind::BoltRifle},
+        {"sharpsShooter", GunKind::ScopedRifle}, {"springfield", GunKind::BoltRifle}, {"DBshotgun", GunKind::DoubleBarrel},
+        {"DualRevolvers", GunKind::Revolver},   {"akimboshooter", GunKind::DualRevolvers}, {"Sawnoffs", GunKind::SawnOff},
+        {"revolver", GunKind::Revolver},
+    };
+    for (const Entry& e : table)
+        if (e.roster == roster) return e.kind;
+    return std::nullopt;
+}
+
+GameObject* GunModels::muzzleFlash(Scene& s, GameObject* muzzle, int layer) {
+    if (layer < 0) layer = A::kLayerWeapon;
+    GameObject* flash = s.createObject("Flash", muzzle);
+    flash->setLayer(layer);
+    MeshBuilder b;
+    for (int i = 0; i < 5; ++i)
+        b.cone(trs(Vec3(0, 0, 0.04f), Vec3(90, 0, float(i) * 72.0f), Vec3(0.02f, 0.12f, 0.006f)), hexColor(0xffd070), 4);
+    b.cone(trs(Vec3(0, 0, 0.09f), Vec3(90, 0, 0), Vec3(0.045f, 0.2f, 0.045f)), hexColor(0xffb040), 6);
+    b.sphere(trs(Vec3(0, 0, 0.02f), Vec3(0.0f), Vec3(0.05f)), hexColor(0xfff0c0), 3, 6);
+    A::attach(*flash, "Star", b.build(), A::flash(), false, layer)->setCastShadows(false);
+    return flash;
+}

@@ -6,6 +6,7 @@
 // the weapon layer, with a "Muzzle" child at each barrel's end for flashes
 // and smoke.
 
+#include <optional>
 #include <string_view>
 
 namespace rm {
@@ -18,4 +19,9 @@ enum class GunKind { LeverRifle, BoltRifle, ScopedRifle, PumpShotgun, DoubleBarr
 struct GunModels {
     static std::string_view name(GunKind kind);
     static rm::GameObject* build(rm::Scene& scene, rm::GameObject* parent, GunKind kind);
+    // The model for a gun's "roster" in data/guns.json; none for melee.
+    static std::optional<GunKind> forRoster(std::string_view roster);
+    // A star of flame at a muzzle (additive, on the weapon layer); `layer`
+    // for flashes seen in the world.
+    static rm::GameObject* muzzleFlash(rm::Scene& scene, rm::GameObject* muzzle, int layer = -1);
 };

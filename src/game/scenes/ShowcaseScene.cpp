@@ -124,42 +124,6 @@ void hud(Scene& s) {
     t->color = Color(1.0f, 0.96f, 0.88f, 0.9f);
 }
 
-void environment(Engine& e) {
-    if (RenderSystem* rs = RenderSystem::of(e)) {
-        Environment& env = rs->server().environment();
-        env.sky.zenith = Vec3(0.28f, 0.46f, 0.74f);
-        env.sky.horizon = Vec3(0.96f, 0.80f, 0.60f);
-        env.sky.ground = Vec3(0.72f, 0.56f, 0.40f);
-        env.sky.sunColor = Vec3(1.0f, 0.85f, 0.6f);
-        env.fogColor = Vec3(0.94f, 0.80f, 0.62f);
-        env.ambientSky = Vec3(0.46f, 0.48f, 0.56f);
-        env.ambientGround = Vec3(0.46f, 0.36f, 0.26f);
-        env.fogStartFraction = 0.3f;
-    }
-}
-
-GameObject* sun(Scene& s) {
-    GameObject* o = s.createObject("Sun");
-    o->transform().setEulerAngles(Vec3(36, -58, 0));
-    Light* l = o->addComponent<Light>(LightType::Directional);
-    l->color = Vec3(1.0f, 0.88f, 0.72f);
-    l->intensity = 1.05f;
-    l->shadows = true;
-    return o;
-}
-
-GameObject* muzzleFlash(Scene& s, GameObject* muzzle) {
-    GameObject* flash = s.createObject("Flash", muzzle);
-    flash->setLayer(A::kLayerWeapon);
-    MeshBuilder b;
-    for (int i = 0; i < 5; ++i)
-        b.cone(trs(Vec3(0, 0, 0.04f), Vec3(90, 0, float(i) * 72.0f), Vec3(0.02f, 0.12f, 0.006f)), hexColor(0xffd070), 4);
-    b.cone(trs(Vec3(0, 0, 0.09f), Vec3(90, 0, 0), Vec3(0.045f, 0.2f, 0.045f)), hexColor(0xffb040), 6);
-    b.sphere(trs(Vec3(0, 0, 0.02f), Vec3(0.0f), Vec3(0.05f)), hexColor(0xfff0c0), 3, 6);
-    A::attach(*flash, "Star", b.build(), A::flash(), false, A::kLayerWeapon)->setCastShadows(false);
-    return flash;
-}
-
 } // namespace
 
 void ShowcaseScene::registerWith(Engine& engine) {
@@ -170,8 +134,8 @@ void ShowcaseScene::registerWith(Engine& engine) {
 
 void ShowcaseScene::build(SceneBuild& build) {
     Scene& s = build.scene();
-    environment(build.engine());
-    sun(s);
+    A::desertSky(build.engine());
+    A::sun(s);
     TownBuilder::Result town = TownBuilder::build(s);
     DesertBuilder::build(s);
     GameObject* rail = RailwayBuilder::build(s);
@@ -234,7 +198,7 @@ void ShowcaseScene::build(SceneBuild& build) {
     cam->addImageEffect(director);
     for (Light* l : town.lanterns) director->lanterns.emplace_back(l);
     if (GameObject* muzzle = gun->findChild("Muzzle")) {
-        GameObject* flash = muzzleFlash(s, muzzle);
+        GameObject* flash = GunModels::muzzleFlash(s, muzzle);
         director->flash = flash;
         GameObject* lightObj = s.createObject("FlashLight", muzzle);
         Light* fl = lightObj->addComponent<Light>(LightType::Point);
@@ -281,8 +245,8 @@ void ShowcaseScene::build(SceneBuild& build) {
 
 void ShowcaseScene::buildGuns(SceneBuild& build) {
     Scene& s = build.scene();
-    environment(build.engine());
-    sun(s)->transform().setEulerAngles(Vec3(70, -30, 0));
+    A::desertSky(build.engine());
+    A::sun(s)->transform().setEulerAngles(Vec3(70, -30, 0));
     GameObject* camObj = s.createObject("Main Camera");
     camObj->setTag("MainCamera");
     Camera* cam = camObj->addComponent<Camera>();

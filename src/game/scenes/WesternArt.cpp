@@ -2,7 +2,9 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderSystem.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -90,6 +92,30 @@ Rgba WesternArt::ink() { return hexColor(0x2a1a12); }
 Rgba WesternArt::iron() { return hexColor(0x3a3a3e); }
 Rgba WesternArt::brass() { return hexColor(0xc9a23a); }
 
+void WesternArt::desertSky(Engine& e) {
+    RenderSystem* rs = RenderSystem::of(e);
+    if (!rs) return;
+    Environment& env = rs->server().environment();
+    env.sky.zenith = Vec3(0.28f, 0.46f, 0.74f);
+    env.sky.horizon = Vec3(0.96f, 0.80f, 0.60f);
+    env.sky.ground = Vec3(0.72f, 0.56f, 0.40f);
+    env.sky.sunColor = Vec3(1.0f, 0.85f, 0.6f);
+    env.fogColor = Vec3(0.94f, 0.80f, 0.62f);
+    env.ambientSky = Vec3(0.46f, 0.48f, 0.56f);
+    env.ambientGround = Vec3(0.46f, 0.36f, 0.26f);
+    env.fogStartFraction = 0.3f;
+}
+
+GameObject* WesternArt::sun(Scene& s) {
+    GameObject* o = s.createObject("Sun");
+    o->transform().setEulerAngles(Vec3(36, -58, 0));
+    Light* l = o->addComponent<Light>(LightType::Directional);
+    l->color = Vec3(1.0f, 0.88f, 0.72f);
+    l->intensity = 1.05f;
+    l->shadows = true;
+    return o;
+}
+
 MeshRenderer* WesternArt::attach(GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr material,
                                  bool isStatic, int layer) {
     GameObject* o = parent.scene()->createObject(name, &parent);
@@ -99,7 +125,8 @@ MeshRenderer* WesternArt::attach(GameObject& parent, const std::string& name, Me
 
 void WesternArt::letters(MeshBuilder& b, const std::string& text, const Mat4& m, float height, const Rgba& color) {
     // stb_easy_font lays capitals out on a 7-unit-high grid, y down, as quads.
-    std::vector<char> buffer(text.size() * 300 + 64);
+    // Up to a dozen quads of 64 bytes a letter.
+    std::vector<char> buffer(text.size() * 800 + 64);
     std::string copy = text;
     int quads = stb_easy_font_print(0, 0, copy.data(), nullptr, buffer.data(), int(buffer.size()));
     const float width = float(stb_easy_font_width(copy.data()));

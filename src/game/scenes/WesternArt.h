@@ -12,6 +12,7 @@
 #include <string>
 
 namespace rm {
+class Engine;
 class GameObject;
 class MeshRenderer;
 class Scene;
@@ -47,6 +48,11 @@ struct WesternArt {
     static rm::Rgba ink();
     static rm::Rgba iron();
     static rm::Rgba brass();
+
+    // The afternoon sky over the desert: blue to peach, warm fog, warm ambient.
+    static void desertSky(rm::Engine& engine);
+    // The low afternoon sun that casts the long shadows.
+    static rm::GameObject* sun(rm::Scene& scene);
 
     // A child object carrying a renderer.
     static rm::MeshRenderer* attach(rm::GameObject& parent, const std::string& name, rm::MeshPtr mesh,

@@ -138,3 +138,21 @@ TEST_F(Showcase, EveryGunKindHasAModelWithHandsAndAMuzzle) {
 }
 
 } // namespace
+
+namespace {
+
+// Every letter of a long sign is painted: a word's faces are its letters' faces.
+TEST(WesternArtLetters, ALongSignKeepsEveryLetter) {
+    auto faces = [](const std::string& text) {
+        rm::MeshBuilder b;
+        WesternArt::letters(b, text, rm::Mat4(1.0f), 0.5f, rm::Rgba(1.0f));
+        return b.triangleCount();
+    };
+    const std::string word = "GENERAL STORE AND TELEGRAPH OFFICE";
+    size_t sum = 0;
+    for (char c : word) sum += faces(std::string(1, c));
+    EXPECT_GT(faces("R"), 0u);
+    EXPECT_EQ(faces(word), sum);
+}
+
+} // namespace

@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -98,13 +99,14 @@ int Application::run() {
     m_prefs->open(m_paths.prefsFile());
     PrefStore::setActive(m_prefs.get());
 
-    for (auto& fn : m_startup) fn(*this);
-    // Render and sound come up before the first scene, so its renderers sign in.
+    // Render and sound come up before the start-up hooks and the first
+    // scene, so whatever they build signs in with the renderer.
     GameRunner runner(*this);
     if (int failed = runner.start()) {
         Log::closeFile();
         return failed;
     }
+    for (auto& fn : m_startup) fn(*this);
     if (!m_options.scene.empty()) {
         if (!m_engine.scenes().loadSceneNow(m_options.scene)) {
             std::cerr << "redmesa: no scene named '" << m_options.scene << "'\n";
@@ -183,6 +185,24 @@ void Application::addBuiltinCommands() {
         int n = 0;
         if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return "frames expects one whole number >= 0";
         c.app.runFrames(n);
+        return {};
+    });
+    // Runs frames until the object at PATH is shown, for at most SECONDS
+    // (60 unless given) of frame time.
+    m_commands.add("waitfor", "waitfor PATH [SECONDS]", [](ScriptContext& c, const Args& a) -> std::string {
+        float limit = 60.0f;
+        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0)))
+            return "waitfor expects an object path and at most a number of seconds";
+        const float dt = std::max(c.app.options().dt, 1e-4f);
+        auto shown = [&] {
+            GameObject* o = c.app.engine().find(a[0]);
+            return o && o->activeInHierarchy();
+        };
+        for (long long frames = 0; !shown(); ++frames) {
+            if (c.app.quitRequested()) return "'" + a[0] + "' was not shown before the run ended";
+            if (float(frames) * dt > limit) return fmt::format("'{}' was not shown within {} s", a[0], limit);
+            c.app.frame();
+        }
         return {};
     });
     m_commands.add("tap", "tap PATH", [](ScriptContext& c, const Args& a) -> std::string {

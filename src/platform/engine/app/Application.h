@@ -43,7 +43,8 @@ public:
     InputSystem& input() { return *m_input; }
     UiSystem& ui() { return *m_ui; }
 
-    // Called at start-up, after the store is open and before the first scene.
+    // Called at start-up, after the store is open and the renderer is up,
+    // before the first scene.
     void addStartup(std::function<void(Application&)> fn) { m_startup.push_back(std::move(fn)); }
 
     void frame() { m_loop.frame(m_options.dt); }

@@ -7,6 +7,7 @@
 // as invalid instead of reaching whatever body reuses the slot.
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Layers.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,6 @@ struct BodyId {
     friend bool operator==(const BodyId&, const BodyId&) = default;
 };
 
-inline constexpr int kLayerCount = 32;
 inline constexpr uint32_t kAllLayers = 0xffffffffu;
 inline constexpr uint32_t layerBit(int layer) { return (layer >= 0 && layer < kLayerCount) ? (1u << layer) : 0u; }
 

@@ -4,6 +4,7 @@
 // and materials share. Colours are linear RGBA in Vec4 (0..1).
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Layers.h"
 
 #include <array>
 #include <cstdint>
@@ -71,7 +72,6 @@ Mat4 trs(const Vec3& position, const Vec3& eulerDegrees = Vec3(0.0f), const Vec3
 Mat4 viewMatrix(const Vec3& eye, const Quat& rotation);
 Mat4 perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
 
-constexpr int kLayerCount = 32;
 using LayerDistances = std::array<float, kLayerCount>;
 
 } // namespace rm

@@ -81,6 +81,33 @@ float scope(float x, float y) {
     float posts = unite(unite(box(x, y, 0.68f, 0, 0.18f, 0.05f), box(x, y, -0.68f, 0, 0.18f, 0.05f)), box(x, y, 0, -0.68f, 0.05f, 0.18f));
     return unite(unite(r, thin), posts);
 }
+// Sight pictures, drawn over the whole view while aiming: what is drawn is
+// the dark of the gun, the clear part is the view.
+float scopeIron(float x, float y) {
+    // A buckhorn rear blade low in the view with a V notch; the front post
+    // rises through it, its bead on the aim point.
+    float blade = cut(box(x, y, 0.0f, -0.78f, 1.0f, 0.22f), triangle(x, y, -0.24f, -0.56f, 0.24f, -0.56f, 0.0f, -0.8f));
+    float post = unite(box(x, y, 0.0f, -0.5f, 0.018f, 0.5f), circle(x, y, 0.0f, 0.0f, 0.03f));
+    return unite(blade, post);
+}
+float scopeCarbine(float x, float y) {
+    // A peep: a wide aperture and a post to its centre.
+    float dark = 1.0f - circle(x, y, 0.0f, 0.0f, 0.74f);
+    return unite(unite(dark, ring(x, y, 0.0f, 0.0f, 0.70f, 0.74f)), box(x, y, 0.0f, -0.4f, 0.035f, 0.4f));
+}
+float scopeLong(float x, float y) {
+    float dark = 1.0f - circle(x, y, 0.0f, 0.0f, 0.92f);
+    float hair = circle(x, y, 0, 0, 0.92f) * unite(box(x, y, 0, 0, 0.92f, 0.006f), box(x, y, 0, 0, 0.006f, 0.92f));
+    float posts = unite(unite(box(x, y, 0.7f, 0, 0.22f, 0.025f), box(x, y, -0.7f, 0, 0.22f, 0.025f)), box(x, y, 0, -0.7f, 0.025f, 0.22f));
+    return unite(unite(dark, hair), posts);
+}
+float scopeTube(float x, float y) {
+    // A drop post from below and heavy bars from the sides.
+    float dark = 1.0f - circle(x, y, 0.0f, 0.0f, 0.9f);
+    float post = triangle(x, y, -0.05f, -0.9f, 0.05f, -0.9f, 0.0f, 0.0f);
+    float bars = unite(box(x, y, 0.62f, 0, 0.3f, 0.035f), box(x, y, -0.62f, 0, 0.3f, 0.035f));
+    return unite(unite(dark, post), bars);
+}
 float joystickBase(float x, float y) {
     if (ring(x, y, 0, 0, 0.88f, 0.98f) > 0.0f) return 1.0f;
     return circle(x, y, 0, 0, 0.88f) * 0.3f;
@@ -157,6 +184,8 @@ const Icon kIcons[] = {
     {"reload", reload, 1},      {"crouch", crouch, 1},     {"jump", jump, 1},
     {"grenade", grenade, 1},    {"switch", switchArrows, 1}, {"pause", pause, 1},
     {"run", run, 1},
+    {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
+    {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
 };
 
 int nextPow2(int v) {

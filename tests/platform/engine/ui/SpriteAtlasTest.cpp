@@ -33,6 +33,7 @@ TEST(SpriteAtlas, EveryIconIsPackedWithoutOverlap) {
 TEST(SpriteAtlas, IconsHaveInkWhereTheShapeIsAndNoneInTheCorners) {
     SpriteAtlas atlas = SpriteAtlas::makeGameIcons(64);
     for (const Sprite& s : atlas.sprites()) {
+        if (s.name.rfind("scope_", 0) == 0) continue;  // sight pictures fill the view; below
         int ink = 0;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) ink += atlas.alphaAt(s, x, y) > 128;
@@ -51,6 +52,27 @@ TEST(SpriteAtlas, IconsHaveInkWhereTheShapeIsAndNoneInTheCorners) {
     const Sprite* star = atlas.find("star");
     EXPECT_EQ(atlas.alphaAt(*star, 32, 56), 255);
     EXPECT_EQ(atlas.alphaAt(*star, 32, 4), 0);
+}
+
+// A sight picture is the gun's dark around a clear view: the aim point
+// shows the target through a round scope, and an open sight leaves the top
+// of the view clear, while a scope darkens its corners.
+TEST(SpriteAtlas, SightPicturesKeepTheAimPointAndFrameTheView) {
+    SpriteAtlas atlas = SpriteAtlas::makeGameIcons(64);
+    struct Case {
+        const char* name;
+        bool darkCorners;
+    };
+    for (const Case c : {Case{"scope_iron", false}, Case{"scope_carbine", true}, Case{"scope_long", true}, Case{"scope_tube", true}}) {
+        const Sprite* s = atlas.find(c.name);
+        ASSERT_NE(s, nullptr) << c.name;
+        const int w = s->width, h = s->height;
+        // Rows run bottom to top. Just above the aim point the view is clear.
+        EXPECT_EQ(atlas.alphaAt(*s, w / 2 + w / 8, h / 2 + h / 8), 0) << c.name;
+        EXPECT_EQ(atlas.alphaAt(*s, 0, h - 1) == 255, c.darkCorners) << c.name;
+        EXPECT_EQ(atlas.alphaAt(*s, w - 1, h - 1) == 255, c.darkCorners) << c.name;
+        EXPECT_EQ(atlas.alphaAt(*s, w / 2, 0), 255) << c.name;  // the gun's dark below
+    }
 }
 
 } // namespace

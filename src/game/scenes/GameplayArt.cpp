@@ -1,0 +1,163 @@
+#include "game/scenes/GameplayArt.h"
+
+#include "game/frontend/DesktopSettings.h"
+#include "game/missions/BossInTrouble.h"
+#include "game/missions/CashregisterPickup.h"
+#include "game/missions/HitBody.h"
+#include "game/missions/MissionBuilder.h"
+#include "game/scenes/FigureBuilder.h"
+#include "game/scenes/FigureMotion.h"
+#include "game/scenes/GunModels.h"
+#include "game/scenes/MapArt.h"
+#include "game/scenes/PlayerView.h"
+#include "game/scenes/WesternArt.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/FpsAim.h"
+#include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/GunCatalog.h"
+#include "platform/shooter/WeaponSet.h"
+
+using namespace rm;
+using A = WesternArt;
+
+namespace {
+
+// Characters' colliders stand on their feet; civilians, captors and hostages
+// are centred on the body, 0.9 m up.
+constexpr float kBodyCentre = 0.9f;
+
+MeshPtr handGun() {
+    // Held in the right hand: the barrel runs down the hand's -Y, so it points
+    // at the ground with the arm hanging and at the target with it raised.
+    static MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.box(trs(Vec3(0, -0.14f, 0.02f), Vec3(0.0f), Vec3(0.03f, 0.2f, 0.035f)), hexColor(0x2a2a30));
+        b.cylinder(trs(Vec3(0, -0.05f, 0.02f), Vec3(0.0f), Vec3(0.05f, 0.05f, 0.05f)), hexColor(0x4a4a52), 6);
+        b.box(trs(Vec3(0, 0.0f, -0.02f), Vec3(20, 0, 0), Vec3(0.03f, 0.04f, 0.08f)), hexColor(0x6a4424));
+        return b.build();
+    }();
+    return mesh;
+}
+
+void armed(Scene& s, GameObject* figure, FigureMotion* motion) {
+    GameObject* hand = figure->findChild("Hips/Torso/UpperArm.R/LowerArm.R/Hand.R");
+    if (!hand) return;
+    A::attach(*hand, "Gun", handGun(), A::metal(), false);
+    GameObject* muzzle = s.createObject("Muzzle", hand);
+    muzzle->transform().setLocalPosition(Vec3(0, -0.25f, 0.02f));
+    muzzle->transform().setLocalEulerAngles(Vec3(90, 0, 0));
+    motion->flash = GunModels::muzzleFlash(s, muzzle, A::kLayerDefault);
+    GameObject* lightObj = s.createObject("FlashLight", muzzle);
+    Light* l = lightObj->addComponent<Light>(LightType::Point);
+    l->color = Vec3(1.0f, 0.75f, 0.4f);
+    l->range = 5.0f;
+    l->intensity = 0.0f;
+    motion->flashLight = Ref<Light>(l);
+}
+
+GameObject* figure(Scene& s, GameObject* host, Faction faction, int seed, float lift, bool withGun) {
+    GameObject* f = FigureBuilder::character(s, host, faction, seed);
+    f->transform().setLocalPosition(Vec3(0, -lift, 0));
+    auto* motion = f->addComponent<FigureMotion>();
+    if (withGun) armed(s, f, motion);
+    return f;
+}
+
+void cashRegister(GameObject* o) {
+    static MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.box(trs(Vec3(0, -0.1f, 0), Vec3(0.0f), Vec3(0.5f, 0.3f, 0.45f)), A::brass());
+        b.box(trs(Vec3(0, 0.12f, -0.08f), Vec3(-25, 0, 0), Vec3(0.46f, 0.2f, 0.22f)), A::brass() * 0.85f);
+        b.box(trs(Vec3(0, 0.28f, -0.14f), Vec3(0.0f), Vec3(0.3f, 0.12f, 0.04f)), A::parchment());
+        return b.build();
+    }();
+    A::attach(*o, "Register", mesh, A::metal(), false);
+}
+
+} // namespace
+
+void GameplayArt::sky(Scene& scene) {
+    A::desertSky(scene.engine());
+    A::sun(scene);
+}
+
+void GameplayArt::level(Scene& scene, GameObject* levelObject, const MapData* map, int campaign) {
+    if (!levelObject) return;
+    if (map) {
+        GameObject* mapRoot = levelObject->findChild("Map");
+        MapArt::dress(scene, mapRoot, *map);
+        MapArt::surroundings(scene, mapRoot ? mapRoot : levelObject, *map);
+    }
+    const Faction enemy = campaign == 1 ? Faction::Lawman : Faction::Outlaw;
+    const Faction friendly = campaign == 1 ? Faction::Outlaw : Faction::Lawman;
+    int seed = 1;
+    for (CharacterDamage* c : levelObject->getComponentsInChildren<CharacterDamage>(true))
+        figure(scene, &c->gameObject(), c->isFriendly ? friendly : enemy, seed++, 0.0f, true);
+    for (HitBody* h : levelObject->getComponentsInChildren<HitBody>(true))
+        if (h->isCivilian) figure(scene, &h->gameObject(), Faction::Civilian, seed++, kBodyCentre, false);
+    for (BossInTrouble* b : levelObject->getComponentsInChildren<BossInTrouble>(true)) {
+        if (GameObject* cop = b->Cop.get()) figure(scene, cop, enemy, seed++, kBodyCentre, false);
+        if (GameObject* boss = b->Boss.get()) figure(scene, boss, Faction::Hostage, seed++, kBodyCentre, false);
+        if (GameObject* gun = b->gun.get()) A::attach(*gun, "Gun", handGun(), A::metal(), false)
+                                                ->transform().setLocalEulerAngles(Vec3(-90, 0, 0));
+    }
+    for (CashregisterPickup* r : levelObject->getComponentsInChildren<CashregisterPickup>(true)) cashRegister(&r->gameObject());
+}
+
+void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCatalog& guns) {
+    FpsPlayer* fp = mission.player;
+    GameObject* view = fp ? fp->viewObject() : nullptr;
+    if (!view || !mission.playerObject) return;
+    view->setTag("MainCamera");
+    Camera* cam = view->addComponent<Camera>();
+    cam->fieldOfView = DesktopSettings::current().fieldOfView;
+    cam->nearClipPlane = 0.05f;
+    cam->cullingMask = ~(1u << A::kLayerWeapon);
+    LayerDistances cull{};
+    cull[A::kLayerProps] = 140.0f;
+    cam->setLayerCullDistances(cull);
+
+    GameObject* weaponCamObj = scene.createObject("WeaponCamera", view);
+    Camera* weaponCam = weaponCamObj->addComponent<Camera>();
+    weaponCam->depth = 1;
+    weaponCam->clearFlags = ClearFlags::DepthOnly;
+    weaponCam->fieldOfView = 58.0f;
+    weaponCam->nearClipPlane = 0.01f;
+    weaponCam->farClipPlane = 10.0f;
+    weaponCam->cullingMask = 1u << A::kLayerWeapon;
+    weaponCam->worldView = false;
+
+    auto* pv = view->addComponent<PlayerView>();
+    pv->camera = Ref<Camera>(cam);
+    pv->weaponCamera = Ref<GameObject>(weaponCamObj);
+    WeaponSet* ws = mission.playerObject->getComponent<WeaponSet>();
+    pv->weapons = Ref<WeaponSet>(ws);
+    pv->aim = Ref<FpsAim>(mission.playerObject->getComponent<FpsAim>());
+    if (!ws) return;
+    pv->scopeOverlay = ws->zoomOverlay;
+    pv->flashes.resize(ws->weapons.size());
+    for (size_t slot = 0; slot < ws->weapons.size(); ++slot) {
+        FpsWeapon* w = ws->weapons[slot].get();
+        if (!w) continue;
+        const auto kind = GunModels::forRoster(w->gun().roster);
+        if (!kind) continue;
+        const bool pistol = w->gun().category == GunCategory::Secondary;
+        GameObject* model = GunModels::build(scene, &w->gameObject(), *kind);
+        model->transform().setLocalPosition(pistol ? Vec3(0.17f, -0.17f, 0.36f) : Vec3(0.19f, -0.19f, 0.48f));
+        model->transform().setLocalEulerAngles(Vec3(1, -2, 0));
+        if (GameObject* muzzle = model->findChild("Muzzle")) pv->flashes[slot] = Ref<GameObject>(GunModels::muzzleFlash(scene, muzzle));
+    }
+    GameObject* lightObj = scene.createObject("MuzzleLight", view);
+    lightObj->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0.9f));
+    Light* l = lightObj->addComponent<Light>(LightType::Point);
+    l->color = Vec3(1.0f, 0.75f, 0.4f);
+    l->range = 8.0f;
+    l->intensity = 0.0f;
+    pv->flashLight = Ref<Light>(l);
+}

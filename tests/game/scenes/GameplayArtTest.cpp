@@ -1,0 +1,183 @@
+// A played level as the renderer sees it, on the null device: the world
+// view then the gun's, in few calls; a figure on every character, moving
+// with it; the view's field of view following the aim, the gun hidden
+// behind a scope picture and a muzzle flash after each shot.
+
+#include "game/missions/HitBody.h"
+#include "game/missions/LevelsController.h"
+#include "game/missions/Level.h"
+#include "game/missions/UIController.h"
+#include "game/scenes/FigureMotion.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/scenes/PlayerView.h"
+#include "game/scenes/WesternArt.h"
+#include "harness/TestEngine.h"
+#include "platform/engine/anim/FigureRig.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/nav/NavSystem.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/NullRenderDevice.h"
+#include "platform/engine/render/RenderSystem.h"
+#include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/FpsAim.h"
+#include "platform/shooter/FpsInput.h"
+#include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/WeaponSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rm;
+
+const GameplayScene::Content& content() {
+    static const GameplayScene::Content c = [] {
+        std::string err;
+        auto loaded = GameplayScene::load(err);
+        EXPECT_TRUE(loaded) << err;
+        return loaded ? std::move(*loaded) : GameplayScene::Content{};
+    }();
+    return c;
+}
+
+class GameplayArt : public ::testing::Test {
+protected:
+    TestEngine te;
+    PhysicsWorld world;
+    std::unique_ptr<NavSystem> nav;
+    NullRenderDevice* device = nullptr;
+    std::unique_ptr<RenderSystem> render;
+
+    void SetUp() override {
+        world.attach(te.engine());
+        nav = std::make_unique<NavSystem>(te.engine());
+        auto d = std::make_unique<NullRenderDevice>();
+        device = d.get();
+        render = std::make_unique<RenderSystem>(te.engine(), std::move(d));
+        render->setScreenSize(1280, 720);
+    }
+    void TearDown() override {
+        te->scenes().unloadAll();
+        render.reset();
+        nav.reset();
+        world.detach();
+    }
+    // The first sheriff level (the town), started.
+    void play() {
+        ASSERT_TRUE(GameplayScene::choose(content(), 0, 0));
+        te.loadScene(GameplayScene::kName, [](SceneBuild& b) { GameplayScene::build(b, content()); },
+                     GameplayScene::kBuildIndex);
+        te.step();
+        ASSERT_TRUE(UIController::instence);
+        UIController::instence->OnCLickLevelStart();
+        te.stepSeconds(0.5f);
+    }
+    FpsPlayer* player() { return te->findObjectOfType<FpsPlayer>(); }
+};
+
+TEST_F(GameplayArt, APlayedLevelDrawsItsWorldThenTheGunInFewCalls) {
+    play();
+    ASSERT_EQ(device->views().size(), 2u);
+    const ViewData& worldView = device->views()[0];
+    const ViewData& gun = device->views()[1];
+    EXPECT_EQ(worldView.clear, ClearFlags::Skybox);
+    EXPECT_TRUE(worldView.fog);
+    EXPECT_EQ(gun.clear, ClearFlags::DepthOnly);
+    EXPECT_GT(worldView.draws.size(), 5u);
+    EXPECT_LT(worldView.draws.size() + gun.draws.size(), 300u);
+    EXPECT_FALSE(gun.draws.empty());
+    for (const DrawCommand& c : gun.draws) EXPECT_EQ(c.layer, WesternArt::kLayerWeapon);
+    for (const DrawCommand& c : worldView.draws) EXPECT_NE(c.layer, WesternArt::kLayerWeapon);
+
+    // The static set is the playable map: the desert around it stays out,
+    // so the timedemo's path and the shadows keep to the streets.
+    const Bounds b = render->server().staticBounds();
+    ASSERT_TRUE(b.valid());
+    EXPECT_LT(b.max.x - b.min.x, 200.0f);
+    EXPECT_LT(b.max.z - b.min.z, 200.0f);
+}
+
+TEST_F(GameplayArt, EveryCharacterWearsAFigureThatMovesWithIt) {
+    play();
+    Level* level = LevelsController::instence->level();
+    ASSERT_TRUE(level);
+    auto characters = level->gameObject().getComponentsInChildren<CharacterDamage>(true);
+    ASSERT_FALSE(characters.empty());
+    for (CharacterDamage* c : characters) {
+        FigureMotion* f = c->gameObject().getComponentInChildren<FigureMotion>(true);
+        ASSERT_TRUE(f) << c->gameObject().name();
+        EXPECT_TRUE(FigureRig::find(f->gameObject()).complete()) << c->gameObject().name();
+        // The sheriff's enemies are outlaws, with a gun in the hand.
+        EXPECT_EQ(f->gameObject().name(), c->isFriendly ? "Lawman" : "Outlaw");
+        EXPECT_TRUE(f->gameObject().findChild("Hips/Torso/UpperArm.R/LowerArm.R/Hand.R/Gun"));
+    }
+    for (HitBody* h : level->gameObject().getComponentsInChildren<HitBody>(true)) {
+        if (!h->isCivilian) continue;
+        EXPECT_TRUE(h->gameObject().findChild("Civilian")) << h->gameObject().name();
+    }
+
+    // Carried along at a walk, the legs swing; standing again, they settle.
+    CharacterDamage* c = characters.front();
+    FigureMotion* f = c->gameObject().getComponentInChildren<FigureMotion>(true);
+    Transform* leg = FigureRig::find(f->gameObject()).transform(FigureBone::UpperLegL);
+    ASSERT_TRUE(leg);
+    float swing = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        c->transform().setPosition(c->transform().position() + Vec3(0.0f, 0.0f, 2.0f * te->time().fixedDeltaTime()));
+        te.step();
+        swing = std::max(swing, std::abs(leg->localEulerAngles().x));
+    }
+    EXPECT_GT(f->speed(), 1.0f);
+    EXPECT_GT(swing, 10.0f);
+    te.stepSeconds(1.5f);
+    EXPECT_LT(f->speed(), 0.2f);
+}
+
+TEST_F(GameplayArt, TheViewFollowsTheAimHidesTheGunBehindAScopeAndFlashesOnEachShot) {
+    play();
+    FpsPlayer* p = player();
+    ASSERT_TRUE(p);
+    PlayerView* view = p->viewObject()->getComponent<PlayerView>();
+    ASSERT_TRUE(view);
+    Camera* cam = view->camera.get();
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(Camera::main(te.engine()), cam);
+    auto* aim = p->gameObject().getComponent<FpsAim>();
+    auto* input = p->gameObject().getComponent<FpsInput>();
+    auto* ws = p->gameObject().getComponent<WeaponSet>();
+    ASSERT_TRUE(aim && input && ws);
+    input->readDevices = false;
+    EXPECT_NEAR(cam->fieldOfView, aim->fieldOfView(), 0.01f);
+
+    // Each gun carries its model on the weapon layer and a flash at its muzzle.
+    FpsWeapon* current = ws->currentWeapon();
+    ASSERT_TRUE(current);
+    ASSERT_LT(size_t(current->slot), view->flashes.size());
+    GameObject* flash = view->flashes[size_t(current->slot)].get();
+    ASSERT_TRUE(flash);
+    EXPECT_FALSE(flash->activeSelf());
+    ASSERT_TRUE(current->tryFire(p->viewObject()->transform().position(), p->viewObject()->transform().forward(), false,
+                                 nullptr));
+    te.step();
+    EXPECT_TRUE(flash->activeInHierarchy());
+    te.stepSeconds(0.3f);
+    EXPECT_FALSE(flash->activeSelf());
+
+    // Aiming a scoped gun: the field of view narrows with the aim, and the
+    // gun's own camera stands down while the scope picture covers the view.
+    const float wide = cam->fieldOfView;
+    input->zoomHold = true;
+    te.stepSeconds(1.0f);
+    EXPECT_LT(cam->fieldOfView, wide - 5.0f);
+    EXPECT_NEAR(cam->fieldOfView, aim->fieldOfView(), 0.01f);
+    const bool scoped = ws->zoomOverlay && ws->zoomOverlay->activeInHierarchy();
+    EXPECT_EQ(view->weaponCamera->activeSelf(), !scoped);
+    input->zoomHold = false;
+    te.stepSeconds(1.0f);
+    EXPECT_TRUE(view->weaponCamera->activeSelf());
+}
+
+} // namespace
