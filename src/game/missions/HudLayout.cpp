@@ -197,7 +197,4 @@ void HudLayout::apply(UIController& h) {
         text(word, 54.0f, true, kGold);
         word->getComponent<rm::Text>()->text = "HEADSHOT!";
     }
-    // The headshot flash stays up once shown; it must not swallow the taps
-    // meant for the dialogs beneath it.
-    if (GameObject* o = h.headShotEffect.get()) o->getComponent<rm::Image>()->raycastTarget = false;
 }

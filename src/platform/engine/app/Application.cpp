@@ -214,22 +214,6 @@ void Application::addBuiltinCommands() {
         c.app.frame();  // let what the tap started run
         return {};
     });
-    // Game time, a frame at a time: what the script waits for is the game's own doing.
-    m_commands.add("waitfor", "waitfor PATH [SECONDS]", [](ScriptContext& c, const Args& a) -> std::string {
-        float limit = 60.0f;
-        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0)))
-            return "waitfor expects an object path and at most a number of seconds";
-        auto shown = [&] {
-            GameObject* o = c.app.engine().find(a[0]);
-            return o && o->activeInHierarchy();
-        };
-        const long long frames = (long long)std::ceil(limit / c.app.options().dt - 1e-4f);
-        for (long long n = 0; !shown(); ++n) {
-            if (n >= frames || c.app.quitRequested()) return fmt::format("'{}' did not show within {} s", a[0], limit);
-            c.app.frame();
-        }
-        return {};
-    });
     m_commands.add("selected", "selected", [](ScriptContext& c, const Args& a) -> std::string {
         if (!a.empty()) return "selected expects no arguments";
         const UiNavigator& nav = c.app.ui().navigator();

@@ -120,7 +120,7 @@ TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
              Case{"press Fire1\nframes 2\nrelease Fire1\npress Nope\n", "script line 4: press: no input named 'Nope'"},
              Case{"press pad:Turbo\n", "script line 1: press: no gamepad button named 'Turbo'"},
              Case{"waitfor\n", "script line 1: waitfor expects an object path"},
-             Case{"waitfor Nowhere/Thing 0.1\n", "script line 1: 'Nowhere/Thing' did not show within 0.1 s"},
+             Case{"waitfor Nowhere/Thing 0.1\n", "script line 1: 'Nowhere/Thing' was not shown within 0.1 s"},
              Case{"selected now\n", "script line 1: selected expects no arguments"},
          }) {
         ProcessResult r = runBinary(base(), c.script);
