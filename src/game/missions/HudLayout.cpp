@@ -64,9 +64,48 @@ GameObject* button(GameObject* parent, const std::string& name, const std::strin
     return b;
 }
 
+const Color kTimberDark(0.22f, 0.13f, 0.07f, 1.0f);
+const Color kRule(0.85f, 0.75f, 0.54f, 1.0f);
+
+// Decoration behind a panel's own children: drawn first, never hit.
+GameObject* backing(GameObject* parent, const char* name, Vec2 inset, Color c) {
+    GameObject* o = parent->engine().createObject(name, parent);
+    auto* r = o->addComponent<rm::RectTransform>();
+    r->stretchToParent();
+    r->sizeDelta = -inset;
+    r->setAsFirstSibling();
+    panel(o, c);
+    o->getComponent<rm::Image>()->raycastTarget = false;
+    return o;
+}
+
+// A timber frame around a parchment face with a pale rule inside its edge.
 void dialog(GameObject* d, Vec2 size) {
     rect(d, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    panel(d, kParchment);
+    panel(d, kTimberDark);
+    // Made innermost first: each goes to the front of the list, behind the last.
+    backing(d, "Paper", {30.0f, 30.0f}, kParchment);
+    backing(d, "Rule", {24.0f, 24.0f}, kRule);
+    backing(d, "Face", {14.0f, 14.0f}, kParchment);
+}
+
+void caption(GameObject* parent, const char* name, const std::string& words, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
+             Color c, rm::TextAlignment align = rm::TextAlignment::MiddleCenter) {
+    GameObject* o = parent->engine().createObject(name, parent);
+    rect(o, anchor, pos, size);
+    text(o, fontSize, false, c);
+    auto* t = o->getComponent<rm::Text>();
+    t->text = words;
+    t->alignment = align;
+}
+
+void icon(GameObject* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size, Color c) {
+    GameObject* o = parent->engine().createObject(name, parent);
+    rect(o, {0.5f, 0.5f}, pos, size);
+    panel(o, c);
+    auto* img = o->getComponent<rm::Image>();
+    img->sprite = sprite;
+    img->raycastTarget = false;
 }
 
 }  // namespace
@@ -82,23 +121,38 @@ void HudLayout::apply(UIController& h) {
     GameObject* bar = h.hudWaveText.object->parent();
     rect(bar, {0.5f, 1.0f}, {0.0f, -8.0f}, {1240.0f, 64.0f});
     panel(bar, Color(kTimber.r, kTimber.g, kTimber.b, 0.6f));
+    backing(bar, "Edge", {6.0f, 6.0f}, Color(kTimberDark.r, kTimberDark.g, kTimberDark.b, 0.5f));
     float x = -560.0f;
     for (HudLabel* l : {&h.hudWaveText, &h.hudEnemyText, &h.hudHeadshotText, &h.hudTimeText}) {
-        rect(l->object.get(), {0.5f, 0.5f}, {x, 0.0f}, {120.0f, 48.0f});
+        rect(l->object.get(), {0.5f, 0.5f}, {x, -7.0f}, {120.0f, 40.0f});
         text(l->object.get(), 28.0f, true, kParchment);
         x += 140.0f;
     }
-    rect(h.ammoText.object.get(), {0.5f, 0.5f}, {520.0f, 0.0f}, {160.0f, 48.0f});
+    // What each figure counts, small above it.
+    const Color small(kParchment.r, kParchment.g, kParchment.b, 0.75f);
+    x = -560.0f;
+    for (const char* word : {"WAVE", "ENEMIES", "HEADSHOTS", "TIME"}) {
+        caption(bar, "Caption", word, {0.5f, 0.5f}, {x, 19.0f}, {130.0f, 18.0f}, 13.0f, small);
+        x += 140.0f;
+    }
+    rect(h.ammoText.object.get(), {0.5f, 0.5f}, {540.0f, 0.0f}, {140.0f, 48.0f});
     text(h.ammoText.object.get(), 28.0f, true, kParchment);
+    icon(bar, "AmmoIcon", "fire", {452.0f, 0.0f}, {30.0f, 30.0f}, kGold);
     for (size_t i = 0; i < h.hudLevelStar.size(); ++i) {
         GameObject* s = h.hudLevelStar[i].get();
         rect(s->parent(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 48.0f});
-        rect(s, {0.5f, 0.5f}, {-50.0f + 50.0f * float(i), 0.0f}, {40.0f, 40.0f});
+        rect(s, {0.5f, 0.5f}, {-50.0f + 50.0f * float(i), 0.0f}, {42.0f, 42.0f});
         panel(s, kGold);
+        s->getComponent<rm::Image>()->sprite = "star";
     }
     for (size_t i = 0; i < h.playerHealthImage.size(); ++i) {
         GameObject* seg = h.playerHealthImage[i].object.get();
-        rect(seg->parent(), {0.5f, 0.5f}, {300.0f, 0.0f}, {260.0f, 24.0f});
+        GameObject* health = seg->parent();
+        rect(health, {0.5f, 0.5f}, {300.0f, 0.0f}, {260.0f, 24.0f});
+        if (i == 0) {
+            backing(health, "Back", {-6.0f, -6.0f}, Color(0.16f, 0.09f, 0.05f, 0.8f));
+            icon(bar, "Heart", "heart", {150.0f, 0.0f}, {30.0f, 30.0f}, Color(0.80f, 0.22f, 0.16f, 1.0f));
+        }
         rect(seg, {0.5f, 0.5f}, {-104.0f + 52.0f * float(i), 0.0f}, {48.0f, 20.0f});
         panel(seg, kRed);
         auto* img = seg->getComponent<rm::Image>();
@@ -139,17 +193,27 @@ void HudLayout::apply(UIController& h) {
 
     // Result screen.
     dialog(h.levelCompleteDialog.get(), {760.0f, 480.0f});
-    float y = 120.0f;
+    float y = 100.0f;
+    const char* captions[] = {"Reward", "Headshots", "Time"};
+    int row = 0;
     for (HudLabel* l : {&h.CashText, &h.headshotText, &h.usedTimeText}) {
-        rect(l->object.get(), {0.5f, 0.5f}, {0.0f, y}, {600.0f, 48.0f});
+        rect(l->object.get(), {0.5f, 0.5f}, {170.0f, y}, {300.0f, 48.0f});
         text(l->object.get(), 30.0f, true);
+        l->object->getComponent<rm::Text>()->alignment = rm::TextAlignment::MiddleLeft;
+        caption(h.levelCompleteDialog.get(), "Caption", captions[row++], {0.5f, 0.5f}, {-150.0f, y}, {260.0f, 48.0f}, 24.0f,
+                Color(kInk.r, kInk.g, kInk.b, 0.7f), rm::TextAlignment::MiddleRight);
         y -= 56.0f;
     }
     for (size_t i = 0; i < h.playerLevelStar.size(); ++i) {
         GameObject* s = h.playerLevelStar[i].get();
-        rect(s->parent(), {0.5f, 1.0f}, {0.0f, -24.0f}, {240.0f, 64.0f});
-        rect(s, {0.5f, 0.5f}, {-80.0f + 80.0f * float(i), 0.0f}, {60.0f, 60.0f});
+        rect(s->parent(), {0.5f, 1.0f}, {0.0f, -30.0f}, {280.0f, 80.0f});
+        if (i == 0)
+            for (int k = 0; k < 3; ++k)  // the empty sockets the won stars fill
+                icon(s->parent(), "Socket", "star", {-90.0f + 90.0f * float(k), 0.0f}, {76.0f, 76.0f}, Color(0.55f, 0.45f, 0.30f, 0.5f));
+        rect(s, {0.5f, 0.5f}, {-90.0f + 90.0f * float(i), 0.0f}, {76.0f, 76.0f});
         panel(s, kGold);
+        s->getComponent<rm::Image>()->sprite = "star";
+        s->getComponent<rm::RectTransform>()->setAsLastSibling();
     }
     button(h.levelCompleteDialog.get(), "NextLevel", "Next Level", {0.5f, 0.0f}, {-240.0f, 24.0f},
            [hud] { hud->OnCLickNext(); }, h.NextLevel.get());
