@@ -19,6 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef REDMESA_INSTRUMENTED
+constexpr int kFirstFrameMs = 3000;
+#else
+constexpr int kFirstFrameMs = 1000;
+#endif
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
@@ -93,7 +99,7 @@ TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
     const std::string marker = "first frame presented ";
     const size_t at = r.output.find(marker);
     ASSERT_NE(at, std::string::npos) << r.output;
-    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), 1000) << r.output;
+    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), kFirstFrameMs) << r.output;
 
     for (const std::string& path : {first, later}) {
         Picture pic;
@@ -139,7 +145,7 @@ TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
     const std::string marker = "first frame presented ";
     const size_t at = r.output.find(marker);
     ASSERT_NE(at, std::string::npos) << r.output;
-    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), 1000) << r.output;
+    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), kFirstFrameMs) << r.output;
 
     auto light = [](int r, int g, int b) { return r > 200 && g > 180 && b > 130; };
     auto ink = [](int r, int g, int b) { return r + g + b < 200; };

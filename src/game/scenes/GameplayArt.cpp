@@ -16,11 +16,13 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/GunCatalog.h"
+#include "platform/shooter/ShooterHooks.h"
 #include "platform/shooter/WeaponSet.h"
 
 using namespace rm;
@@ -67,6 +69,46 @@ GameObject* figure(Scene& s, GameObject* host, Faction faction, int seed, float 
     auto* motion = f->addComponent<FigureMotion>();
     if (withGun) armed(s, f, motion);
     return f;
+}
+
+MeshPtr dynamiteStick() {
+    static MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.cylinder(trs(Vec3(0.0f), Vec3(90, 0, 0), Vec3(0.05f, 0.22f, 0.05f)), hexColor(0xb02a1e), 8);
+        b.cylinder(trs(Vec3(0, 0, 0.14f), Vec3(90, 0, 0), Vec3(0.008f, 0.07f, 0.008f)), hexColor(0xd8c8a0), 4);
+        return b.build();
+    }();
+    return mesh;
+}
+
+// What the shooter leaves in the world: blood from people, chips from
+// breakables, dust from the rest; the red stick with its sparking fuse; the
+// blast with its flash of light.
+void dressEffect(GameObject& o, std::string_view kind) {
+    if (kind == "Dynamite") {
+        A::attach(o, "Stick", dynamiteStick(), A::paint(), false);
+        GameObject* fuse = o.scene()->createObject("Fuse", &o);
+        fuse->transform().setLocalPosition(Vec3(0, 0, 0.18f));
+        auto* sparks = fuse->addComponent<ParticleSystem>(ParticleKind::Sparks);
+        sparks->settings.rate = 30.0f;
+        sparks->settings.speed = 0.6f;
+        sparks->play();
+        return;
+    }
+    if (kind == "Explosion") {
+        o.transform().setRotation(lookRotation(kUp, kForward));
+        o.addComponent<ParticleSystem>(ParticleKind::Explosion)->emit();
+        o.addComponent<ParticleSystem>(ParticleKind::Dust)->emit(30);
+        Light* l = o.addComponent<Light>(LightType::Point);
+        l->color = Vec3(1.0f, 0.6f, 0.25f);
+        l->range = 18.0f;
+        l->intensity = 4.0f;
+        return;
+    }
+    const ParticleKind k = kind == "ImpactBlood" ? ParticleKind::Blood
+                         : kind == "ImpactSplinters" ? ParticleKind::Sparks
+                                                     : ParticleKind::Dust;
+    o.addComponent<ParticleSystem>(k)->emit();
 }
 
 void cashRegister(GameObject* o) {
@@ -153,6 +195,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
         model->transform().setLocalEulerAngles(Vec3(1, -2, 0));
         if (GameObject* muzzle = model->findChild("Muzzle")) pv->flashes[slot] = Ref<GameObject>(GunModels::muzzleFlash(scene, muzzle));
     }
+    ShooterHooks::effectSpawned = dressEffect;
     GameObject* lightObj = scene.createObject("MuzzleLight", view);
     lightObj->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0.9f));
     Light* l = lightObj->addComponent<Light>(LightType::Point);
@@ -160,4 +203,5 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     l->range = 8.0f;
     l->intensity = 0.0f;
     pv->flashLight = Ref<Light>(l);
+    pv->smoke = Ref<ParticleSystem>(lightObj->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke));
 }

@@ -7,6 +7,7 @@
 #include "game/missions/MissionBuilder.h"
 #include "game/missions/UIController.h"
 #include "game/player/ControlSets.h"
+#include "game/player/PointerLock.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayArt.h"
 #include "game/scenes/MapBuilder.h"
@@ -109,6 +110,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         UIController* hud = ms.hud;
         w.pause = [hud] { hud->OnCLickPause(); };
         rm::GameObject* canvas = &hud->gameObject();
+        canvas->addComponent<PointerLock>();
         ControlSet standing = ControlSets::buildStanding(scene, canvas, w);
         ControlSet walking = ControlSets::buildWalking(scene, canvas, w);
         for (LevelsController* lc : {ms.sheriff, ms.gangster}) {

@@ -6,6 +6,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponSet.h"
@@ -40,6 +41,7 @@ void PlayerView::lateUpdate() {
             m_flashSlot = int(i);
             m_flashLeft = flashTime;
             ++m_flashesShown;
+            if (rm::ParticleSystem* p = smoke.get()) p->emit();
         }
     }
     m_flashLeft = std::max(0.0f, m_flashLeft - engine().time().deltaTime());

@@ -14,6 +14,7 @@ namespace rm {
 class Camera;
 class FpsAim;
 class Light;
+class ParticleSystem;
 class WeaponSet;
 } // namespace rm
 
@@ -27,6 +28,8 @@ public:
     // By weapon slot: the flash object at that gun's muzzle (may be empty).
     std::vector<rm::Ref<rm::GameObject>> flashes;
     rm::Ref<rm::Light> flashLight;
+    // A puff of smoke at the muzzle after each shot.
+    rm::Ref<rm::ParticleSystem> smoke;
     float flashTime = 0.05f;
 
     void start() override;

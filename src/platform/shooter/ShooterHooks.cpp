@@ -9,6 +9,7 @@ void ShooterHooks::clear() {
     weaponHit = nullptr;
     deathVolume = nullptr;
     weaponSetStart = nullptr;
+    effectSpawned = nullptr;
 }
 
 } // namespace rm

@@ -8,6 +8,7 @@
 #include "platform/engine/core/Math.h"
 
 #include <functional>
+#include <string_view>
 
 namespace rm {
 
@@ -36,6 +37,10 @@ struct ShooterHooks {
     static inline std::function<void(DeathVolume&, FpsPlayer&)> deathVolume;
     // Last step of the weapon set's start.
     static inline std::function<void(WeaponSet&)> weaponSetStart;
+    // An object the framework made for the look to dress: "ImpactDust",
+    // "ImpactSplinters" and "ImpactBlood" where a ray landed, "Dynamite"
+    // for a thrown stick, "Explosion" where one blew.
+    static inline std::function<void(GameObject& effect, std::string_view kind)> effectSpawned;
 
     static void clear();
 };

@@ -85,6 +85,7 @@ void WeaponHitHandler::impact(const ShotHit& hit, const char* kind) {
     fx->transform().setPosition(hit.point + hit.normal * 0.01f);
     if (glm::length(hit.normal) > 0.5f) fx->transform().setRotation(lookRotation(hit.normal));
     engine().destroy(fx, kImpactLifetime);
+    if (ShooterHooks::effectSpawned) ShooterHooks::effectSpawned(*fx, kind);
     ShooterSounds::variantAt(engine(), std::string_view(kind) == "ImpactBlood" ? "blood_impact" : "ricochet", hit.point, 0.5f);
 }
 

@@ -97,6 +97,7 @@ bool WeaponSet::throwDynamite() {
     d->velocity = t.forward() * throwSpeed + kUp * 3.0f;
     d->groundHeight = transform().position().y;
     d->thrower = &gameObject();
+    if (ShooterHooks::effectSpawned) ShooterHooks::effectSpawned(*stick, "Dynamite");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/Level.h"
 #include "game/missions/UIController.h"
+#include "game/player/TouchControlsVisibility.h"
 #include "game/scenes/FigureMotion.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/PlayerView.h"
@@ -14,18 +15,23 @@
 #include "harness/TestEngine.h"
 #include "platform/engine/anim/FigureRig.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/NullRenderDevice.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
+#include "platform/engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +56,13 @@ protected:
     std::unique_ptr<NavSystem> nav;
     NullRenderDevice* device = nullptr;
     std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<UiSystem> ui;
 
     void SetUp() override {
+        input = std::make_unique<InputSystem>();
+        input->attach(te.engine());
+        ui = std::make_unique<UiSystem>(te.engine());
         world.attach(te.engine());
         nav = std::make_unique<NavSystem>(te.engine());
         auto d = std::make_unique<NullRenderDevice>();
@@ -62,6 +73,9 @@ protected:
     void TearDown() override {
         te->scenes().unloadAll();
         render.reset();
+        ui.reset();
+        input->detach(te.engine());
+        input.reset();
         nav.reset();
         world.detach();
     }
@@ -178,6 +192,87 @@ TEST_F(GameplayArt, TheViewFollowsTheAimHidesTheGunBehindAScopeAndFlashesOnEachS
     input->zoomHold = false;
     te.stepSeconds(1.0f);
     EXPECT_TRUE(view->weaponCamera->activeSelf());
+}
+
+TEST_F(GameplayArt, ShotsRaiseBloodAndDustAndDynamiteBlowsUpInFlame) {
+    play();
+    FpsPlayer* p = player();
+    ASSERT_TRUE(p);
+    auto* hits = p->gameObject().getComponent<WeaponHitHandler>();
+    ASSERT_TRUE(hits);
+    const Vec3 eye = p->viewObject()->transform().position();
+    ASSERT_TRUE(hits->fireRay(eye, Vec3(0.0f, -1.0f, 0.0f), 10.0f, 0.0f, 0.0f));
+    GameObject* dust = te->find("ImpactDust");
+    ASSERT_TRUE(dust);
+    ASSERT_TRUE(dust->getComponent<ParticleSystem>());
+    EXPECT_GT(dust->getComponent<ParticleSystem>()->aliveCount(), 0);
+
+    // At each enemy in turn until one is in the open.
+    Level* level = LevelsController::instence->level();
+    GameObject* blood = nullptr;
+    for (CharacterDamage* c : level->gameObject().getComponentsInChildren<CharacterDamage>()) {
+        if (c->isFriendly || blood) continue;
+        const Vec3 body = c->gameObject().findChild("Body")->transform().position();
+        hits->fireRay(eye, glm::normalize(body - eye), 300.0f, 0.0f, 0.0f);
+        blood = te->find("ImpactBlood");
+    }
+    ASSERT_TRUE(blood) << "no enemy in the open";
+    EXPECT_GT(blood->getComponent<ParticleSystem>()->aliveCount(), 0);
+
+    auto* ws = p->gameObject().getComponent<WeaponSet>();
+    ASSERT_TRUE(ws->throwDynamite());
+    GameObject* stick = te->find("Dynamite");
+    ASSERT_TRUE(stick);
+    EXPECT_TRUE(stick->findChild("Stick"));
+    EXPECT_TRUE(stick->findChild("Fuse")->getComponent<ParticleSystem>()->isPlaying());
+    GameObject* blast = nullptr;
+    for (int i = 0; i < 300 && !blast; ++i) {
+        te.step();
+        blast = te->find("Explosion");
+    }
+    ASSERT_TRUE(blast);
+    EXPECT_GT(blast->getComponent<ParticleSystem>()->aliveCount(), 0);
+    EXPECT_TRUE(blast->getComponent<Light>());
+}
+
+// Mouse play: the pointer is held while the level runs and let go for
+// every dialog; Esc pauses; a click on the view takes a freed pointer back;
+// with the on-screen controls in use it stays a finger.
+TEST_F(GameplayArt, ThePointerIsHeldWhileTheLevelRunsAndFreedForDialogs) {
+    ASSERT_TRUE(GameplayScene::choose(content(), 0, 0));
+    te.loadScene(GameplayScene::kName, [](SceneBuild& b) { GameplayScene::build(b, content()); },
+                 GameplayScene::kBuildIndex);
+    te.stepSeconds(0.2f);
+    UIController* hud = UIController::instence;
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(input->cursorCaptured()) << "the start dialog is up";
+    hud->OnCLickLevelStart();
+    te.stepSeconds(0.2f);
+    EXPECT_TRUE(input->cursorCaptured());
+
+    input->keyDown(Key::Escape);
+    te.step();
+    input->keyUp(Key::Escape);
+    te.step();
+    EXPECT_TRUE(hud->pauseDialog->activeSelf());
+    EXPECT_FALSE(input->cursorCaptured());
+    hud->OnCLickUnPause();
+    te.stepSeconds(0.1f);
+    EXPECT_TRUE(input->cursorCaptured());
+
+    input->setCursorCaptured(false);  // as when the window loses focus
+    te.stepSeconds(0.1f);
+    EXPECT_FALSE(input->cursorCaptured());
+    input->mouseButtonDown(MouseButton::Left);
+    te.step();
+    input->mouseButtonUp(MouseButton::Left);
+    te.step();
+    EXPECT_TRUE(input->cursorCaptured());
+
+    TouchControlsVisibility::setTouchSeen(true);
+    te.step();
+    EXPECT_FALSE(input->cursorCaptured());
+    TouchControlsVisibility::setTouchSeen(false);
 }
 
 } // namespace

@@ -141,7 +141,7 @@ void GameRunner::resize() {
     m_window->drawableSize(pw, ph);
     m_window->windowSize(ww, wh);
     m_render->setScreenSize(pw, ph);
-    if (m_sdlInput) m_sdlInput->setWindowSize(ww, wh);
+    if (m_sdlInput) m_sdlInput->setWindowSize(ww, wh, pw, ph);
     // The UI lays out in drawable pixels; the display scale keeps it the same size on HiDPI screens.
     m_app.ui().setScreenSize(pw, ph);
     m_app.ui().setDisplayScale(m_window->displayScale());

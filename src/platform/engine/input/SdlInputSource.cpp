@@ -101,9 +101,11 @@ SdlInputSource::~SdlInputSource() {
     for (auto& [id, c] : m_controllers) SDL_GameControllerClose(c);
 }
 
-void SdlInputSource::setWindowSize(int width, int height) {
+void SdlInputSource::setWindowSize(int width, int height, int pixelWidth, int pixelHeight) {
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
+    m_scaleX = pixelWidth > 0 ? float(pixelWidth) / float(m_width) : 1.0f;
+    m_scaleY = pixelHeight > 0 ? float(pixelHeight) / float(m_height) : 1.0f;
 }
 
 void SdlInputSource::openControllers() {
@@ -152,7 +154,7 @@ bool SdlInputSource::handle(const SDL_Event& e) {
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-        m_input.mousePosition(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        m_input.mousePosition(static_cast<float>(e.motion.x) * m_scaleX, static_cast<float>(e.motion.y) * m_scaleY);
         m_input.mouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
         return true;
     case SDL_MOUSEBUTTONDOWN:
@@ -160,7 +162,7 @@ bool SdlInputSource::handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID) return true;
         MouseButton b;
         if (!mouseButtonFromSdl(e.button.button, b)) return true;
-        m_input.mousePosition(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        m_input.mousePosition(static_cast<float>(e.button.x) * m_scaleX, static_cast<float>(e.button.y) * m_scaleY);
         if (e.type == SDL_MOUSEBUTTONDOWN) m_input.mouseButtonDown(b);
         else m_input.mouseButtonUp(b);
         return true;
@@ -179,7 +181,7 @@ bool SdlInputSource::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const auto& f = e.tfinger;
-        float x = f.x * static_cast<float>(m_width), y = f.y * static_cast<float>(m_height);
+        float x = f.x * static_cast<float>(m_width) * m_scaleX, y = f.y * static_cast<float>(m_height) * m_scaleY;
         if (e.type == SDL_FINGERDOWN) {
             m_input.touch(fingerId(f.touchId, f.fingerId, true), TouchPhase::Began, x, y);
             return true;
@@ -223,7 +225,9 @@ bool SdlInputSource::handle(const SDL_Event& e) {
             m_fingers.clear();
             return true;
         }
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) setWindowSize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            setWindowSize(e.window.data1, e.window.data2, int(float(e.window.data1) * m_scaleX + 0.5f),
+                          int(float(e.window.data2) * m_scaleY + 0.5f));
         return false;
     default:
         return false;

@@ -2,8 +2,11 @@
 // Turns SDL events into InputSystem calls; the only input file that knows
 // SDL. The app polls events and hands each one here. Game controllers are
 // opened as they appear and closed as they go (SDL's game controller
-// subsystem must be initialised for that). Finger positions come normalised
-// and are scaled to the window's size in the same units as the mouse; SDL's
+// subsystem must be initialised for that). Positions go out in drawable
+// pixels, the units the UI lays out in: on a HiDPI screen SDL's mouse
+// points are scaled up by the pixel ratio, and normalised finger positions
+// are scaled to the drawable size (mouse motion for look stays in SDL's
+// units, so look speed does not depend on the screen). SDL's
 // mouse events made up from touches are dropped so a finger is not counted
 // twice. Losing focus lets go of everything, so no key sticks.
 
@@ -25,8 +28,9 @@ public:
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
 
-    // Window size for finger positions (window coordinates, as the mouse).
-    void setWindowSize(int width, int height);
+    // Window size in points and, when it differs (HiDPI), its drawable
+    // size in pixels; 0 means the same as the window.
+    void setWindowSize(int width, int height, int pixelWidth = 0, int pixelHeight = 0);
     // True when the event was an input event.
     bool handle(const SDL_Event& event);
     // Opens controllers already plugged in at start-up.
@@ -36,6 +40,8 @@ private:
     InputSystem& m_input;
     int m_width = 1;
     int m_height = 1;
+    float m_scaleX = 1.0f;  // drawable pixels per window point
+    float m_scaleY = 1.0f;
     std::map<int32_t, _SDL_GameController*> m_controllers;
     // SDL's 64-bit (touch device, finger) ids to our small finger ids.
     std::map<std::pair<int64_t, int64_t>, int> m_fingers;

@@ -69,6 +69,38 @@ TEST(SdlInputSource, FingersScaleToTheWindowAndGetSmallIds) {
     EXPECT_FALSE(in.getMouseButton(MouseButton::Left));
 }
 
+// On a HiDPI screen (a 2x drawable) the mouse and fingers land on the pixel
+// the UI drew there; look motion keeps SDL's units; a resize keeps the ratio.
+TEST(SdlInputSource, PositionsAreInDrawablePixelsOnHiDpiScreens) {
+    InputSystem in;
+    SdlInputSource sdl(in);
+    sdl.setWindowSize(800, 600, 1600, 1200);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 100;
+    m.motion.y = 50;
+    m.motion.xrel = 4;
+    sdl.handle(m);
+    sdl.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    in.beginFrame(0.02f);
+    EXPECT_EQ(in.mousePosition(), glm::vec2(200.0f, 100.0f));
+    EXPECT_EQ(in.mouseDelta().x, 4.0f);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.getTouch(0).position, glm::vec2(800.0f, 300.0f));
+
+    SDL_Event r{};
+    r.type = SDL_WINDOWEVENT;
+    r.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    r.window.data1 = 400;
+    r.window.data2 = 300;
+    sdl.handle(r);
+    m.motion.x = 10;
+    m.motion.y = 10;
+    sdl.handle(m);
+    in.beginFrame(0.02f);
+    EXPECT_EQ(in.mousePosition(), glm::vec2(20.0f, 20.0f));
+}
+
 TEST(SdlInputSource, MouseMotionWheelAndControllerEvents) {
     InputSystem in;
     in.setCursorCaptured(true);

@@ -1,0 +1,55 @@
+#include "game/player/PointerLock.h"
+
+#include "game/missions/UIController.h"
+#include "game/player/TouchControlsVisibility.h"
+#include "platform/engine/core/Describer.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/UiSystem.h"
+
+namespace {
+bool shown(const rm::Ref<rm::GameObject>& o) { return o && o->activeInHierarchy(); }
+} // namespace
+
+bool PointerLock::playing(const UIController& hud, float timeScale) {
+    if (timeScale <= 0.0f) return false;
+    for (const rm::Ref<rm::GameObject>* d :
+         {&hud.levelsStartDialog, &hud.pauseDialog, &hud.gameOverDialog, &hud.levelCompleteDialog, &hud.loading})
+        if (shown(*d)) return false;
+    return true;
+}
+
+void PointerLock::update() {
+    rm::InputSystem* input = engine().service<rm::InputSystem>();
+    UIController* hud = gameObject().getComponent<UIController>();
+    if (!input || !hud) return;
+    const bool play = playing(*hud, engine().time().timeScale()) && !TouchControlsVisibility::wanted();
+    if (!play) {
+        if (input->cursorCaptured()) input->setCursorCaptured(false);
+        m_wasPlaying = false;
+        return;
+    }
+    if (input->getKeyDown(rm::Key::Escape)) {
+        // The app frees the pointer on Esc itself; the game pauses.
+        hud->OnCLickPause();
+        m_wasPlaying = false;
+        return;
+    }
+    if (!input->cursorCaptured()) {
+        rm::UiSystem* ui = engine().service<rm::UiSystem>();
+        const bool overUi = ui && ui->events().isPointerOverUi(rm::EventSystem::kMouse);
+        // Back from a dialog: take the pointer at once; else wait for a click on the view.
+        if (!m_wasPlaying || (input->getMouseButtonDown(rm::MouseButton::Left) && !overUi)) input->setCursorCaptured(true);
+    }
+    m_wasPlaying = true;
+}
+
+void PointerLock::onDisable() {
+    if (rm::InputSystem* input = engine().service<rm::InputSystem>(); input && input->cursorCaptured())
+        input->setCursorCaptured(false);
+    m_wasPlaying = false;
+}
+
+void PointerLock::describe(rm::Describer& d) const { d.field("playing", m_wasPlaying); }
