@@ -12,7 +12,6 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StaticReset.h"
-#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
@@ -92,21 +91,7 @@ void UIController::showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int co
         if (stars[size_t(i)]) stars[size_t(i)]->setActive(true);
 }
 
-bool UIController::playing() const {
-    for (const rm::Ref<rm::GameObject>* d : {&levelsStartDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &loading})
-        if (*d && (*d)->activeSelf()) return false;
-    return engine().time().timeScale() > 0.0f;
-}
-
 void UIController::update() {
-    // Only a level that was already being played last frame: the Escape that
-    // closed the pause dialog this frame must not open it again.
-    bool now = playing();
-    if (now && m_wasPlaying)
-        if (rm::InputSystem* input = engine().service<rm::InputSystem>(); input && input->getKeyDown(rm::Key::Escape))
-            OnCLickPause();
-    m_wasPlaying = now;
-
     LevelsController* c = _levelController.get();
     if (!c) return;
     setText(hudWaveText, std::to_string(c->levelsWave + 1));

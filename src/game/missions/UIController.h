@@ -4,8 +4,6 @@
 // game-over dialog with its revive offer, and the result screen, which is
 // also where a won level's cash, completion, stars and best time are
 // stored. It freezes and unfreezes the game through the time scale.
-// Escape (a pad's Start) pauses a level being played; on the dialogs the
-// gamepad goes through the UI navigator like any menu.
 //
 // Labels and images are HudModel entries: this component decides what they
 // show; the views on the UI toolkit draw it.
@@ -90,8 +88,6 @@ public:
     int gameOverSounds() const { return m_gameOverSounds; }
     int resultSounds() const { return m_resultSounds; }
     const std::string& sceneRequested() const { return m_sceneRequested; }
-    // No dialog up and the clock running: the pad and keys belong to the player.
-    bool playing() const;
 
     void describe(rm::Describer& d) const override;
 
@@ -100,7 +96,6 @@ private:
     int m_gameOverSounds = 0;
     int m_resultSounds = 0;
     std::string m_sceneRequested;
-    bool m_wasPlaying = false;
 
     void click();
     void setText(HudLabel& label, std::string text);

@@ -1,6 +1,7 @@
 #include "MissionFixture.h"
 
 #include "game/missions/GameComplete.h"
+#include "game/player/PointerLock.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -113,6 +114,12 @@ protected:
         input.attach(t.engine());
         t->addSystem(&bridge);
     }
+    // The gameplay scene's HUD holds the pointer while a level runs.
+    void load(const std::string& level) {
+        MissionTest::load(level);
+        hud().gameObject().addComponent<PointerLock>();
+    }
+    bool playing() { return PointerLock::playing(hud(), t->time().timeScale()); }
     ~HudPadTest() override {
         t->scenes().unloadAll();
         t->removeSystem(&bridge);
@@ -146,7 +153,8 @@ TEST_F(HudPadTest, StartPausesALevelBeingPlayedAndBResumesIt) {
     EXPECT_EQ(selected(), "HUD/StartDialog/Start");
     pad(B::A);
     EXPECT_FALSE(shown(hud().levelsStartDialog));
-    EXPECT_TRUE(hud().playing());
+    EXPECT_TRUE(playing());
+    EXPECT_TRUE(input.cursorCaptured());
 
     pad(B::DPadUp);
     pad(B::A);
@@ -174,7 +182,7 @@ TEST_F(HudPadTest, StartPausesALevelBeingPlayedAndBResumesIt) {
     input.keyUp(rm::Key::Escape);
     t.stepFrames(3);
     EXPECT_FALSE(shown(hud().pauseDialog));
-    EXPECT_TRUE(hud().playing());
+    EXPECT_TRUE(playing());
     pad(B::B);  // crouch while playing: no pause, no dialog
     EXPECT_FALSE(shown(hud().pauseDialog));
 }
@@ -183,7 +191,7 @@ TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {
     using B = rm::GamepadButton;
     load(kLevel);
     startLevel();
-    hud().enableHeadShotEffect();  // the flash stays up over the dialogs
+    hud().enableHeadShotEffect();  // its flash over the whole screen must not be in the way
     lc().setLevelComplete();
     stepUntil([&] { return shown(hud().levelCompleteDialog); }, 5.0f);
     pad(B::A);

@@ -59,7 +59,11 @@ std::optional<UiDirection> InputUiBridge::heldDirection() const {
 void InputUiBridge::navigate(float realDelta) {
     UiNavigator& nav = m_ui.navigator();
     if (m_input.cursorCaptured()) {
+        // The pad is the player's: what the menus had selected is forgotten,
+        // so a dialog that comes up later waits for a first press.
         m_held.reset();
+        nav.hideHighlight();
+        nav.clearSelection();
         return;
     }
     nav.refresh();

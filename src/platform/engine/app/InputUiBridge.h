@@ -10,8 +10,9 @@
 // (Escape, pad B) or the Escape key itself (pad Start, its alias) goes back.
 // A held direction moves once, again after firstRepeat seconds and then
 // every repeatEvery seconds, on real time so a frozen game's menus still
-// repeat. Nothing of it while the pointer is captured: the pad and keys are
-// the player's then. A finger or a moving mouse hides the highlight.
+// repeat. Nothing of it while the pointer is captured (a level being
+// played): the pad and keys are the player's then, and the selection and
+// highlight are dropped. A finger or a moving mouse hides the highlight.
 
 #include "platform/engine/core/EngineSystem.h"
 #include "platform/engine/ui/UiNavigator.h"

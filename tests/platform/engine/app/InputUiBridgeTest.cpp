@@ -160,10 +160,14 @@ TEST_F(InputUiBridgeTest, NothingMovesWhileThePointerIsCaptured) {
     tapPad(GamepadButton::A);
     tapPad(GamepadButton::B);
     tapKey(Key::Down);
-    EXPECT_EQ(index(), 0);
     EXPECT_EQ(clicks[0], 0);
     EXPECT_EQ(backs, 0);
+    EXPECT_FALSE(nav().highlighted());
+    EXPECT_EQ(nav().selected(), nullptr) << "the menus' selection is dropped";
     input.setCursorCaptured(false);
+    tapPad(GamepadButton::A);
+    EXPECT_EQ(clicks[0], 0) << "the first press after play only shows the highlight";
+    EXPECT_EQ(index(), 0);
     tapPad(GamepadButton::DPadDown);
     EXPECT_EQ(index(), 1);
 }
@@ -184,13 +188,9 @@ TEST_F(InputUiBridgeTest, TheMouseOrAFingerHidesTheHighlightAndTheNextPressOnlyS
     EXPECT_FALSE(nav().highlighted());
     input.touch(3, TouchPhase::Ended, 20.0f, 20.0f);
     t.step();
-    // The mouse moving while captured is play, not the pointer.
     tapPad(GamepadButton::DPadDown);
-    input.setCursorCaptured(true);
-    input.mouseMotion(5.0f, 0.0f);
-    t.step();
-    input.setCursorCaptured(false);
     EXPECT_TRUE(nav().highlighted());
+    EXPECT_EQ(index(), 1) << "the selection outlived the finger";
 }
 
 TEST_F(InputUiBridgeTest, APanelThatChangesUnderTheSelectionHandsItToTheNewDefault) {
