@@ -176,9 +176,26 @@ void HudLayout::apply(UIController& h) {
         ->cancels = true;
     button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -120.0f}, [hud] { hud->OnCLickHome(true); });
     if (GameObject* s = h.sensitivitySlider.object.get()) {
-        rect(s, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 32.0f});
-        panel(s, kTimber);
-        s->addComponent<rm::Slider>();
+        // A groove, its fill and a brass knob; the stored setting runs 0.2 to 1.
+        rect(s, {0.5f, 0.5f}, {0.0f, -10.0f}, {360.0f, 24.0f});
+        panel(s, kTimberDark);
+        caption(h.pauseDialog.get(), "SensitivityCaption", "Look sensitivity", {0.5f, 0.5f}, {0.0f, 30.0f}, {360.0f, 32.0f},
+                22.0f, kInk);
+        GameObject* fill = s->engine().createObject("Fill", s);
+        auto* fr = fill->addComponent<rm::RectTransform>();
+        fr->stretchToParent();
+        panel(fill, kRed);
+        fill->getComponent<rm::Image>()->raycastTarget = false;
+        GameObject* area = s->engine().createObject("HandleArea", s);
+        area->addComponent<rm::RectTransform>()->stretchToParent();
+        GameObject* knob = s->engine().createObject("Handle", area);
+        rect(knob, {0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, 40.0f});
+        panel(knob, kGold);
+        auto* slider = s->addComponent<rm::Slider>();
+        slider->setMinValue(0.2f);
+        slider->setMaxValue(1.0f);
+        slider->fillRect = fr;
+        slider->handleRect = knob->getComponent<rm::RectTransform>();
     }
 
     // Game over.

@@ -8,6 +8,7 @@
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/FigureMotion.h"
 #include "game/scenes/GunModels.h"
+#include "game/scenes/LightFade.h"
 #include "game/scenes/MapArt.h"
 #include "game/scenes/PlayerView.h"
 #include "game/scenes/WesternArt.h"
@@ -103,6 +104,7 @@ void dressEffect(GameObject& o, std::string_view kind) {
         l->color = Vec3(1.0f, 0.6f, 0.25f);
         l->range = 18.0f;
         l->intensity = 4.0f;
+        o.addComponent<LightFade>()->intensity = l->intensity;
         return;
     }
     const ParticleKind k = kind == "ImpactBlood" ? ParticleKind::Blood
@@ -178,6 +180,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     auto* pv = view->addComponent<PlayerView>();
     pv->camera = Ref<Camera>(cam);
     pv->weaponCamera = Ref<GameObject>(weaponCamObj);
+    pv->player = Ref<FpsPlayer>(fp);
     WeaponSet* ws = mission.playerObject->getComponent<WeaponSet>();
     pv->weapons = Ref<WeaponSet>(ws);
     pv->aim = Ref<FpsAim>(mission.playerObject->getComponent<FpsAim>());

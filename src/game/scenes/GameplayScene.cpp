@@ -7,6 +7,7 @@
 #include "game/missions/MissionBuilder.h"
 #include "game/missions/UIController.h"
 #include "game/player/ControlSets.h"
+#include "game/player/MobleInputController.h"
 #include "game/player/PointerLock.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayArt.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/nav/NavMeshSource.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/WeaponSet.h"
@@ -118,6 +120,15 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
             lc->UI = standing.root;
             lc->UIwalkable = walking.root;
         }
+        // The pause dialog's sensitivity slider is the touch bridges' to handle.
+        if (rm::GameObject* o = hud->sensitivitySlider.object.get())
+            if (auto* slider = o->getComponent<rm::Slider>()) {
+                rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
+                slider->onValueChanged.addListener([bridges](float v) {
+                    for (const auto& b : bridges)
+                        if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
+                });
+            }
     }
 
     GameplayArt::sky(scene);

@@ -8,6 +8,7 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/shooter/FpsAim.h"
+#include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponSet.h"
 
@@ -26,7 +27,8 @@ void PlayerView::lateUpdate() {
         if (FpsAim* a = aim.get()) c->fieldOfView = a->fieldOfView();
     if (GameObject* w = weaponCamera.get()) {
         const bool scoped = scopeOverlay && scopeOverlay->activeInHierarchy();
-        if (w->activeSelf() == scoped) w->setActive(!scoped);
+        const bool down = scoped || (player && player->isDead());
+        if (w->activeSelf() == down) w->setActive(!down);
     }
 
     WeaponSet* ws = weapons.get();

@@ -1,7 +1,7 @@
 #pragma once
 // The player's eyes: keeps the world camera's field of view on the aim's
 // (the desktop setting is the unzoomed one), hides the gun while a scope
-// picture fills the screen, and shows a muzzle flash and its light for a
+// picture fills the screen or the player lies dead, and shows a muzzle flash and its light for a
 // moment after each shot of the weapon in hand. Sits on the "View" object
 // that carries the world camera.
 
@@ -13,6 +13,7 @@
 namespace rm {
 class Camera;
 class FpsAim;
+class FpsPlayer;
 class Light;
 class ParticleSystem;
 class WeaponSet;
@@ -24,6 +25,7 @@ public:
     rm::Ref<rm::GameObject> weaponCamera;
     rm::Ref<rm::WeaponSet> weapons;
     rm::Ref<rm::FpsAim> aim;
+    rm::Ref<rm::FpsPlayer> player;  // the gun goes down with its holder
     rm::Ref<rm::GameObject> scopeOverlay;
     // By weapon slot: the flash object at that gun's muzzle (may be empty).
     std::vector<rm::Ref<rm::GameObject>> flashes;

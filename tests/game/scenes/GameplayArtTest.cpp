@@ -31,7 +31,9 @@
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,26 @@ TEST_F(GameplayArt, TheViewFollowsTheAimHidesTheGunBehindAScopeAndFlashesOnEachS
     input->zoomHold = false;
     te.stepSeconds(1.0f);
     EXPECT_TRUE(view->weaponCamera->activeSelf());
+
+    // A dead player's gun is gone from the view.
+    p->applyDamage(1000.0f);
+    te.step();
+    EXPECT_FALSE(view->weaponCamera->activeSelf());
+}
+
+// The pause dialog's slider sets the look sensitivity there and then.
+TEST_F(GameplayArt, ThePauseSliderSetsTheLookSensitivity) {
+    play();
+    UIController* hud = UIController::instence;
+    hud->OnCLickPause();
+    te.step();
+    auto* slider = hud->sensitivitySlider.object->getComponent<Slider>();
+    ASSERT_TRUE(slider);
+    EXPECT_NEAR(slider->value(), 0.5f, 1e-4f);
+    slider->setValue(0.9f);
+    EXPECT_NEAR(PrefStore::active()->getFloat("Sensitivity", 0.0f), 0.9f, 1e-4f);
+    slider->setValue(0.0f);  // the knob stops at the lowest setting
+    EXPECT_NEAR(PrefStore::active()->getFloat("Sensitivity", 0.0f), 0.2f, 1e-4f);
 }
 
 TEST_F(GameplayArt, ShotsRaiseBloodAndDustAndDynamiteBlowsUpInFlame) {
@@ -232,7 +254,10 @@ TEST_F(GameplayArt, ShotsRaiseBloodAndDustAndDynamiteBlowsUpInFlame) {
     }
     ASSERT_TRUE(blast);
     EXPECT_GT(blast->getComponent<ParticleSystem>()->aliveCount(), 0);
-    EXPECT_TRUE(blast->getComponent<Light>());
+    ASSERT_TRUE(blast->getComponent<Light>());
+    const float flare = blast->getComponent<Light>()->intensity;
+    te.stepSeconds(0.4f);
+    EXPECT_LT(blast->getComponent<Light>()->intensity, flare * 0.5f);
 }
 
 // Mouse play: the pointer is held while the level runs and let go for
