@@ -251,6 +251,34 @@ TEST_F(RenderE2e, TheGunShopShowsTheGunTurningInItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RenderE2e, ThePadsSelectionIsFramedOnScreenAndAFingerHidesIt) {
+    const std::string before = (dir / "before.png").string(), framed = (dir / "framed.png").string(),
+                      hidden = (dir / "hidden.png").string();
+    auto pad = [](const char* b) { return std::string("press pad:") + b + "\nframes 1\nrelease pad:" + b + "\nframes 1\n"; };
+    Result r = launch("--offscreen --seed 1 --width 1280 --height 720",
+                      "waitscene Main\nscreenshot " + before + "\n" + pad("DPadDown") + pad("DPadRight") +
+                          "selected\nscreenshot " + framed + "\ntouch 0 began 5 5\nframes 1\ntouch 0 ended 5 5\nframes 1\nscreenshot " +
+                          hidden + "\nquit\n",
+                      dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.output.find("selected MainCanvas/MainMenu/Gangster highlighted"), std::string::npos) << r.output;
+    // The Gangster button spans x 660..960, y 205..295 (from the top); the
+    // frame sits just outside it, a light line on the red-brown backdrop.
+    auto light = [](int r, int g, int b) { return r > 235 && g > 225 && b > 190; };
+    for (const std::string& path : {before, framed, hidden}) {
+        Picture pic;
+        ASSERT_TRUE(pic.load(path)) << path;
+        const int top = pic.count(660, 199, 960, 205, light), left = pic.count(654, 205, 660, 295, light);
+        if (path != framed) {
+            EXPECT_LT(top + left, 50) << path << ": no frame before the pad is used, nor after a finger";
+        } else {
+            EXPECT_GT(top, 1200) << "the frame's top bar";
+            EXPECT_GT(left, 350) << "the frame's left bar";
+            EXPECT_LT(pic.count(330, 199, 610, 205, light), 50) << "Sheriff, not selected, has none";
+        }
+    }
+}
+
 TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
     // Mesa can be told to offer an older OpenGL, as an old driver would.
     Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");

@@ -110,13 +110,21 @@ void DesktopSettingsPanel::listen(size_t row) {
     refreshLabels();
 }
 
+bool DesktopSettingsPanel::stopListening() {
+    if (m_listening < 0) return false;
+    m_listening = -1;
+    refreshLabels();
+    return true;
+}
+
+bool DesktopSettingsPanel::onCancel() { return isActiveAndEnabled() && stopListening(); }
+
 void DesktopSettingsPanel::update() {
     if (m_listening < 0) return;
     rm::InputSystem* input = engine().service<rm::InputSystem>();
     if (!input) return;
     if (input->getKeyDown(rm::Key::Escape)) {
-        m_listening = -1;
-        refreshLabels();
+        stopListening();
         return;
     }
     std::optional<rm::InputSource> picked;

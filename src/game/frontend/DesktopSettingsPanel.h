@@ -2,11 +2,13 @@
 // The desktop part of the settings panel: sliders and switches mirror
 // DesktopSettings::current() when the panel opens, and every change is
 // applied at once and written to the settings file. A binding row waits for
-// the next key or mouse button once pressed (Escape gives up); the reset
-// button puts every binding back to the defaults.
+// the next key or mouse button once pressed (Escape, or the back action of
+// a gamepad, gives up); the reset button puts every binding back to the
+// defaults.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/ui/EventInterfaces.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ class Text;
 class Toggle;
 } // namespace rm
 
-class DesktopSettingsPanel : public rm::Component {
+class DesktopSettingsPanel : public rm::Component, public rm::ICancelHandler {
 public:
     struct BindingRow {
         std::string name;          // the named input, "Jump"
@@ -33,6 +35,8 @@ public:
     void awake() override;
     void onEnable() override;
     void update() override;
+    // The back action while a row waits gives the wait up, and goes no further.
+    bool onCancel() override;
 
     // Waits for the next key or mouse button for that row's input.
     void listen(size_t row);
@@ -49,4 +53,5 @@ private:
     bool m_mirroring = false;
     void mirror();
     void refreshLabels();
+    bool stopListening();
 };

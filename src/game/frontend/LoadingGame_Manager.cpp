@@ -18,7 +18,7 @@ LoadingGame_Manager::LoadingGame_Manager() {
     openLink = [](const std::string& link) { rm::Log::infof("open link {}", link); };
     backKeyReleased = [this] {
         rm::InputSystem* input = engine().service<rm::InputSystem>();
-        return input && input->getKeyUp(rm::Key::Escape);
+        return input && (input->getKeyUp(rm::Key::Escape) || input->getButtonUp("Cancel"));
     };
 }
 

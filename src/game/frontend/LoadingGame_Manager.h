@@ -13,8 +13,9 @@ public:
 
     // Opens a link in the system browser; logs it until a browser hook is set.
     std::function<void(const std::string&)> openLink;
-    // True in the frame the back key (Escape) is released; reads the
-    // engine's input system (none: never).
+    // True in the frame the back key is released: Escape (or a pad's Start,
+    // its alias) or the "Cancel" button (a pad's B); reads the engine's
+    // input system (none: never).
     std::function<bool()> backKeyReleased;
 
     LoadingGame_Manager();

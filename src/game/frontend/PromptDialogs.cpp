@@ -90,9 +90,10 @@ RateUS_Popup* PromptDialogs::buildRatePrompt(rm::Scene& scene) {
     button(scene, dialog, "Rate", "Rate now", {-130, -120}, {220, 64}, [ref] {
         if (RateUS_Popup* p = ref.get()) p->btnRateClick();
     });
+    // "Not now" and "Later" are the prompts' way back (B, Escape).
     button(scene, dialog, "No", "Not now", {130, -120}, {220, 64}, [ref] {
         if (RateUS_Popup* p = ref.get()) p->btnNoClick();
-    });
+    })->cancels = true;
     return prompt;
 }
 
@@ -111,7 +112,7 @@ UpDateGame* PromptDialogs::buildUpdatePrompt(rm::Scene& scene, bool restrictUpda
     if (!restrictUpdate)
         button(scene, dialog, "Cancel", "Later", {120, -80}, {200, 64}, [ref] {
             if (UpDateGame* u = ref.get()) u->btnCancel();
-        });
+        })->cancels = true;
     return update;
 }
 

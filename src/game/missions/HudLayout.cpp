@@ -6,6 +6,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
@@ -158,7 +159,9 @@ void HudLayout::apply(UIController& h) {
         img->type = rm::ImageType::Filled;
         img->fillMethod = rm::FillMethod::Horizontal;
     }
-    button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
+    GameObject* pause = button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
+    // Part of play, not a menu: a pad pauses with Start and never selects it.
+    pause->addComponent<rm::CanvasGroup>()->navigable = false;
 
     // Start dialog.
     dialog(h.levelsStartDialog.get(), {720.0f, 360.0f});
@@ -168,7 +171,9 @@ void HudLayout::apply(UIController& h) {
 
     // Pause dialog.
     dialog(h.pauseDialog.get(), {520.0f, 420.0f});
-    button(h.pauseDialog.get(), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 120.0f}, [hud] { hud->OnCLickUnPause(); });
+    button(h.pauseDialog.get(), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 120.0f}, [hud] { hud->OnCLickUnPause(); })
+        ->getComponent<rm::Button>()
+        ->cancels = true;
     button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -120.0f}, [hud] { hud->OnCLickHome(true); });
     if (GameObject* s = h.sensitivitySlider.object.get()) {
         // A groove, its fill and a brass knob; the stored setting runs 0.2 to 1.

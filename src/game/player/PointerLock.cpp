@@ -31,7 +31,9 @@ void PointerLock::update() {
         m_wasPlaying = false;
         return;
     }
-    if (input->getKeyDown(rm::Key::Escape)) {
+    // Only when already playing last frame: the Esc that closed the pause
+    // dialog (its back button, through the UI navigator) must not reopen it.
+    if (m_wasPlaying && input->getKeyDown(rm::Key::Escape)) {
         // The app frees the pointer on Esc itself; the game pauses.
         hud->OnCLickPause();
         m_wasPlaying = false;

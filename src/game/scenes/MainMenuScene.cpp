@@ -64,6 +64,12 @@ void show(GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
+// The panel's way back: B and Escape press it when it is the frontmost on screen.
+rm::Button* back(rm::Button* b) {
+    b->cancels = true;
+    return b;
+}
+
 GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
     GameObject* p = MenuKit::panel(m.canvas, "MainMenu", MenuKit::kRust);
@@ -79,7 +85,7 @@ GameObject* mainMenuPanel(Menu& m) {
     MenuKit::button(p, "RateUs", {-330, -290}, {180, 56}, "Rate Us", [ui] { ui->OnClickRateUs(); });
     MenuKit::button(p, "MoreGames", {-110, -290}, {200, 56}, "More Games", [ui] { ui->OnClickMoreGames(); });
     MenuKit::button(p, "Privacy", {110, -290}, {200, 56}, "Privacy", [ui] { ui->OnClickPrivacyPolicyDialog(); });
-    MenuKit::button(p, "Exit", {330, -290}, {180, 56}, "Exit", [ui] { ui->OnClickExit(); }, MenuKit::kDarkTimber);
+    back(MenuKit::button(p, "Exit", {330, -290}, {180, 56}, "Exit", [ui] { ui->OnClickExit(); }, MenuKit::kDarkTimber));
     return p;
 }
 
@@ -92,7 +98,7 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
     MenuKit::label(p, "Title", {0, 300}, {900, 80}, campaign == 0 ? "The Sheriff" : "The Gangster", 56.0f, true);
     list->totalCash = MenuKit::label(p, "Cash", {540, 310}, {160, 50}, "0", 32.0f);
     MainUIController* ui = m.ui;
-    MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickBack(); });
+    back(MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickBack(); }));
 
     std::string error;
     std::optional<CampaignData> data = LevelLoader::load(LevelLoader::pathFor(file), error);
@@ -276,7 +282,7 @@ GameObject* buyDialog(GameObject* shop, const std::string& name, const std::stri
                       std::function<void()> yes, std::function<void()> no) {
     GameObject* d = MenuKit::dialog(shop, name, {600, 320}, heading, body);
     if (yes) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
-    MenuKit::button(d, yes ? "No" : "Ok", {yes ? 120.0f : 0.0f, -100}, {200, 64}, yes ? "No" : "OK", std::move(no));
+    back(MenuKit::button(d, yes ? "No" : "Ok", {yes ? 120.0f : 0.0f, -100}, {200, 64}, yes ? "No" : "OK", std::move(no)));
     return d;
 }
 
@@ -309,7 +315,7 @@ GameObject* gunShop(Menu& m) {
                          ws->onClickGunsCatoguryButton(onPrimary ? "Secondary" : "Primary");
                      })->gameObject();
     MainUIController* ui = m.ui;
-    MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickGunSelectionBack(); });
+    back(MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickGunSelectionBack(); }));
     ws->primaryBuyPopUp = buyDialog(p, "BuyPrimary", "Buy this gun?", "The price comes off your cash.",
                                     [ws] { ws->OnClickYes(true); }, [ws] { ws->OnClickNo(true); });
     ws->secondaryBuyPopUp = buyDialog(p, "BuySecondary", "Buy this gun?", "The price comes off your cash.",
@@ -347,32 +353,32 @@ void dialogs(Menu& m, GameObject* mainMenu) {
                                        "Watch a short advert for 250 cash?");
     free->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("cash"))->setPlayOnAwake(false);
     MenuKit::button(free, "Yes", {-120, -110}, {200, 64}, "Yes", [ui] { ui->FreeCashYes(); });
-    MenuKit::button(free, "No", {120, -110}, {200, 64}, "No", [ui] { ui->FreeCashNo(); });
+    back(MenuKit::button(free, "No", {120, -110}, {200, 64}, "No", [ui] { ui->FreeCashNo(); }));
     ui->FreeCashDialoge = free;
 
     GameObject* noVideo = MenuKit::dialog(m.canvas, "VideoNotAvailable", {620, 300}, "No video",
                                           "No video is available right now. Try again later.");
-    MenuKit::button(noVideo, "Ok", {0, -100}, {200, 64}, "OK", [ui] { ui->Ok(); });
+    back(MenuKit::button(noVideo, "Ok", {0, -100}, {200, 64}, "OK", [ui] { ui->Ok(); }));
     ui->videoNotAvailble = noVideo;
 
     GameObject* quit = MenuKit::dialog(m.canvas, "QuitDialog", {720, 460}, "Leaving town?", "");
     MenuKit::label(quit, "Body", {0, 120}, {640, 50}, "Do you really want to quit?", 28.0f);
     PromptDialogs::addQuitTiles(*quit, rm::GameConfig::active().promotionLinks);
     MenuKit::button(quit, "Yes", {-130, -170}, {220, 64}, "Quit", [ui] { ui->OnClickYes(); });
-    MenuKit::button(quit, "No", {130, -170}, {220, 64}, "Stay", [ui] { ui->OnClickNo(); });
+    back(MenuKit::button(quit, "No", {130, -170}, {220, 64}, "Stay", [ui] { ui->OnClickNo(); }));
     ui->quitDialog = quit;
 
     GameObject* more = MenuKit::dialog(m.canvas, "MoreGames", {620, 320}, "More Games", "See every game we make?");
     MenuKit::button(more, "Yes", {-120, -100}, {200, 64}, "Show me", [ui] { ui->OnMoreGames(); });
     auto* moreDialog = more->addComponent<_MoreGames>();
-    MenuKit::button(more, "No", {120, -100}, {200, 64}, "Close", [moreDialog] { moreDialog->btnNo(); });
+    back(MenuKit::button(more, "No", {120, -100}, {200, 64}, "Close", [moreDialog] { moreDialog->btnNo(); }));
     ui->moreGamesDialog = more;
 
     GameObject* privacy = MenuKit::dialog(m.canvas, "PrivacyPolicy", {620, 320}, "Privacy Policy",
                                           "Read how we handle your data?");
     MenuKit::button(privacy, "Yes", {-120, -100}, {200, 64}, "Read", [ui] { ui->OnClickPrivacyPolicy(); });
     auto* privacyDialog = privacy->addComponent<PrivacyPolicy>();
-    MenuKit::button(privacy, "No", {120, -100}, {200, 64}, "Close", [privacyDialog] { privacyDialog->btnNo(); });
+    back(MenuKit::button(privacy, "No", {120, -100}, {200, 64}, "Close", [privacyDialog] { privacyDialog->btnNo(); }));
     ui->privacyPolicyDialog = privacy;
 
     auto* buttons = mainMenu->addComponent<MainMenuButton>();
@@ -443,11 +449,11 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
 
     Ref<GameObject> panelRef(p), menuRef(mainMenu);
     MainUIController* ui = m.ui;
-    MenuKit::button(p, "Back", {-540, -310}, {160, 60}, "Back", [ui, panelRef, menuRef] {
+    back(MenuKit::button(p, "Back", {-540, -310}, {160, 60}, "Back", [ui, panelRef, menuRef] {
         show(panelRef.get(), false);
         show(menuRef.get(), true);
         ui->refreshCash();
-    });
+    }));
     return p;
 }
 

@@ -20,7 +20,9 @@ GenericPopup::Popup popupRecord(rm::GameObject* root, const std::string& name) {
     p.panel = panel;
     p.heading = panel->findChild("Heading")->getComponent<rm::Text>();
     p.description = MenuKit::label(panel, "Description", {0, 10}, {500, 100}, "", 28.0f);
-    p.btn_ok = MenuKit::button(panel, "Ok", {0, -100}, {200, 64}, "OK", nullptr);
+    rm::Button* ok = MenuKit::button(panel, "Ok", {0, -100}, {200, 64}, "OK", nullptr);
+    ok->cancels = true;  // B and Escape close the popup too
+    p.btn_ok = ok;
     p.audio = rm::ClipLibrary::standard().get("popup");
     return p;
 }

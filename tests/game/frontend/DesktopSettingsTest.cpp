@@ -8,9 +8,14 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,32 @@ TEST_F(SettingsPanelTest, EscapeGivesUpARebind) {
     tapKey(Key::Escape);
     EXPECT_FALSE(panel->listening());
     EXPECT_EQ(*DesktopSettings::current().bindings.find("Jump"), *BindingTable::defaults().find("Jump"));
+}
+
+TEST_F(SettingsPanelTest, TheBackActionFirstGivesUpARebindThenLeaves) {
+    UiSystem ui(t.engine());
+    GameObject* canvas = t->createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>();
+    GameObject* back = t->createObject("Back", canvas);
+    back->addComponent<RectTransform>();
+    back->addComponent<Image>();
+    auto* button = back->addComponent<Button>();
+    button->cancels = true;
+    int backs = 0;
+    button->onClick.addListener([&] { ++backs; });
+
+    panel->gameObject().setActive(true);
+    panel->listen(0);
+    EXPECT_TRUE(ui.navigator().cancel());
+    EXPECT_FALSE(panel->listening());
+    EXPECT_EQ(backs, 0) << "the wait took the back action";
+    EXPECT_TRUE(ui.navigator().cancel());
+    EXPECT_EQ(backs, 1);
+    panel->listen(0);
+    panel->gameObject().setActive(false);
+    EXPECT_TRUE(ui.navigator().cancel());
+    EXPECT_EQ(backs, 2) << "a hidden panel takes nothing";
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -175,22 +177,31 @@ TEST(LoadingGameManager, BackKeyAndButtonsHideThePanel) {
     EXPECT_FALSE(p->activeSelf());
 }
 
-TEST(LoadingGameManager, ReleasingEscapeHidesThePanel) {
-    TestEngine t;
-    InputSystem input;
-    input.attach(t.engine());
-    GameObject* p = nullptr;
-    t.loadScene("loading", [&](SceneBuild& b) {
-        p = b.scene().createObject("Panel");
-        p->addComponent<LoadingGame_Manager>();
-    });
-    input.keyDown(Key::Escape);
-    t.stepFrames(2);
-    EXPECT_TRUE(p->activeSelf());  // held is not released
-    input.keyUp(Key::Escape);
-    t.step();
-    EXPECT_FALSE(p->activeSelf());
-    input.detach(t.engine());
+TEST(LoadingGameManager, ReleasingTheBackKeyHidesThePanel) {
+    // Escape, a pad's Start (Escape's alias) and a pad's B ("Cancel") alike.
+    struct Case {
+        const char* name;
+        std::function<void(InputSystem&, bool)> hold;
+    };
+    for (const Case& c : {Case{"Escape", [](InputSystem& in, bool d) { d ? in.keyDown(Key::Escape) : in.keyUp(Key::Escape); }},
+                          Case{"Start", [](InputSystem& in, bool d) { in.gamepadButton(0, GamepadButton::Start, d); }},
+                          Case{"B", [](InputSystem& in, bool d) { in.gamepadButton(0, GamepadButton::B, d); }}}) {
+        TestEngine t;
+        InputSystem input;
+        input.attach(t.engine());
+        GameObject* p = nullptr;
+        t.loadScene("loading", [&](SceneBuild& b) {
+            p = b.scene().createObject("Panel");
+            p->addComponent<LoadingGame_Manager>();
+        });
+        c.hold(input, true);
+        t.stepFrames(2);
+        EXPECT_TRUE(p->activeSelf()) << c.name << ": held is not released";
+        c.hold(input, false);
+        t.step();
+        EXPECT_FALSE(p->activeSelf()) << c.name;
+        input.detach(t.engine());
+    }
 }
 
 TEST(LoadingGameManager, LinksAreLoggedWithoutABrowserHook) {

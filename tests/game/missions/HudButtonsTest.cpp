@@ -1,6 +1,10 @@
 #include "MissionFixture.h"
 
 #include "game/missions/GameComplete.h"
+#include "game/player/PointerLock.h"
+#include "platform/engine/app/InputUiBridge.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace {
 
@@ -73,6 +77,7 @@ TEST_F(HudButtonsTest, TheEndOfGameBannerShowsItsMessage) {
     EXPECT_FALSE(other->activeSelf());
 }
 
+
 }  // namespace
 
 #include "platform/engine/ui/Button.h"
@@ -100,6 +105,103 @@ TEST_F(HudButtonsTest, TheViewsShowTheModelAndTheButtonsDriveTheHud) {
     EXPECT_EQ(t->time().timeScale(), 0.0f);
     ASSERT_TRUE(obj("HUD/PauseDialog/Resume")->getComponent<rm::Button>()->click());
     EXPECT_EQ(t->time().timeScale(), 1.0f);
+}
+
+// The HUD with a real input system and UI, fed as the app feeds them.
+class HudPadTest : public HudButtonsTest {
+protected:
+    HudPadTest() {
+        input.attach(t.engine());
+        t->addSystem(&bridge);
+    }
+    // The gameplay scene's HUD holds the pointer while a level runs.
+    void load(const std::string& level) {
+        MissionTest::load(level);
+        hud().gameObject().addComponent<PointerLock>();
+    }
+    bool playing() { return PointerLock::playing(hud(), t->time().timeScale()); }
+    ~HudPadTest() override {
+        t->scenes().unloadAll();
+        t->removeSystem(&bridge);
+        input.detach(t.engine());
+    }
+    void pad(rm::GamepadButton b) {
+        input.gamepadButton(0, b, true);
+        t.step();
+        input.gamepadButton(0, b, false);
+        t.step();
+    }
+    bool shown(const rm::Ref<rm::GameObject>& o) { return o && o->activeSelf(); }
+    std::string selected() {
+        rm::GameObject* o = ui.navigator().selected();
+        return o ? o->path() : "(none)";
+    }
+
+    rm::InputSystem input;
+    rm::UiSystem ui{t.engine()};
+    rm::InputUiBridge bridge{input, ui};
+};
+
+TEST_F(HudPadTest, StartPausesALevelBeingPlayedAndBResumesIt) {
+    using B = rm::GamepadButton;
+    load(kLevel);
+    t.step();
+    ASSERT_TRUE(shown(hud().levelsStartDialog));
+    pad(B::Start);
+    EXPECT_FALSE(shown(hud().pauseDialog)) << "not while the start dialog is up";
+    pad(B::A);  // shows the highlight on Start
+    EXPECT_EQ(selected(), "HUD/StartDialog/Start");
+    pad(B::A);
+    EXPECT_FALSE(shown(hud().levelsStartDialog));
+    EXPECT_TRUE(playing());
+    EXPECT_TRUE(input.cursorCaptured());
+
+    pad(B::DPadUp);
+    pad(B::A);
+    EXPECT_EQ(selected(), "(none)") << "nothing of the HUD is selectable while playing";
+    EXPECT_FALSE(shown(hud().pauseDialog));
+
+    pad(B::Start);
+    EXPECT_TRUE(shown(hud().pauseDialog));
+    EXPECT_EQ(t->time().timeScale(), 0.0f);
+    pad(B::DPadDown);
+    EXPECT_EQ(selected(), "HUD/PauseDialog/Resume");
+    pad(B::DPadDown);
+    EXPECT_EQ(selected(), "HUD/PauseDialog/Sensitivity");
+    pad(B::DPadRight);
+    EXPECT_EQ(selected(), "HUD/PauseDialog/Sensitivity") << "the slider steps instead";
+    pad(B::B);
+    EXPECT_FALSE(shown(hud().pauseDialog)) << "B is Resume's way back";
+    EXPECT_EQ(t->time().timeScale(), 1.0f);
+
+    // Escape closes the pause the same way, and the same Escape does not open it again.
+    pad(B::Start);
+    ASSERT_TRUE(shown(hud().pauseDialog));
+    input.keyDown(rm::Key::Escape);
+    t.step();
+    input.keyUp(rm::Key::Escape);
+    t.stepFrames(3);
+    EXPECT_FALSE(shown(hud().pauseDialog));
+    EXPECT_TRUE(playing());
+    pad(B::B);  // crouch while playing: no pause, no dialog
+    EXPECT_FALSE(shown(hud().pauseDialog));
+}
+
+TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {
+    using B = rm::GamepadButton;
+    load(kLevel);
+    startLevel();
+    hud().enableHeadShotEffect();  // its flash over the whole screen must not be in the way
+    lc().setLevelComplete();
+    stepUntil([&] { return shown(hud().levelCompleteDialog); }, 5.0f);
+    pad(B::A);
+    // The campaign's only level: no next level, so the double-cash offer is first.
+    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/WatchVideo") << "the first press only shows where it is";
+    EXPECT_EQ(hud().sceneRequested(), "");
+    pad(B::DPadRight);
+    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Home") << "reachable: the flash covers nothing";
+    pad(B::A);
+    EXPECT_EQ(hud().sceneRequested(), "Main");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The whole front end through the real binary, from an empty store: the
 // splash, the main menu, the sheriff campaign, its first level, the gun
 // shop, Play, the bot winning the level, the result screen's home button,
-// and the store and menu afterwards.
+// and the store and menu afterwards; once with taps, once with nothing but
+// a gamepad.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +84,94 @@ TEST(MenuToVictoryRun, FromAnEmptyStoreThroughTheMenusToAWonLevelAndHome) {
 } // namespace
 
 namespace {
+
+// One press of a gamepad button, as a pad feeds it, seen for a frame.
+std::string pad(const char* button) {
+    return fmt::format("press pad:{0}\nframes 1\nrelease pad:{0}\nframes 1\n", button);
+}
+
+TEST(MenuToVictoryRun, TheSameLoopWithNothingButAGamepad) {
+    const std::string script =
+        "waitscene Main\n" + pad("DPadDown") +  // the first press shows the highlight
+        "selected\n" + pad("A") +                // Sheriff
+        "selected\n" + pad("A") +                // level 1
+        "selected\n" + pad("DPadDown") + pad("DPadDown") + pad("DPadRight") +
+        "selected\n" + pad("A") +                // Play
+        "waitscene Gameplay\n"
+        "autoplay on\n"                          // the bot takes the start dialog and plays
+        "waitfor HUD/LevelCompleteDialog 600\n"
+        "wait 0.5\n"                             // the bot's result line is out
+        "autoplay off\n"                         // and the result screen is the pad's
+        + pad("A") + "selected\n" + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
+        "waitscene Main\n"
+        "pref get PlayerTotalCash\n"
+        "pref get UnlockedSherifLevels\n"
+        "dump MainCanvas/MainMenu/Cash\n"
+        "selected\n" + pad("A") + pad("DPadRight") + "selected\n" + pad("A") +
+        "pref get CurrentSherifLevel\n";
+    GameRun r = runGame("--headless --seed 1", script);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+
+    std::smatch m;
+    std::regex won(R"(autoplay: won cause=cleared campaign=sheriff level=1 .* cash=\+(\d+) total=(\d+))");
+    ASSERT_TRUE(std::regex_search(r.out, m, won)) << r.out;
+    int total = std::stoi(m[2]);
+    EXPECT_EQ(total, 500 + std::stoi(m[1]));
+    EXPECT_GT(total, 500);
+    // The selection at each step, in order.
+    std::vector<std::string> seen;
+    std::regex sel(R"(selected (\S+)( highlighted)?\n)");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), sel); it != std::sregex_iterator(); ++it)
+        seen.push_back((*it)[1].str() + ((*it)[2].matched ? " *" : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "MainCanvas/MainMenu/Sheriff *",
+                        "MainCanvas/SherifLevels/Levels/0 *",
+                        "MainCanvas/GunSelection/S *",
+                        "MainCanvas/GunSelection/PrimaryGuns/Guns/0/Play *",
+                        "HUD/LevelCompleteDialog/NextLevel *",
+                        "HUD/LevelCompleteDialog/Home *",
+                        "MainCanvas/MainMenu/Sheriff *",  // the pad is still in charge back home
+                        "MainCanvas/SherifLevels/Levels/1 *",
+                    }))
+        << r.out;
+    EXPECT_NE(r.out.find("PlayerTotalCash int " + std::to_string(total) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("UnlockedSherifLevels int 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"text\":\"" + std::to_string(total) + "\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("CurrentSherifLevel int 1\n"), std::string::npos) << "level 2 was picked with the pad: " << r.out;
+}
+
+TEST(MenuToVictoryRun, ThePadGoesBackAndRunsTheLevelsDialogs) {
+    const std::string script =
+        "waitscene Main\n" + pad("DPadDown") + pad("A") + pad("B") +  // into the list and back out
+        "selected\n" + pad("B") +                                     // the main menu's back: the quit dialog
+        "waitfor MainCanvas/QuitDialog 0.1\n" + pad("B") +            // stay
+        "selected\n" + pad("A") + pad("A") + pad("DPadDown") + pad("DPadDown") + pad("DPadRight") + pad("A") +
+        "waitscene Gameplay\n"
+        "frames 2\n" + pad("A") + "selected\n" + pad("A") +           // show, then press Start
+        "frames 5\n" + pad("Start") +                                  // pause
+        "waitfor HUD/PauseDialog 0.1\n" + pad("DPadDown") + "selected\n" + pad("B") +  // resume
+        "selected\n"
+        "player damage 1000\n"
+        "waitfor HUD/GameOverDialog 5\nframes 2\n" + pad("A") + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
+        "waitscene Main\n"
+        "selected\n";
+    GameRun r = runGame("--headless --seed 1", script);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    std::vector<std::string> seen;
+    std::regex sel(R"(selected (\S+))");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), sel); it != std::sregex_iterator(); ++it)
+        seen.push_back((*it)[1].str());
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "MainCanvas/MainMenu/Sheriff",  // the list's Back
+                        "MainCanvas/MainMenu/Sheriff",  // the quit dialog's Stay
+                        "HUD/StartDialog/Start",
+                        "HUD/PauseDialog/Resume",
+                        "(none)",  // playing again: nothing of the HUD is the pad's
+                        "HUD/GameOverDialog/Home",
+                        "MainCanvas/MainMenu/Sheriff",
+                    }))
+        << r.out;
+}
 
 TEST(MenuToVictoryRun, WaitingForASceneThatIsNotThereStopsTheScript) {
     GameRun r = runGame("--headless --seed 1", "waitscene Nowhere\n");

@@ -18,6 +18,8 @@
 #include "platform/engine/web/GameConfig.h"
 #include "platform/engine/web/WebSystem.h"
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <cmath>
 #include <algorithm>
@@ -210,6 +212,14 @@ void Application::addBuiltinCommands() {
         if (!o->activeInHierarchy()) return "'" + a[0] + "' is not active";
         if (!c.app.ui().events().tap(o)) return "'" + a[0] + "' is covered, off screen or not interactable";
         c.app.frame();  // let what the tap started run
+        return {};
+    });
+    m_commands.add("selected", "selected", [](ScriptContext& c, const Args& a) -> std::string {
+        if (!a.empty()) return "selected expects no arguments";
+        const UiNavigator& nav = c.app.ui().navigator();
+        GameObject* o = nav.selected();
+        c.out << "selected " << (o ? o->path() : std::string("(none)")) << (nav.highlighted() ? " highlighted" : "")
+              << "\n";
         return {};
     });
     m_commands.add("quit", "quit", [](ScriptContext& c, const Args& a) -> std::string {

@@ -494,6 +494,18 @@ bool InputSystem::getMouseButtonUp(MouseButton b) const {
     return valid(b, kMouseButtonCount) && m_mouseButtons[index(b)].up();
 }
 
+bool InputSystem::getGamepadButton(GamepadButton b) const {
+    return valid(b, kGamepadButtonCount) && m_padButtons[index(b)].held;
+}
+
+bool InputSystem::getGamepadButtonDown(GamepadButton b) const {
+    return valid(b, kGamepadButtonCount) && m_padButtons[index(b)].down();
+}
+
+float InputSystem::getGamepadAxis(GamepadAxis a) const {
+    return valid(a, kGamepadAxisCount) ? m_padAxes[index(a)] : 0.0f;
+}
+
 const Touch& InputSystem::getTouch(int index) const {
     static const Touch none{};
     if (index < 0 || index >= touchCount()) {

@@ -110,6 +110,11 @@ public:
     glm::vec2 mouseScroll() const { return m_mouseWheel; }
 
     bool gamepadConnected() const { return !m_pads.empty(); }
+    // Any pad, as the snapshot holds it; sticks with the dead zone applied
+    // (y down). For menu navigation, which must not follow rebinding.
+    bool getGamepadButton(GamepadButton button) const;
+    bool getGamepadButtonDown(GamepadButton button) const;
+    float getGamepadAxis(GamepadAxis axis) const;
 
     int touchCount() const { return static_cast<int>(m_touches.size()); }
     const Touch& getTouch(int index) const;

@@ -70,10 +70,18 @@ std::string ScriptedInput::run(std::string_view command, const std::vector<std::
     return run(command, line);
 }
 
+std::string ScriptedInput::padButton(std::string_view command, std::string_view name, bool down) {
+    auto b = gamepadButtonFromName(name);
+    if (!b) return fmt::format("{}: no gamepad button named '{}'", command, name);
+    m_input.gamepadButton(kPad, *b, down);
+    return {};
+}
+
 // Input names may hold spaces ("Mouse X"), so a name is the whole rest.
 std::string ScriptedInput::press(std::string_view args) {
     auto name = trim(args);
     if (name.empty()) return "press: expected an input name";
+    if (name.starts_with("pad:")) return padButton("press", name.substr(4), true);
     if (!m_input.setScriptedButton(name, true)) return fmt::format("press: no input named '{}'", name);
     return {};
 }
@@ -81,6 +89,7 @@ std::string ScriptedInput::press(std::string_view args) {
 std::string ScriptedInput::release(std::string_view args) {
     auto name = trim(args);
     if (name.empty()) return "release: expected an input name";
+    if (name.starts_with("pad:")) return padButton("release", name.substr(4), false);
     if (!m_input.setScriptedButton(name, false)) return fmt::format("release: no input named '{}'", name);
     return {};
 }
@@ -93,6 +102,12 @@ std::string ScriptedInput::axis(std::string_view args) {
     auto valueText = args.substr(space + 1);
     float value = 0.0f;
     if (!parseFloat(valueText, value)) return fmt::format("axis: '{}' is not a number", valueText);
+    if (name.starts_with("padaxis:")) {
+        auto a = gamepadAxisFromName(name.substr(8));
+        if (!a) return fmt::format("axis: no gamepad axis named '{}'", name.substr(8));
+        m_input.gamepadAxis(kPad, *a, value);
+        return {};
+    }
     if (!m_input.hasInput(name)) return fmt::format("axis: no input named '{}'", name);
     m_input.setScriptedAxis(name, value);
     return {};

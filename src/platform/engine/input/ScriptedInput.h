@@ -4,7 +4,11 @@
 //
 //   press NAME                 a named button held
 //   release NAME               ... and let go
+//   press pad:BUTTON           a gamepad button (A, B, DPadUp, Start...)
+//   release pad:BUTTON         held and let go on a pad of the script's own,
+//                              exactly as a real pad feeds it
 //   axis NAME VALUE            a named axis held at VALUE (0 lets go)
+//   axis padaxis:AXIS VALUE    that pad's stick or trigger (LeftX, LeftY...)
 //   key KEYNAME down|up        a physical key
 //   touch ID began|moved|stationary|ended|canceled X Y   a finger, pixels
 //
@@ -21,6 +25,9 @@ class InputSystem;
 
 class ScriptedInput {
 public:
+    // The script's own gamepad: no real pad has a negative id.
+    static constexpr int kPad = -1;
+
     explicit ScriptedInput(InputSystem& input) : m_input(input) {}
 
     // True for the command words above.
@@ -39,6 +46,7 @@ public:
 
 private:
     InputSystem& m_input;
+    std::string padButton(std::string_view command, std::string_view name, bool down);
 };
 
 } // namespace rm

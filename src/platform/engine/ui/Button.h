@@ -24,6 +24,9 @@ public:
     Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1.0f);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
     Ref<Image> targetGraphic;
+    // A panel's Back or Close: the back action (B, Escape) presses the
+    // frontmost one on screen (see UiNavigator).
+    bool cancels = false;
     UiEvent<> onClick;
 
     void awake() override;

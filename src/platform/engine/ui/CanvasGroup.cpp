@@ -44,10 +44,17 @@ bool CanvasGroup::allowsRaycasts(const GameObject& object) {
     return ok;
 }
 
+bool CanvasGroup::allowsNavigation(const GameObject& object) {
+    bool ok = true;
+    walkGroups(object, [&](const CanvasGroup& g) { return ok = g.navigable; });
+    return ok;
+}
+
 void CanvasGroup::describe(Describer& d) const {
     d.field("alpha", alpha);
     d.field("interactable", interactable);
     d.field("blocksRaycasts", blocksRaycasts);
+    d.field("navigable", navigable);
 }
 
 } // namespace rm

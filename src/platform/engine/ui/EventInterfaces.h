@@ -56,4 +56,13 @@ public:
     virtual void onEndDrag(PointerEventData& event) = 0;
 };
 
+// The back action (B, Escape) from the UiNavigator, offered to every active
+// handler before any back button is pressed: true keeps it, for a panel
+// that is in the middle of something of its own.
+class ICancelHandler {
+public:
+    virtual ~ICancelHandler() = default;
+    virtual bool onCancel() = 0;
+};
+
 } // namespace rm

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiNavigator.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +22,7 @@ struct GroupState {
 struct Walker {
     std::vector<UiDrawItem>& out;
     const Canvas* canvas;
+    const UiNavigator* navigator;
     std::vector<std::pair<const Image*, Color>> tints;
 
     Color tintFor(const Image* img) const {
@@ -74,6 +76,26 @@ struct Walker {
             UiFrame cf = rt ? RectTransform::layout(frame, *rt) : frame;
             visit(*child, cf, g);
         }
+        if (navigator && navigator->drawsHighlightOn(o)) outline(o, frame, g);
+    }
+
+    // A frame round the selected element, over its own parts; it catches no pointer.
+    void outline(const GameObject& o, const UiFrame& frame, const GroupState& g) {
+        float w = std::max(1.0f, navigator->highlightWidth * frame.unitScale);
+        Vec2 lo = frame.rect.min - Vec2(w), hi = frame.rect.max() + Vec2(w);
+        const UiRect sides[4] = {
+            {lo, {hi.x - lo.x, w}},
+            {{lo.x, hi.y - w}, {hi.x - lo.x, w}},
+            {{lo.x, lo.y + w}, {w, hi.y - lo.y - 2.0f * w}},
+            {{hi.x - w, lo.y + w}, {w, hi.y - lo.y - 2.0f * w}},
+        };
+        for (const UiRect& r : sides) {
+            UiDrawItem it = base(o, frame, g, UiDrawKind::Image);
+            it.rect = r;
+            it.color = navigator->highlightColor;
+            it.color.a *= g.alpha;
+            out.push_back(it);
+        }
     }
 
     UiDrawItem base(const GameObject& o, const UiFrame& frame, const GroupState& g, UiDrawKind kind) const {
@@ -100,8 +122,9 @@ std::vector<Canvas*> UiDrawList::rootCanvases(const Engine& engine) {
 
 std::vector<UiDrawItem> UiDrawList::build(const Engine& engine) {
     std::vector<UiDrawItem> out;
+    const UiNavigator* navigator = engine.service<UiNavigator>();
     for (Canvas* c : rootCanvases(engine)) {
-        Walker w{out, c, {}};
+        Walker w{out, c, navigator, {}};
         w.visit(c->gameObject(), RectTransform::frameOf(c->gameObject()), GroupState{});
     }
     return out;

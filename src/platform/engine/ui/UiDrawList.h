@@ -7,7 +7,9 @@
 // scenes), each tree depth first in sibling order, so later siblings cover
 // earlier ones. The event system hit-tests the same list from the front, so
 // what is drawn on top is what the pointer hits. Items point into the live
-// tree: read them in the frame they were built.
+// tree: read them in the frame they were built. While the UiNavigator shows
+// its highlight, four plain image items (no Image behind them) frame the
+// selected element right after its own.
 
 #include "platform/engine/ui/Color.h"
 #include "platform/engine/ui/Image.h"
@@ -28,7 +30,7 @@ enum class UiDrawKind { Image, Text };
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
     GameObject* object = nullptr;
-    const Image* image = nullptr;  // set for images
+    const Image* image = nullptr;  // set for images (not for the highlight frame)
     const Text* text = nullptr;    // set for labels
     const Canvas* canvas = nullptr;
     UiRect rect;

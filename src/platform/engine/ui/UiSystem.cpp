@@ -5,16 +5,18 @@
 
 namespace rm {
 
-UiSystem::UiSystem(Engine& engine) : m_engine(engine), m_events(engine) {
+UiSystem::UiSystem(Engine& engine) : m_engine(engine), m_events(engine), m_navigator(engine, m_events) {
     engine.addSystem(this);
     engine.setService<UiSystem>(this);
     engine.setService<EventSystem>(&m_events);
+    engine.setService<UiNavigator>(&m_navigator);
 }
 
 UiSystem::~UiSystem() {
     m_engine.removeSystem(this);
     if (m_engine.service<UiSystem>() == this) m_engine.setService<UiSystem>(nullptr);
     if (m_engine.service<EventSystem>() == &m_events) m_engine.setService<EventSystem>(nullptr);
+    if (m_engine.service<UiNavigator>() == &m_navigator) m_engine.setService<UiNavigator>(nullptr);
 }
 
 void UiSystem::setScreenSize(int widthPixels, int heightPixels) {

@@ -1,6 +1,7 @@
 #pragma once
-// The UI toolkit's place in the engine: the screen it lays out on and the
-// event system that pointers feed.
+// The UI toolkit's place in the engine: the screen it lays out on, the
+// event system that pointers feed and the navigator that gamepads and the
+// arrow keys feed.
 //
 // The screen size is in device pixels; the display scale is how many device
 // pixels one logical pixel takes on this display (2 on a typical HiDPI
@@ -14,6 +15,7 @@
 #include "platform/engine/core/EngineSystem.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/UiNavigator.h"
 
 namespace rm {
 
@@ -41,6 +43,8 @@ public:
 
     EventSystem& events() { return m_events; }
     const EventSystem& events() const { return m_events; }
+    UiNavigator& navigator() { return m_navigator; }
+    const UiNavigator& navigator() const { return m_navigator; }
     Engine& engine() const { return m_engine; }
 
     // 8. After the frame's game code: pointer deltas end with the frame.
@@ -51,6 +55,7 @@ private:
     Vec2 m_screen{float(kDefaultWidth), float(kDefaultHeight)};
     float m_displayScale = 1.0f;
     EventSystem m_events;
+    UiNavigator m_navigator;
 };
 
 } // namespace rm

@@ -118,6 +118,10 @@ TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
              Case{"scene Atlantis\n", "script line 1: no scene named 'Atlantis'"},
              Case{"pref set K string \"open\n", "script line 1: unclosed quote"},
              Case{"press Fire1\nframes 2\nrelease Fire1\npress Nope\n", "script line 4: press: no input named 'Nope'"},
+             Case{"press pad:Turbo\n", "script line 1: press: no gamepad button named 'Turbo'"},
+             Case{"waitfor\n", "script line 1: waitfor expects an object path"},
+             Case{"waitfor Nowhere/Thing 0.1\n", "script line 1: 'Nowhere/Thing' was not shown within 0.1 s"},
+             Case{"selected now\n", "script line 1: selected expects no arguments"},
          }) {
         ProcessResult r = runBinary(base(), c.script);
         EXPECT_NE(r.code, 0) << c.script;
@@ -156,6 +160,21 @@ TEST_F(BinaryTest, TappingAButtonOpensThePopupWhoseHeadingTheDumpShows) {
     EXPECT_EQ(nlohmann::json::parse(closed, nullptr, false)["active"], false);
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("script line 6: 'Popups/completePanel/Ok' is not active"), std::string::npos) << r.err;
+}
+
+TEST_F(BinaryTest, ThePadPressesWhatItSelects) {
+    ProcessResult r = runBinary("--dev " + base(), "scene UiCheck\n"
+                                                   "waitfor Canvas/Show 1\n"
+                                                   "selected\n"
+                                                   "press pad:DPadDown\n"
+                                                   "frames 1\n"
+                                                   "release pad:DPadDown\n"
+                                                   "frames 1\n"
+                                                   "selected\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("selected (none)\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nselected Canvas/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" highlighted\n"), std::string::npos) << r.out;
 }
 
 } // namespace

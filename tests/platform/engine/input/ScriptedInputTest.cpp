@@ -33,6 +33,10 @@ TEST(ScriptedInput, BadNamesAndValuesAreRefusedWithAReason) {
         {"touch", "1 wiggled 10 10", "'wiggled' is not a phase"},
         {"touch", "1 began 10 ten", "is not a position"},
         {"touch", "1 moved 10 10", "finger 1 is not down"},
+        {"press", "pad:Z", "no gamepad button named 'Z'"},
+        {"release", "pad:", "no gamepad button named ''"},
+        {"axis", "padaxis:Wheel 1", "no gamepad axis named 'Wheel'"},
+        {"axis", "padaxis:LeftX far", "'far' is not a number"},
         {"jump", "", "unknown input command"},
     };
     InputSystem in;
@@ -97,6 +101,37 @@ TEST(ScriptedInput, SplitWordsWithASpacedName) {
 TEST(ScriptedInput, KnowsItsCommandWords) {
     for (const char* c : {"press", "release", "axis", "key", "touch"}) EXPECT_TRUE(ScriptedInput::handles(c));
     EXPECT_FALSE(ScriptedInput::handles("tap"));
+}
+
+
+TEST(ScriptedInput, PadButtonsAndSticksFeedAPadAsARealOneWould) {
+    InputSystem in;
+    ScriptedInput s(in);
+    EXPECT_EQ(s.run("press", "pad:A"), "");
+    EXPECT_EQ(s.run("press", "pad:dpaddown"), "") << "names ignore case, as in the bindings file";
+    EXPECT_EQ(s.run("axis", "padaxis:LeftY 0.9"), "");
+    in.beginFrame(0.02f);
+    EXPECT_TRUE(in.getGamepadButtonDown(GamepadButton::A));
+    EXPECT_TRUE(in.getButtonDown("Submit")) << "through the bindings, like a real pad's A";
+    EXPECT_TRUE(in.getButton("Jump"));
+    EXPECT_TRUE(in.getGamepadButton(GamepadButton::DPadDown));
+    EXPECT_GT(in.getGamepadAxis(GamepadAxis::LeftY), 0.8f);
+    EXPECT_LT(in.getAxisRaw("Vertical"), 0.0f) << "the stick down is backwards for the player";
+    EXPECT_EQ(s.run("release", "pad:A"), "");
+    EXPECT_EQ(s.run("axis", "padaxis:LeftY 0"), "");
+    in.beginFrame(0.02f);
+    EXPECT_FALSE(in.getGamepadButton(GamepadButton::A));
+    EXPECT_TRUE(in.getButtonUp("Submit"));
+    EXPECT_TRUE(in.getGamepadButton(GamepadButton::DPadDown));
+    EXPECT_FALSE(in.getGamepadButtonDown(GamepadButton::DPadDown)) << "held, not new";
+    EXPECT_EQ(in.getGamepadAxis(GamepadAxis::LeftY), 0.0f);
+    // A press and release between two frames still reads for one frame.
+    s.run("press", "pad:Start");
+    s.run("release", "pad:Start");
+    in.beginFrame(0.02f);
+    EXPECT_TRUE(in.getKeyDown(Key::Escape)) << "Start is Escape's alias";
+    in.beginFrame(0.02f);
+    EXPECT_FALSE(in.getKey(Key::Escape));
 }
 
 } // namespace
