@@ -167,15 +167,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     cull[A::kLayerProps] = 140.0f;
     cam->setLayerCullDistances(cull);
 
-    GameObject* weaponCamObj = scene.createObject("WeaponCamera", view);
-    Camera* weaponCam = weaponCamObj->addComponent<Camera>();
-    weaponCam->depth = 1;
-    weaponCam->clearFlags = ClearFlags::DepthOnly;
-    weaponCam->fieldOfView = 58.0f;
-    weaponCam->nearClipPlane = 0.01f;
-    weaponCam->farClipPlane = 10.0f;
-    weaponCam->cullingMask = 1u << A::kLayerWeapon;
-    weaponCam->worldView = false;
+    GameObject* weaponCamObj = A::weaponCamera(scene, view, "WeaponCamera");
 
     auto* pv = view->addComponent<PlayerView>();
     pv->camera = Ref<Camera>(cam);

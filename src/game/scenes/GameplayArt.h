@@ -3,8 +3,8 @@
 // and set in its desert, a figure on every character (outlaws, lawmen,
 // townsfolk, hostages and their captors), the cash registers, and the
 // player's world camera with the gun in hand drawn over it by its own
-// camera. Only art: nothing here blocks a shot or changes the rules, so a
-// headless run may skip it.
+// camera; blood, dust and blasts where the framework leaves its effects.
+// Only art: nothing here blocks a shot or changes the rules.
 
 #include "game/scenes/MapData.h"
 

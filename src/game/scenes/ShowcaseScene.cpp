@@ -180,15 +180,7 @@ void ShowcaseScene::build(SceneBuild& build) {
     cull[A::kLayerWalls] = 320.0f;
     cam->setLayerCullDistances(cull);
 
-    GameObject* weaponCamObj = s.createObject("Weapon Camera", camObj);
-    Camera* weaponCam = weaponCamObj->addComponent<Camera>();
-    weaponCam->depth = 1;
-    weaponCam->clearFlags = ClearFlags::DepthOnly;
-    weaponCam->fieldOfView = 58.0f;
-    weaponCam->nearClipPlane = 0.01f;
-    weaponCam->farClipPlane = 10.0f;
-    weaponCam->cullingMask = 1u << A::kLayerWeapon;
-    weaponCam->worldView = false;
+    GameObject* weaponCamObj = A::weaponCamera(s, camObj, "Weapon Camera");
     GameObject* gun = GunModels::build(s, weaponCamObj, GunKind::LeverRifle);
     gun->transform().setLocalPosition(Vec3(0.19f, -0.19f, 0.48f));
     gun->transform().setLocalEulerAngles(Vec3(1, -2, 0));

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/RenderSystem.h"
@@ -113,6 +114,19 @@ GameObject* WesternArt::sun(Scene& s) {
     l->color = Vec3(1.0f, 0.88f, 0.72f);
     l->intensity = 1.05f;
     l->shadows = true;
+    return o;
+}
+
+GameObject* WesternArt::weaponCamera(Scene& scene, GameObject* view, const std::string& name) {
+    GameObject* o = scene.createObject(name, view);
+    Camera* c = o->addComponent<Camera>();
+    c->depth = 1;
+    c->clearFlags = ClearFlags::DepthOnly;
+    c->fieldOfView = 58.0f;
+    c->nearClipPlane = 0.01f;
+    c->farClipPlane = 10.0f;
+    c->cullingMask = 1u << kLayerWeapon;
+    c->worldView = false;
     return o;
 }
 

@@ -56,6 +56,10 @@ struct WesternArt {
     // The low afternoon sun that casts the long shadows.
     static rm::GameObject* sun(rm::Scene& scene);
 
+    // The gun's own camera under a view: drawn over the world (depth 1,
+    // depth-only clear), its own field of view, only the weapon layer.
+    static rm::GameObject* weaponCamera(rm::Scene& scene, rm::GameObject* view, const std::string& name);
+
     // A child object carrying a renderer.
     static rm::MeshRenderer* attach(rm::GameObject& parent, const std::string& name, rm::MeshPtr mesh,
                                     rm::MaterialPtr material, bool isStatic, int layer = kLayerDefault);

@@ -10,6 +10,7 @@
 #include "game/player/TouchControlsVisibility.h"
 #include "game/scenes/FigureMotion.h"
 #include "game/scenes/GameplayScene.h"
+#include "ShippedContent.h"
 #include "game/scenes/PlayerView.h"
 #include "game/scenes/WesternArt.h"
 #include "harness/TestEngine.h"
@@ -41,15 +42,7 @@ namespace {
 
 using namespace rm;
 
-const GameplayScene::Content& content() {
-    static const GameplayScene::Content c = [] {
-        std::string err;
-        auto loaded = GameplayScene::load(err);
-        EXPECT_TRUE(loaded) << err;
-        return loaded ? std::move(*loaded) : GameplayScene::Content{};
-    }();
-    return c;
-}
+const GameplayScene::Content& content() { return shippedContent(); }
 
 class GameplayArt : public ::testing::Test {
 protected:

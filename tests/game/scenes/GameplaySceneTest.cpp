@@ -9,6 +9,7 @@
 #include "game/missions/UIController.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
+#include "ShippedContent.h"
 #include "game/scenes/MapPrimitive.h"
 #include "harness/TestEngine.h"
 #include "platform/engine/core/GameObject.h"
@@ -23,15 +24,7 @@
 
 namespace {
 
-const GameplayScene::Content& content() {
-    static const GameplayScene::Content c = [] {
-        std::string err;
-        auto loaded = GameplayScene::load(err);
-        EXPECT_TRUE(loaded) << err;
-        return loaded ? std::move(*loaded) : GameplayScene::Content{};
-    }();
-    return c;
-}
+const GameplayScene::Content& content() { return shippedContent(); }
 
 void checkLevel(int k, int n);
 
