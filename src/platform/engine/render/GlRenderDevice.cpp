@@ -31,6 +31,45 @@ unsigned compile(GLenum type, const char* src, std::string& error) {
 
 int materialPattern(const Material& m) { return int(m.pattern); }
 
+// A framebuffer with a colour texture to sample and a depth renderbuffer.
+void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+// A multisampled colour and depth framebuffer to resolve into a target;
+// false (and nothing left allocated) where the driver cannot make one.
+bool makeMultisampled(unsigned& fbo, unsigned& color, unsigned& depth, int samples, int w, int h) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    return false;
+}
+
 } // namespace
 
 int GlRenderDevice::Program::loc(std::string_view name) {
@@ -250,43 +289,13 @@ void GlRenderDevice::ensureTargets() {
     m_sceneW = w;
     m_sceneH = h;
     m_sceneMsaa = msaa;
-    for (Target& t : m_scene) {
-        glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glGenTextures(1, &t.color);
-        glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
+    for (Target& t : m_scene) makeTarget(t.fbo, t.color, t.depth, w, h, GL_LINEAR);
     if (msaa) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         msaa = std::min(msaa, int(maxSamples));
-        glGenFramebuffers(1, &m_msaaFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo);
-        glGenRenderbuffers(1, &m_msaaColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_msaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msaaColor);
-        glGenRenderbuffers(1, &m_msaaDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_msaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_msaaDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h))
             Log::once(LogLevel::Warning, "gl.msaa", "multisampling is not available here; drawing without it");
-            glDeleteFramebuffers(1, &m_msaaFbo);
-            glDeleteRenderbuffers(1, &m_msaaColor);
-            glDeleteRenderbuffers(1, &m_msaaDepth);
-            m_msaaFbo = m_msaaColor = m_msaaDepth = 0;
-        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -408,41 +417,11 @@ void GlRenderDevice::ensureOverlay() {
     freeOverlay();
     m_overlayW = w;
     m_overlayH = h;
-    glGenFramebuffers(1, &m_overlay.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_overlay.fbo);
-    glGenTextures(1, &m_overlay.color);
-    glBindTexture(GL_TEXTURE_2D, m_overlay.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_overlay.color, 0);
-    glGenRenderbuffers(1, &m_overlay.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_overlay.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_overlay.depth);
+    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(4, int(maxSamples));
-    if (samples > 1) {
-        glGenFramebuffers(1, &m_overlayMsaaFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_overlayMsaaFbo);
-        glGenRenderbuffers(1, &m_overlayMsaaColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_overlayMsaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_overlayMsaaColor);
-        glGenRenderbuffers(1, &m_overlayMsaaDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_overlayMsaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_overlayMsaaDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glDeleteFramebuffers(1, &m_overlayMsaaFbo);
-            glDeleteRenderbuffers(1, &m_overlayMsaaColor);
-            glDeleteRenderbuffers(1, &m_overlayMsaaDepth);
-            m_overlayMsaaFbo = m_overlayMsaaColor = m_overlayMsaaDepth = 0;
-        }
-    }
+    if (samples > 1) makeMultisampled(m_overlayMsaaFbo, m_overlayMsaaColor, m_overlayMsaaDepth, samples, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
