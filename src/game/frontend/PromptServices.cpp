@@ -1,4 +1,5 @@
 #include "game/frontend/PromptServices.h"
+#include "game/ads/AdsManager.h"
 
 #include "platform/engine/core/StaticReset.h"
 
@@ -9,9 +10,18 @@ namespace {
 const bool g_reset = rm::registerStaticReset([] { PromptServices::clear(); });
 } // namespace
 
-void PromptServices::LogEvent(const std::string& name) {
+bool PromptServices::hasAdManager() {
     (void)g_reset;
-    if (hasAdManager() && logEvent) logEvent(name);
+    if (adManagerExists) return adManagerExists();
+    return AdsManager::Instance() != nullptr;
+}
+
+void PromptServices::LogEvent(const std::string& name) {
+    if (!hasAdManager()) return;
+    if (logEvent)
+        logEvent(name);
+    else if (AdsManager* m = AdsManager::Instance())
+        m->LogEvent(name);
 }
 
 void PromptServices::clear() {

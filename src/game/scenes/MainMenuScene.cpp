@@ -1,4 +1,5 @@
 #include "game/scenes/MainMenuScene.h"
+#include "game/ads/AdConsentSetting.h"
 #include "game/effects/RoundMovement.h"
 #include "game/frontend/DesktopSettingsPanel.h"
 #include "game/frontend/LevelSelection.h"
@@ -407,6 +408,10 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     rm::Button* sound = MenuKit::button(p, "Sound", {-320, 150}, {200, 60}, "Sound", [qs] { qs->Sound(); });
     qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
     qs->soundImg->raycastTarget = false;
+    // Advertising consent, given or withdrawn at any time.
+    MenuKit::label(p, "AdConsentLabel", {-110, 150}, {200, 40}, "Personal adverts", 24.0f);
+    auto* consent = p->addComponent<AdConsentSetting>();
+    consent->toggle = MenuKit::toggle(p, "AdConsent", {10, 150}, {40, 40});
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
