@@ -110,7 +110,7 @@ void AdsManager::start() {
 
 void AdsManager::onDestroy() {
     if (instance == this) instance = nullptr;
-    if (rm::AdsSystem* a = ads()) a->video().forget(static_cast<const void*>(this));
+    if (rm::AdsSystem* a = ads()) a->video().forget(this, this, this);
     // Events of adverts still in flight: nobody to tell.
     for (rm::DisplayAd* ad : std::initializer_list<rm::DisplayAd*>{bannerView.get(), interstitialAd.get(), rewardedAd.get(),
                                                                    rewardedInterstitialAd.get()})

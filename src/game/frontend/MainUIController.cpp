@@ -3,6 +3,7 @@
 #include "game/frontend/LevelSelectionSherif.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/RateUS_Popup.h"
+#include "game/missions/MissionServices.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -43,6 +44,10 @@ void MainUIController::awake() {
     }
     engine().time().setTimeScale(1.0f);
     PrefsManager::initFirstRun();
+    // A cash video's payout refreshes this label.
+    MissionServices::refreshMenuCash = [](int) {
+        if (MainUIController* m = Instance()) m->refreshCash();
+    };
 }
 
 void MainUIController::onEnable() {
@@ -56,6 +61,7 @@ void MainUIController::start() { refreshCash(); }
 
 void MainUIController::onDestroy() {
     if (instance == this) instance = nullptr;
+    MissionServices::refreshMenuCash = nullptr;
 }
 
 void MainUIController::playTap() {

@@ -155,6 +155,12 @@ void VideoAdSdk::frame(double now) {
     }
 }
 
+void VideoAdSdk::forget(const VideoInitListener* init, const VideoLoadListener* load, const VideoShowListener* show) {
+    forget(static_cast<const void*>(init));
+    forget(static_cast<const void*>(load));
+    forget(static_cast<const void*>(show));
+}
+
 void VideoAdSdk::revive(const void* listener) { std::erase(m_gone, listener); }
 
 void VideoAdSdk::forget(const void* listener) {

@@ -42,8 +42,9 @@ public:
 
     // Main thread, once a frame.
     void frame(double now);
-    // A listener going away: nothing pending calls it any more.
-    void forget(const void* listener);
+    // A listener going away (each interface it serves: their addresses
+    // differ): nothing pending or later calls it any more.
+    void forget(const VideoInitListener* init, const VideoLoadListener* load, const VideoShowListener* show);
     size_t pendingEvents() const { return m_events.size(); }
 
 private:
@@ -66,6 +67,7 @@ private:
     void at(double due, const void* listener, std::function<void()> fire);
     double roll();
     void revive(const void* listener);
+    void forget(const void* listener);
     // The draw of one load: true when it fills.
     bool fills(VideoLoadError& error);
 };
