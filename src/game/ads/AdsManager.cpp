@@ -110,12 +110,15 @@ void AdsManager::start() {
 
 void AdsManager::onDestroy() {
     if (instance == this) instance = nullptr;
-    if (rm::AdsSystem* a = ads()) a->video().forget(this, this, this);
+    // The SDKs may be gone already (the end of the run): then there is nothing to tell them.
+    if (rm::AdsSystem* a = ads()) {
+        a->video().forget(this, this, this);
+        if (bannerView) bannerView->Hide();
+    }
     // Events of adverts still in flight: nobody to tell.
     for (rm::DisplayAd* ad : std::initializer_list<rm::DisplayAd*>{bannerView.get(), interstitialAd.get(), rewardedAd.get(),
                                                                    rewardedInterstitialAd.get()})
         if (ad) ad->Destroy();
-    if (bannerView) bannerView->Hide();
     MissionServices::logEvent = nullptr;
     MissionServices::showRewardedAd = nullptr;
     MissionServices::showAds = nullptr;

@@ -1,4 +1,5 @@
 #include "game/frontend/GenericPopup.h"
+#include "game/missions/MissionServices.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
@@ -21,6 +22,11 @@ GenericPopup::GenericPopup() {
 
 void GenericPopup::awake() {
     instance = this;
+    // The reward payout's popups, wherever it pays (the HUD installs its own too).
+    if (!MissionServices::showPopup)
+        MissionServices::showPopup = [](const std::string& n, const std::string& h, const std::string& t, bool d) {
+            if (GenericPopup* p = GenericPopup::instance) p->ShowPopup(n, h, t, d);
+        };
     rm::GameObject& root = gameObject();
     if (!root.parent())
         engine().scenes().dontDestroyOnLoad(&root);

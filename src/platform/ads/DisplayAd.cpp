@@ -78,6 +78,11 @@ bool DisplayAd::beginShow(bool rewarded, std::function<void(const AdReward&)> re
         raise([](DisplayAd& a) { a.raiseFailedToShow(AdError::NotReady); });
         return false;
     }
+    // One advert in front at a time; this one stays loaded for later.
+    if (m_sdk.stage().showing()) {
+        raise([](DisplayAd& a) { a.raiseFailedToShow(AdError::Internal); });
+        return false;
+    }
     // An advert shows once per load.
     m_loaded.store(false);
     if (m_sdk.stage().outcome() == AdOutcome::Fail || m_sdk.rollShowFailure()) {

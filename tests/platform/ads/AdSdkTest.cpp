@@ -1,4 +1,4 @@
-#include "harness/TestEngine.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
@@ -6,11 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace rm;
 
 namespace {
+
+// The advert layer's part of a frame, on a bare engine clock at 50 frames a
+// second (the game's own tests run the whole frame loop).
+struct Clock {
+    Engine e;
+    Engine& engine() { return e; }
+    AdsSystem* ads = nullptr;
+    void step() {
+        e.time().beginFrame(0.02f);
+        if (auto* a = e.service<AdsSystem>()) a->onFrameBegin(e);
+    }
+    void stepSeconds(double s) {
+        for (int i = 0, n = int(std::ceil(s / 0.02 - 1e-9)); i < n; ++i) step();
+    }
+};
 
 AdSimulation sim(double fill = 1.0) {
     AdSimulation s;
@@ -21,7 +37,7 @@ AdSimulation sim(double fill = 1.0) {
 }
 
 TEST(DisplayAdSdk, TheInitCompletionArrivesOnTheSdkThreadAndReachesTheMainThreadThroughTheExecutor) {
-    TestEngine t;
+    Clock t;
     AdsSystem ads(t.engine(), sim());
     const std::thread::id main = std::this_thread::get_id();
     std::atomic<bool> completedOnMain{true};
@@ -44,7 +60,7 @@ TEST(DisplayAdSdk, LoadsLandAfterTheLatencyAndFillAtTheConfiguredRate) {
         bool loads;
     };
     for (Case c : {Case{1.0, true}, Case{0.0, false}}) {
-        TestEngine t;
+        Clock t;
         AdsSystem ads(t.engine(), sim(c.fill));
         auto ad = std::make_shared<InterstitialAd>(ads.display(), "unit");
         std::atomic<int> loaded{0}, failed{0};
@@ -73,7 +89,7 @@ TEST(DisplayAdSdk, ARewardedVideoPaysOnlyWhenWatchedToTheEndAndShowsOncePerLoad)
         bool earned, opened;
     };
     for (Case c : {Case{AdOutcome::Watch, true, true}, Case{AdOutcome::Skip, false, true}, Case{AdOutcome::Fail, false, false}}) {
-        TestEngine t;
+        Clock t;
         AdsSystem ads(t.engine(), sim());
         auto ad = std::make_shared<RewardedAd>(ads.display(), "unit");
         std::atomic<int> earned{0}, opened{0}, closed{0}, showFailed{0};
@@ -143,7 +159,7 @@ public:
 };
 
 TEST(VideoAdSdk, ListenersHearOnTheMainThreadLoadsShowsAndForgottenListenersHearNothing) {
-    TestEngine t;
+    Clock t;
     AdsSystem ads(t.engine(), sim());
     Listener l;
     ads.video().setRewardedPlacement("rewardedVideo");
