@@ -409,9 +409,9 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
     qs->soundImg->raycastTarget = false;
     // Advertising consent, given or withdrawn at any time.
-    MenuKit::label(p, "AdConsentLabel", {-110, 150}, {200, 40}, "Personal adverts", 24.0f);
+    MenuKit::label(p, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", 20.0f);
     auto* consent = p->addComponent<AdConsentSetting>();
-    consent->toggle = MenuKit::toggle(p, "AdConsent", {10, 150}, {40, 40});
+    consent->toggle = MenuKit::toggle(p, "AdConsent", {24, 150}, {40, 40});
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
