@@ -2,6 +2,7 @@
 #include "platform/ads/AdsSystem.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/ads/RewardedAd.h"
+#include "platform/ads/RewardedInterstitialAd.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,39 @@ TEST(DisplayAdSdk, ARewardedVideoPaysOnlyWhenWatchedToTheEndAndShowsOncePerLoad)
         ad->Show();
         t.step();
         EXPECT_EQ(showFailed.load(), c.opened ? 1 : 2);
+    }
+}
+
+TEST(DisplayAdSdk, ARewardedInterstitialAnswersItsLoadOnTheSdkThreadAndCallsItsRewardWhenWatched) {
+    for (double fill : {1.0, 0.0}) {
+        Clock t;
+        AdsSystem ads(t.engine(), sim(fill));
+        std::shared_ptr<RewardedInterstitialAd> got;
+        std::atomic<int> answers{0};
+        std::atomic<AdError> error{AdError::None};
+        const std::thread::id main = std::this_thread::get_id();
+        std::atomic<bool> offMain{false};
+        t.step();
+        RewardedInterstitialAd::Load(ads.display(), "unit", {}, [&](std::shared_ptr<RewardedInterstitialAd> ad, AdError e) {
+            offMain = std::this_thread::get_id() != main;
+            got = std::move(ad);
+            error = e;
+            ++answers;
+        });
+        t.stepSeconds(1.1);
+        ASSERT_EQ(answers.load(), 1);
+        EXPECT_TRUE(offMain.load());
+        if (fill == 0.0) {
+            EXPECT_FALSE(got);
+            EXPECT_EQ(error.load(), AdError::NoFill);
+            continue;
+        }
+        ASSERT_TRUE(got);
+        std::atomic<int> rewards{0};
+        EXPECT_TRUE(got->Show([&](const AdReward&) { ++rewards; }));
+        t.stepSeconds(kRewardedVideoLength + 0.1);
+        EXPECT_EQ(rewards.load(), 1);
+        got.reset();
     }
 }
 
