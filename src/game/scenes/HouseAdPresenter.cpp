@@ -99,6 +99,9 @@ HouseAdPresenter* HouseAdPresenter::build(rm::Scene& scene) {
     p->skipButton = &MenuKit::button(box, "Skip", {330, -150}, {260, 60}, "Skip (no reward)", [p] { p->OnClickSkip(); },
                                      MenuKit::kDarkTimber)
                          ->gameObject();
+    // B and Escape close (or skip) as the buttons would, once they are up.
+    p->closeButton->getComponent<rm::Button>()->cancels = true;
+    p->skipButton->getComponent<rm::Button>()->cancels = true;
     p->fullScreen = full;
     return p;
 }
