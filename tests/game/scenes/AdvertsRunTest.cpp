@@ -45,6 +45,12 @@ int cashLine(const std::string& out, int nth) {
     return -1;
 }
 
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 const char* kToTheMenu =
     "tap Splash/Consent/Accept\n"
     "pref get isConsentYes\n"
@@ -79,8 +85,10 @@ const char* kToTheLevel =
     "tap MainCanvas/MainMenu/Sheriff\n"
     "tap MainCanvas/SherifLevels/Levels/0\n"
     "tap MainCanvas/GunSelection/PrimaryGuns/Guns/0/Play\n"
+    "wait 1\n"
+    "dump Adverts\n"  // the loading screen's interstitial
     "waitscene Gameplay\n"
-    "wait 7\n";  // the loading screen's interstitial runs out
+    "wait 7\n";  // it has run out by now
 
 TEST(AdvertsRun, ALostLevelRevivedByAWatchedVideoGoesOnWithEightyHitPoints) {
     const std::string script = std::string(kToTheMenu) + "wait 9\n"  // the video placements load
@@ -115,7 +123,9 @@ TEST(AdvertsRun, TheResultScreensCashVideoDoublesTheShownAndTheStoredCash) {
                                "autoplay on\n"
                                "waitfor HUD/LevelCompleteDialog 240\n"
                                "autoplay off\n"
-                               "wait 7\n"  // the level-complete interstitial runs out
+                               "frames 1\n"
+                               "dump Adverts\n"  // the level-complete interstitial
+                               "wait 7\n"        // until it runs out
                                "pref get PlayerTotalCash\n"
                                "dump HUD/LevelCompleteDialog/Cash\n"
                                "tap HUD/LevelCompleteDialog/WatchVideo\n"
@@ -124,6 +134,7 @@ TEST(AdvertsRun, TheResultScreensCashVideoDoublesTheShownAndTheStoredCash) {
                                "dump HUD/LevelCompleteDialog/Cash\n";
     Outcome r = play(script);
     ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(countOf(r.out, R"("kind":"interstitial","showing":true)"), 2) << "at the loading screen and at the result" << r.out;
     const int before = cashLine(r.out, 0), after = cashLine(r.out, 1);
     std::regex text(R"re("text":"(\d+)")re");
     std::vector<int> shown;
