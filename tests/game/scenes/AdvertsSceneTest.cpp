@@ -1,4 +1,5 @@
 #include "game/ads/AdsManager.h"
+#include "game/frontend/PromptServices.h"
 #include "game/missions/MissionServices.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/MainMenuScene.h"
@@ -165,6 +166,19 @@ TEST_F(EmptyNetworks, WithNothingReadyShowAdsLogsTheMissAndAsksAgain) {
     EXPECT_TRUE(log.contains("LogSentBydralo")) << "Add_Miss_ShowAd went to the event log";
     EXPECT_NE(m->interstitialAd, before) << "a new interstitial was requested";
     EXPECT_FALSE(ads->stage().showing());
+}
+
+TEST_F(AdvertsTest, TheRatePromptAndTheLevelControllerReachTheEventLogWhileTheManagerLives) {
+    startSplash(true);
+    LogCapture log;
+    EXPECT_TRUE(PromptServices::hasAdManager());
+    PromptServices::LogEvent("5_Rates");
+    ASSERT_TRUE(MissionServices::logEvent);
+    MissionServices::logEvent("Level_Complete_Sherrif_0");
+    EXPECT_EQ(log.count("LogSentBydralo"), 2);
+    t->scenes().unloadAll();
+    EXPECT_FALSE(PromptServices::hasAdManager());
+    EXPECT_FALSE(MissionServices::hasAdManager()) << "no manager, no adverts: the HUD offers its fail popup";
 }
 
 TEST_F(AdvertsTest, ARewardedRequestIsFalseWithNothingReadyAndTrueOnceTheNewLoadLands) {
