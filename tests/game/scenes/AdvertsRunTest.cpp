@@ -102,7 +102,11 @@ TEST(AdvertsRun, ALostLevelRevivedByAWatchedVideoGoesOnWithEightyHitPoints) {
                                "dump Player\n"
                                "dump HUD/GameOverDialog\n"
                                "wait 2\n"
-                               "dump Player\n";
+                               "dump Player\n"
+                               "mission hud pause\n"
+                               "mission hud home\n"  // home from the pause dialog shows an interstitial
+                               "frames 1\n"
+                               "dump Adverts\n";
     Outcome r = play(script);
     ASSERT_EQ(r.code, 0) << r.out;
     std::regex re(R"re("dead":(true|false),"hitPoints":(-?[0-9.]+))re");
@@ -116,6 +120,7 @@ TEST(AdvertsRun, ALostLevelRevivedByAWatchedVideoGoesOnWithEightyHitPoints) {
     EXPECT_FALSE(seen[2].second) << "and the level goes on";
     EXPECT_NE(r.out.find(R"("name":"GameOverDialog")"), std::string::npos);
     EXPECT_NE(r.out.find(R"({"active":false)"), std::string::npos) << "the game-over dialog is gone";
+    EXPECT_EQ(countOf(r.out, R"("kind":"interstitial","showing":true)"), 2) << "at the loading screen and going home" << r.out;
 }
 
 TEST(AdvertsRun, TheResultScreensCashVideoDoublesTheShownAndTheStoredCash) {
