@@ -75,6 +75,8 @@ GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
     GameObject* p = MenuKit::panel(m.canvas, "MainMenu", MenuKit::kRust);
     MenuKit::image(p, "Mesa", {0, -200}, {1280, 320}, MenuKit::kTimber);
+    // Edge to edge, however the layout is scaled to leave the banner room.
+    if (auto* mesa = p->findChild("Mesa")->getComponent<rm::RectTransform>()) mesa->anchorMin.x = 0.0f, mesa->anchorMax.x = 1.0f, mesa->sizeDelta.x = 0.0f;
     MenuKit::label(p, "Title", {0, 250}, {900, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
     MenuKit::image(p, "CashIcon", {470, 310}, {48, 48}, MenuKit::kGold, "star");
     ui->totalCash = MenuKit::label(p, "Cash", {560, 310}, {140, 50}, "0", 32.0f);
