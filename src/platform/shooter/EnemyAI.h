@@ -97,6 +97,14 @@ private:
 
     bool friendly() const;
     Vec3 eye() const;
+    struct Candidate {
+        Target target;
+        float distance = 0.0f;
+    };
+    mutable std::vector<Candidate> m_candidates;  // chooseTarget's scratch
+
+    bool inView(const Target& t, bool useCone, float& dist) const;
+    bool clearLine(const Target& t) const;
     bool visible(const Target& t, bool useCone) const;
     Target chooseTarget() const;
     bool turnTowards(const Vec3& point, float dt);
