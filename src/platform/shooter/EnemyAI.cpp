@@ -181,6 +181,7 @@ void EnemyAI::holdStill() {
 
 void EnemyAI::onDeath() {
     m_state = State::Dead;
+    m_target = nullptr;
     if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
     m_engaged = false;
     setEnabled(false);
@@ -192,6 +193,7 @@ void EnemyAI::update() {
     if (dt <= 0.0f) return;
     double now = engine().time().time();
     Target t = chooseTarget();
+    m_target = t.object;
     if (!t.object) {
         // Out of sight: no more shots at what cannot be seen.
         m_burstLeft = 0;
