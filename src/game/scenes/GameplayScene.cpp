@@ -116,76 +116,83 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         nav->buildAsync(std::move(source), {}, target);
     }
 
-    MissionBuilder::Setup setup;
-    setup.sheriff = &content.sheriff;
-    setup.gangster = &content.gangster;
-    setup.guns = &content.guns;
-    // No level to play (a campaign that does not exist): all of them, as
-    // before there was a choice.
-    setup.playedCampaign = played ? campaign : -1;
-    setup.playedLevel = played ? level : -1;
-    MissionScene ms = MissionBuilder::build(scene, setup);
-
-    // Both on-screen control sets on the HUD's canvas; the level controller
-    // switches on the one its level asks for.
-    ControlSets::installHooks();
-    if (ms.hud && ms.playerObject) {
-        ControlSets::Wiring w;
-        w.input = ms.playerObject->getComponent<rm::FpsInput>();
-        w.weapons = ms.playerObject->getComponent<rm::WeaponSet>();
-        UIController* hud = ms.hud;
-        w.pause = [hud] { hud->OnCLickPause(); };
-        rm::GameObject* canvas = &hud->gameObject();
-        canvas->addComponent<PointerLock>();
-        ControlSet standing = ControlSets::buildStanding(scene, canvas, w);
-        ControlSet walking = ControlSets::buildWalking(scene, canvas, w);
-        for (LevelsController* lc : {ms.sheriff, ms.gangster}) {
-            if (!lc) continue;
-            lc->UI = standing.root;
-            lc->UIwalkable = walking.root;
-        }
-        // The pause dialog's sensitivity slider is the touch bridges' to handle.
-        if (rm::GameObject* o = hud->sensitivitySlider.object.get())
-            if (auto* slider = o->getComponent<rm::Slider>()) {
-                rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
-                slider->onValueChanged.addListener([bridges](float v) {
-                    for (const auto& b : bridges)
-                        if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
-                });
-            }
-    }
-
-    // The levels to dress, each with its map (null: a flat ground).
+    // Each its own frame of the load, so the loading bar follows the work:
+    // the missions, the map, the art, then the wait for the nav mesh.
     struct Dressed {
         rm::GameObject* object;
         const MapData* map;
         int campaign;
     };
-    auto dressed = std::make_shared<std::vector<Dressed>>();
-    LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
-    for (int k = 0; k < 2; ++k) {
-        if (!controllers[k]) continue;
-        const CampaignData& camp = campaignOf(content, k);
-        for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
-            if (played && (k != campaign || int(i) != level)) continue;
-            if (rm::GameObject* levelObject = controllers[k]->levels[i].get())
-                dressed->push_back({levelObject, mapOf(content, camp.levels[i]), k});
-        }
-    }
+    struct Built {
+        MissionScene ms;
+        std::vector<Dressed> dressed;
+    };
+    auto built = std::make_shared<Built>();
+    b.step([&scene, &content, built, played, campaign, level] {
+        MissionBuilder::Setup setup;
+        setup.sheriff = &content.sheriff;
+        setup.gangster = &content.gangster;
+        setup.guns = &content.guns;
+        // No level to play (a campaign that does not exist): all of them, as
+        // before there was a choice.
+        setup.playedCampaign = played ? campaign : -1;
+        setup.playedLevel = played ? level : -1;
+        built->ms = MissionBuilder::build(scene, setup);
+        const MissionScene& ms = built->ms;
 
-    // Each its own frame of the load, so the loading bar follows the work.
+        // Both on-screen control sets on the HUD's canvas; the level controller
+        // switches on the one its level asks for.
+        ControlSets::installHooks();
+        if (ms.hud && ms.playerObject) {
+            ControlSets::Wiring w;
+            w.input = ms.playerObject->getComponent<rm::FpsInput>();
+            w.weapons = ms.playerObject->getComponent<rm::WeaponSet>();
+            UIController* hud = ms.hud;
+            w.pause = [hud] { hud->OnCLickPause(); };
+            rm::GameObject* canvas = &hud->gameObject();
+            canvas->addComponent<PointerLock>();
+            ControlSet standing = ControlSets::buildStanding(scene, canvas, w);
+            ControlSet walking = ControlSets::buildWalking(scene, canvas, w);
+            for (LevelsController* lc : {ms.sheriff, ms.gangster}) {
+                if (!lc) continue;
+                lc->UI = standing.root;
+                lc->UIwalkable = walking.root;
+            }
+            // The pause dialog's sensitivity slider is the touch bridges' to handle.
+            if (rm::GameObject* o = hud->sensitivitySlider.object.get())
+                if (auto* slider = o->getComponent<rm::Slider>()) {
+                    rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
+                    slider->onValueChanged.addListener([bridges](float v) {
+                        for (const auto& b : bridges)
+                            if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
+                    });
+                }
+        }
+
+        // The levels to dress, each with its map (null: a flat ground).
+        LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
+        for (int k = 0; k < 2; ++k) {
+            if (!controllers[k]) continue;
+            const CampaignData& camp = campaignOf(content, k);
+            for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
+                if (played && (k != campaign || int(i) != level)) continue;
+                if (rm::GameObject* levelObject = controllers[k]->levels[i].get())
+                    built->dressed.push_back({levelObject, mapOf(content, camp.levels[i]), k});
+            }
+        }
+    });
     // Each level's map lives under its level object, so only the level being
     // played has colliders in the world.
-    b.step([&scene, ms, &content, dressed] {
+    b.step([&scene, &content, built] {
         GameplayArt::sky(scene);
-        GameplayArt::player(scene, ms, content.guns);
-        for (const Dressed& d : *dressed) {
+        GameplayArt::player(scene, built->ms, content.guns);
+        for (const Dressed& d : built->dressed) {
             if (d.map) MapBuilder::build(scene, d.object, *d.map);
             else flatGround(scene, d.object);
         }
     });
-    b.step([&scene, dressed] {
-        for (const Dressed& d : *dressed) {
+    b.step([&scene, built] {
+        for (const Dressed& d : built->dressed) {
             GameplayArt::level(scene, d.object, d.map, d.campaign);
             // A player that rides its start point becomes part of that point's
             // hierarchy; the framework skips the player's whole hierarchy in its
