@@ -12,6 +12,10 @@ namespace {
 
 bool blended(const Material* m) { return m && m->blend != BlendMode::Opaque; }
 
+// A thing this wide for its distance (half-diagonal over distance, about
+// six degrees across) is scenery, drawn to the horizon at every preset.
+constexpr float kSceneryShare = 0.1f;
+
 float cullDistance(const CameraDesc& cam, int layer, float farPlane) {
     float d = cam.layerCullDistances[size_t(layer & 31)];
     return d > 0.0f ? std::min(d, farPlane) : farPlane;
@@ -230,7 +234,11 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     view.overUi = cam.overUi;
     view.clearColor = cam.background;
     view.nearPlane = std::max(cam.nearPlane, 0.01f);
-    view.farPlane = std::max(cam.world ? std::min(cam.farPlane, q.drawDistance) : cam.farPlane, view.nearPlane + 0.1f);
+    // Every preset sees to the same horizon under the same fog; what a
+    // cheaper preset gives up is the small things far away (see inView).
+    const float horizon = QualityPreset::at(QualityPreset::count() - 1).drawDistance;
+    view.farPlane = std::max(cam.world ? std::min(cam.farPlane, horizon) : cam.farPlane, view.nearPlane + 0.1f);
+    const float detailReach = cam.world ? std::min(view.farPlane, q.drawDistance) : view.farPlane;
     float aspect = (cam.viewport.z * float(width)) / std::max(cam.viewport.w * float(height), 1.0f);
     view.view = viewMatrix(cam.position, cam.rotation);
     view.projection = perspective(cam.fieldOfView, aspect, view.nearPlane, view.farPlane);
@@ -245,7 +253,11 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
     auto inView = [&](const Bounds& b, int layer) {
         if (!(cam.cullingMask & (1u << uint32_t(layer & 31)))) return false;
-        if (b.distanceTo(cam.position) > cullDistance(cam, layer, view.farPlane)) return false;
+        const float d = b.distanceTo(cam.position);
+        if (d > cullDistance(cam, layer, view.farPlane)) return false;
+        // Past the preset's draw distance only scenery stays: things wide
+        // enough to matter on the horizon (mesas, the plain), not props.
+        if (d > detailReach && glm::length(b.extents()) < d * kSceneryShare) return false;
         return frustum.intersects(b);
     };
 
@@ -307,7 +319,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         const BlendMode want = mode == 0 ? BlendMode::Alpha : BlendMode::Additive;
         m_particles.forEach([&](Handle, const ParticleDesc& p) {
             if (!p.visible || p.blend != want || !(cam.cullingMask & (1u << uint32_t(p.layer & 31)))) return;
-            const float reach = cullDistance(cam, p.layer, view.farPlane);
+            const float reach = cullDistance(cam, p.layer, detailReach);
             for (const Particle& part : p.particles) {
                 if (budget <= 0) return;
                 if (glm::distance(part.position, cam.position) > reach) continue;
@@ -350,7 +362,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     m_lights.forEach([&](Handle, const LightDesc& l) {
         if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
         float d = glm::distance(l.position, cam.position) - l.range;
-        if (d > view.farPlane) return;
+        if (d > detailReach) return;
         points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
     });
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
