@@ -262,7 +262,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     };
 
     std::vector<DrawCommand> opaque, blend;
-    std::vector<float> blendDepth;
+    std::vector<float> opaqueDepth, blendDepth;
     for (const Batch& b : m_batches) {
         if (b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
         DrawCommand c;
@@ -276,6 +276,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         view.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
         (blended(c.material) ? blend : opaque).push_back(c);
         if (blended(c.material)) blendDepth.push_back(glm::distance(b.bounds.center(), cam.position));
+        else opaqueDepth.push_back(b.bounds.distanceTo(cam.position));
     }
 
     // Everything else, grouped by mesh and material for instanced calls.
@@ -303,7 +304,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         c.layer = g.first->desc.layer;
         view.instances.insert(view.instances.end(), g.items.begin(), g.items.end());
         (blended(c.material) ? blend : opaque).push_back(c);
-        if (blended(c.material)) blendDepth.push_back(g.nearest);
+        (blended(c.material) ? blendDepth : opaqueDepth).push_back(g.nearest);
     }
 
     // Particles: camera-facing soft hexagons, one mesh per blend mode.
@@ -348,13 +349,17 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         blendDepth.push_back(-1.0f);  // drawn last
     }
 
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawCommand& a, const DrawCommand& b) { return a.material < b.material; });
+    // Opaque: near to far, so the depth test spares the hidden pixels their
+    // shading (what a software rasteriser spends its frame on).
+    std::vector<size_t> near(opaque.size());
+    for (size_t i = 0; i < near.size(); ++i) near[i] = i;
+    std::stable_sort(near.begin(), near.end(), [&](size_t a, size_t b) { return opaqueDepth[a] < opaqueDepth[b]; });
     // Blended: far to near.
     std::vector<size_t> order(blend.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return blendDepth[a] > blendDepth[b]; });
-    view.draws = std::move(opaque);
+    view.draws.clear();
+    for (size_t i : near) view.draws.push_back(opaque[i]);
     for (size_t i : order) view.draws.push_back(blend[i]);
 
     // Lights.

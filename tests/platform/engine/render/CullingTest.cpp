@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace rm {
 namespace {
 
@@ -90,6 +94,33 @@ TEST(CullingDrawDistance, EveryPresetSeesTheSameHorizonAndDropsOnlySmallThingsPa
         EXPECT_FALSE(ov.fog);
         EXPECT_EQ(ov.draws.size(), 2u);
     }
+}
+
+// Opaque draws go near to far (the depth test then spares hidden pixels
+// their shading), blended ones after them far to near.
+TEST(CullingDrawOrder, OpaqueNearToFarThenBlendedFarToNear) {
+    NullRenderDevice device;
+    RenderServer server;
+    server.createCamera();
+    std::map<const Material*, std::string> names;
+    auto place = [&](const char* name, float z, bool glass) {
+        InstanceDesc d;
+        d.mesh = MeshBuilder::unitBox();
+        d.material = Material::make(Rgba(1.0f, 1.0f, 1.0f, glass ? 0.5f : 1.0f));
+        if (glass) d.material->blend = BlendMode::Alpha;
+        d.world = trs(Vec3(0, 0, z));
+        names[d.material.get()] = name;
+        server.createInstance(d);
+    };
+    place("far", 40, false);
+    place("glass near", 8, true);
+    place("near", 10, false);
+    place("glass far", 30, true);
+    place("middle", 20, false);
+    server.render(device, 640, 480);
+    std::vector<std::string> order;
+    for (const DrawCommand& c : device.views()[0].draws) order.push_back(names[c.material]);
+    EXPECT_EQ(order, (std::vector<std::string>{"near", "middle", "far", "glass far", "glass near"}));
 }
 
 TEST(CullingMaths, FrustumAndBoundsAgreeWithTheProjection) {
