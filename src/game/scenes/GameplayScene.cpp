@@ -5,6 +5,8 @@
 #include "game/missions/LevelLoader.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/missions/MissionHooks.h"
+#include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
 #include "game/player/ControlSets.h"
 #include "game/player/MobleInputController.h"
@@ -102,9 +104,15 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     setup.guns = &content.guns;
     MissionScene ms = MissionBuilder::build(scene, setup);
 
+    // The game's rules for this scene, all of them here.
+    rm::Engine& engine = b.engine();
+    MissionHooks::install(engine, ms.hud);         // deaths, hits, the HUD's answers, popups, the rate prompt
+    ControlSets::installHooks(engine);             // the control layouts, the stored loadout
+    GameplayArt::installEffectDressing(engine);    // impacts, dynamite and blasts
+    MissionServices::of(engine).refreshMenuCash.install([](int) {});  // no main menu here
+
     // Both on-screen control sets on the HUD's canvas; the level controller
     // switches on the one its level asks for.
-    ControlSets::installHooks();
     if (ms.hud && ms.playerObject) {
         ControlSets::Wiring w;
         w.input = ms.playerObject->getComponent<rm::FpsInput>();
@@ -161,7 +169,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     const CampaignData& camp = campaignOf(content, campaign);
     int level = storedLevel(campaign);
     if (level < 0 || level >= int(camp.levels.size())) return;
-    rm::NavSystem* nav = b.engine().service<rm::NavSystem>();
+    rm::NavSystem* nav = engine.service<rm::NavSystem>();
     if (!nav) return;
     rm::NavMeshSource source;
     if (const MapData* m = mapOf(content, camp.levels[size_t(level)])) MapBuilder::addToNavSource(*m, source);

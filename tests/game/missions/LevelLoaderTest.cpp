@@ -85,7 +85,7 @@ const char* kTwoLevels = R"({"campaign": "sheriff", "levels": [
 
 TEST_F(LevelSetupTest, AWalkingLevelPlacesThePlayerAndSwitchesTheWalkingControls) {
     std::vector<std::string> layouts;
-    MissionServices::loadControlLayout = [&](const std::string& l) { layouts.push_back(l); };
+    services().loadControlLayout.install([&](const std::string& l) { layouts.push_back(l); });
     load(kTwoLevels);
     player().invisible = true;
     layouts.clear();

@@ -29,7 +29,7 @@ TEST_P(Loadout, StartsOnThePrimaryAndTheSwitchAlternates) {
     PrefsManager::setSelectedGun(0);
     PrefsManager::setSelectedSecondary(2);
     PrefsManager::setGunType(c.gunType);
-    ControlSets::installHooks();
+    ControlSets::installHooks(t.engine());
     // The level controller's first weapon: p + 2, or s + 7 for a secondary.
     makePlayer(c.gunType == 1 ? PrefsManager::getSelectedGun() + 2 : PrefsManager::getSelectedSecondary() + 7);
     play(true);
