@@ -1,5 +1,4 @@
 #include "game/missions/UIController.h"
-#include "game/missions/HudLayout.h"
 
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
@@ -104,7 +103,7 @@ void UIController::update() {
             if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) {
                 img->sprite = ws->zoomImage;
                 // Open sights leave the sides of the view clear; scopes darken them.
-                for (rm::GameObject* side : zoom->children()) side->setActive(!HudLayout::isOpenSight(img->sprite));
+                for (rm::GameObject* side : zoom->children()) side->setActive(!isOpenSight(img->sprite));
             }
     }
 
