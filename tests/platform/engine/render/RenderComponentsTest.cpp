@@ -99,10 +99,18 @@ TEST_F(RenderComponents, MovingRenderersFollowTheirObjectsAndParents) {
 TEST_F(RenderComponents, ComponentsOutliveTheRenderSystemSafely) {
     GameObject* o = prop("Crate", Vec3(0, 0, 5));
     o->addComponent<ParticleSystem>(ParticleKind::Dust)->emit();
+    MeshRenderer* kept = prop("Barrel", Vec3(2, 0, 5))->getComponent<MeshRenderer>();
     te.step();
+    ASSERT_NE(kept->handle(), 0u);
     render.reset();
+    EXPECT_EQ(kept->handle(), 0u);  // told the system went: holds no handle into it
     te->destroy(o);
     te.step();  // nothing to sign out of; must not touch the dead system
+    EXPECT_EQ(te->find("Crate"), nullptr);
+    kept->gameObject().setActive(false);  // signing out without a system is harmless too
+    kept->gameObject().setActive(true);
+    te.step();
+    EXPECT_EQ(kept->handle(), 0u);
     SUCCEED();
 }
 
