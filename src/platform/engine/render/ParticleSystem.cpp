@@ -9,93 +9,51 @@
 
 namespace rm {
 
+namespace {
+
+// The look of each kind, one row each; what a row leaves out (speed
+// jitter, the particle cap) keeps the settings' defaults. Gravity is
+// straight up or down.
+struct PresetRow {
+    ParticleKind kind;
+    float lifetime, lifetimeJitter, startSize, endSize;
+    Rgba startColor, endColor;
+    float speed, spread, gravityY, drag, rate;
+    int burst;
+    BlendMode blend;
+};
+
+const PresetRow kPresets[] = {
+    // kind, lifetime, its jitter, size from, size to, colour from, colour to,
+    // speed, spread, gravity, drag, rate, burst, blend
+    {ParticleKind::MuzzleSmoke, 1.4f, 0.3f, 0.05f, 0.45f, Rgba(0.85f, 0.82f, 0.78f, 0.55f), Rgba(0.75f, 0.72f, 0.70f, 0.0f), 1.2f, 18.0f, 0.35f, 2.5f, 0.0f, 8, BlendMode::Alpha},
+    {ParticleKind::Sparks, 0.35f, 0.3f, 0.03f, 0.01f, Rgba(1.0f, 0.85f, 0.4f, 1.0f), Rgba(1.0f, 0.35f, 0.05f, 0.0f), 5.0f, 70.0f, -9.8f, 0.0f, 0.0f, 14, BlendMode::Additive},
+    {ParticleKind::Dust, 1.8f, 0.3f, 0.08f, 0.6f, Rgba(0.78f, 0.64f, 0.46f, 0.6f), Rgba(0.80f, 0.68f, 0.52f, 0.0f), 1.5f, 60.0f, -0.4f, 1.8f, 0.0f, 12, BlendMode::Alpha},
+    {ParticleKind::Blood, 0.6f, 0.3f, 0.05f, 0.12f, Rgba(0.55f, 0.02f, 0.02f, 0.95f), Rgba(0.35f, 0.0f, 0.0f, 0.0f), 2.5f, 40.0f, -9.8f, 0.0f, 0.0f, 16, BlendMode::Alpha},
+    {ParticleKind::Explosion, 1.2f, 0.3f, 0.4f, 2.2f, Rgba(1.0f, 0.75f, 0.3f, 1.0f), Rgba(0.35f, 0.3f, 0.28f, 0.0f), 7.0f, 180.0f, 1.0f, 3.0f, 0.0f, 60, BlendMode::Alpha},
+    {ParticleKind::CaseGlint, 0.5f, 0.1f, 0.02f, 0.015f, Rgba(1.0f, 0.9f, 0.5f, 1.0f), Rgba(0.9f, 0.7f, 0.3f, 0.0f), 2.5f, 25.0f, -9.8f, 0.0f, 0.0f, 1, BlendMode::Additive},
+    {ParticleKind::Fire, 0.7f, 0.3f, 0.18f, 0.04f, Rgba(1.0f, 0.6f, 0.15f, 0.9f), Rgba(0.8f, 0.15f, 0.02f, 0.0f), 0.6f, 15.0f, 1.5f, 0.0f, 40.0f, 5, BlendMode::Additive},
+};
+
+} // namespace
+
 ParticleSettings ParticleSettings::preset(ParticleKind kind) {
     ParticleSettings s;
-    switch (kind) {
-    case ParticleKind::MuzzleSmoke:
-        s.lifetime = 1.4f;
-        s.startSize = 0.05f;
-        s.endSize = 0.45f;
-        s.startColor = Rgba(0.85f, 0.82f, 0.78f, 0.55f);
-        s.endColor = Rgba(0.75f, 0.72f, 0.70f, 0.0f);
-        s.speed = 1.2f;
-        s.spread = 18.0f;
-        s.gravity = Vec3(0, 0.35f, 0);
-        s.drag = 2.5f;
-        s.burst = 8;
-        break;
-    case ParticleKind::Sparks:
-        s.lifetime = 0.35f;
-        s.startSize = 0.03f;
-        s.endSize = 0.01f;
-        s.startColor = Rgba(1.0f, 0.85f, 0.4f, 1.0f);
-        s.endColor = Rgba(1.0f, 0.35f, 0.05f, 0.0f);
-        s.speed = 5.0f;
-        s.spread = 70.0f;
-        s.gravity = Vec3(0, -9.8f, 0);
-        s.burst = 14;
-        s.blend = BlendMode::Additive;
-        break;
-    case ParticleKind::Dust:
-        s.lifetime = 1.8f;
-        s.startSize = 0.08f;
-        s.endSize = 0.6f;
-        s.startColor = Rgba(0.78f, 0.64f, 0.46f, 0.6f);
-        s.endColor = Rgba(0.80f, 0.68f, 0.52f, 0.0f);
-        s.speed = 1.5f;
-        s.spread = 60.0f;
-        s.gravity = Vec3(0, -0.4f, 0);
-        s.drag = 1.8f;
-        s.burst = 12;
-        break;
-    case ParticleKind::Blood:
-        s.lifetime = 0.6f;
-        s.startSize = 0.05f;
-        s.endSize = 0.12f;
-        s.startColor = Rgba(0.55f, 0.02f, 0.02f, 0.95f);
-        s.endColor = Rgba(0.35f, 0.0f, 0.0f, 0.0f);
-        s.speed = 2.5f;
-        s.spread = 40.0f;
-        s.gravity = Vec3(0, -9.8f, 0);
-        s.burst = 16;
-        break;
-    case ParticleKind::Explosion:
-        s.lifetime = 1.2f;
-        s.startSize = 0.4f;
-        s.endSize = 2.2f;
-        s.startColor = Rgba(1.0f, 0.75f, 0.3f, 1.0f);
-        s.endColor = Rgba(0.35f, 0.3f, 0.28f, 0.0f);
-        s.speed = 7.0f;
-        s.spread = 180.0f;
-        s.gravity = Vec3(0, 1.0f, 0);
-        s.drag = 3.0f;
-        s.burst = 60;
-        break;
-    case ParticleKind::CaseGlint:
-        s.lifetime = 0.5f;
-        s.lifetimeJitter = 0.1f;
-        s.startSize = 0.02f;
-        s.endSize = 0.015f;
-        s.startColor = Rgba(1.0f, 0.9f, 0.5f, 1.0f);
-        s.endColor = Rgba(0.9f, 0.7f, 0.3f, 0.0f);
-        s.speed = 2.5f;
-        s.spread = 25.0f;
-        s.gravity = Vec3(0, -9.8f, 0);
-        s.burst = 1;
-        s.blend = BlendMode::Additive;
-        break;
-    case ParticleKind::Fire:
-        s.lifetime = 0.7f;
-        s.startSize = 0.18f;
-        s.endSize = 0.04f;
-        s.startColor = Rgba(1.0f, 0.6f, 0.15f, 0.9f);
-        s.endColor = Rgba(0.8f, 0.15f, 0.02f, 0.0f);
-        s.speed = 0.6f;
-        s.spread = 15.0f;
-        s.gravity = Vec3(0, 1.5f, 0);
-        s.rate = 40.0f;
-        s.burst = 5;
-        s.blend = BlendMode::Additive;
+    for (const PresetRow& r : kPresets) {
+        if (r.kind != kind) continue;
+        s.lifetime = r.lifetime;
+        s.lifetimeJitter = r.lifetimeJitter;
+        s.startSize = r.startSize;
+        s.endSize = r.endSize;
+        s.startColor = r.startColor;
+        s.endColor = r.endColor;
+        s.speed = r.speed;
+        s.spread = r.spread;
+        s.gravity = Vec3(0.0f, r.gravityY, 0.0f);
+        s.drag = r.drag;
+        s.rate = r.rate;
+        s.burst = r.burst;
+        s.blend = r.blend;
         break;
     }
     return s;
