@@ -4,7 +4,6 @@
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
-#include "game/frontend/GenericPopup.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
