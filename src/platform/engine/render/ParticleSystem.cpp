@@ -11,52 +11,50 @@ namespace rm {
 
 namespace {
 
-// The look of each kind, one row each; what a row leaves out (speed
-// jitter, the particle cap) keeps the settings' defaults. Gravity is
-// straight up or down.
+// The look of each kind, one row each; what a row leaves out keeps the
+// settings' defaults.
 struct PresetRow {
     ParticleKind kind;
-    float lifetime, lifetimeJitter, startSize, endSize;
-    Rgba startColor, endColor;
-    float speed, spread, gravityY, drag, rate;
-    int burst;
-    BlendMode blend;
+    ParticleSettings settings;
 };
 
 const PresetRow kPresets[] = {
-    // kind, lifetime, its jitter, size from, size to, colour from, colour to,
-    // speed, spread, gravity, drag, rate, burst, blend
-    {ParticleKind::MuzzleSmoke, 1.4f, 0.3f, 0.05f, 0.45f, Rgba(0.85f, 0.82f, 0.78f, 0.55f), Rgba(0.75f, 0.72f, 0.70f, 0.0f), 1.2f, 18.0f, 0.35f, 2.5f, 0.0f, 8, BlendMode::Alpha},
-    {ParticleKind::Sparks, 0.35f, 0.3f, 0.03f, 0.01f, Rgba(1.0f, 0.85f, 0.4f, 1.0f), Rgba(1.0f, 0.35f, 0.05f, 0.0f), 5.0f, 70.0f, -9.8f, 0.0f, 0.0f, 14, BlendMode::Additive},
-    {ParticleKind::Dust, 1.8f, 0.3f, 0.08f, 0.6f, Rgba(0.78f, 0.64f, 0.46f, 0.6f), Rgba(0.80f, 0.68f, 0.52f, 0.0f), 1.5f, 60.0f, -0.4f, 1.8f, 0.0f, 12, BlendMode::Alpha},
-    {ParticleKind::Blood, 0.6f, 0.3f, 0.05f, 0.12f, Rgba(0.55f, 0.02f, 0.02f, 0.95f), Rgba(0.35f, 0.0f, 0.0f, 0.0f), 2.5f, 40.0f, -9.8f, 0.0f, 0.0f, 16, BlendMode::Alpha},
-    {ParticleKind::Explosion, 1.2f, 0.3f, 0.4f, 2.2f, Rgba(1.0f, 0.75f, 0.3f, 1.0f), Rgba(0.35f, 0.3f, 0.28f, 0.0f), 7.0f, 180.0f, 1.0f, 3.0f, 0.0f, 60, BlendMode::Alpha},
-    {ParticleKind::CaseGlint, 0.5f, 0.1f, 0.02f, 0.015f, Rgba(1.0f, 0.9f, 0.5f, 1.0f), Rgba(0.9f, 0.7f, 0.3f, 0.0f), 2.5f, 25.0f, -9.8f, 0.0f, 0.0f, 1, BlendMode::Additive},
-    {ParticleKind::Fire, 0.7f, 0.3f, 0.18f, 0.04f, Rgba(1.0f, 0.6f, 0.15f, 0.9f), Rgba(0.8f, 0.15f, 0.02f, 0.0f), 0.6f, 15.0f, 1.5f, 0.0f, 40.0f, 5, BlendMode::Additive},
+    {ParticleKind::MuzzleSmoke,
+     {.lifetime = 1.4f, .startSize = 0.05f, .endSize = 0.45f, .startColor = Rgba(0.85f, 0.82f, 0.78f, 0.55f),
+      .endColor = Rgba(0.75f, 0.72f, 0.70f, 0.0f), .speed = 1.2f, .spread = 18.0f, .gravity = Vec3(0, 0.35f, 0),
+      .drag = 2.5f, .burst = 8}},
+    {ParticleKind::Sparks,
+     {.lifetime = 0.35f, .startSize = 0.03f, .endSize = 0.01f, .startColor = Rgba(1.0f, 0.85f, 0.4f, 1.0f),
+      .endColor = Rgba(1.0f, 0.35f, 0.05f, 0.0f), .speed = 5.0f, .spread = 70.0f, .gravity = Vec3(0, -9.8f, 0),
+      .burst = 14, .blend = BlendMode::Additive}},
+    {ParticleKind::Dust,
+     {.lifetime = 1.8f, .startSize = 0.08f, .endSize = 0.6f, .startColor = Rgba(0.78f, 0.64f, 0.46f, 0.6f),
+      .endColor = Rgba(0.80f, 0.68f, 0.52f, 0.0f), .speed = 1.5f, .spread = 60.0f, .gravity = Vec3(0, -0.4f, 0),
+      .drag = 1.8f, .burst = 12}},
+    {ParticleKind::Blood,
+     {.lifetime = 0.6f, .startSize = 0.05f, .endSize = 0.12f, .startColor = Rgba(0.55f, 0.02f, 0.02f, 0.95f),
+      .endColor = Rgba(0.35f, 0.0f, 0.0f, 0.0f), .speed = 2.5f, .spread = 40.0f, .gravity = Vec3(0, -9.8f, 0),
+      .burst = 16}},
+    {ParticleKind::Explosion,
+     {.lifetime = 1.2f, .startSize = 0.4f, .endSize = 2.2f, .startColor = Rgba(1.0f, 0.75f, 0.3f, 1.0f),
+      .endColor = Rgba(0.35f, 0.3f, 0.28f, 0.0f), .speed = 7.0f, .spread = 180.0f, .gravity = Vec3(0, 1.0f, 0),
+      .drag = 3.0f, .burst = 60}},
+    {ParticleKind::CaseGlint,
+     {.lifetime = 0.5f, .lifetimeJitter = 0.1f, .startSize = 0.02f, .endSize = 0.015f,
+      .startColor = Rgba(1.0f, 0.9f, 0.5f, 1.0f), .endColor = Rgba(0.9f, 0.7f, 0.3f, 0.0f), .speed = 2.5f,
+      .spread = 25.0f, .gravity = Vec3(0, -9.8f, 0), .burst = 1, .blend = BlendMode::Additive}},
+    {ParticleKind::Fire,
+     {.lifetime = 0.7f, .startSize = 0.18f, .endSize = 0.04f, .startColor = Rgba(1.0f, 0.6f, 0.15f, 0.9f),
+      .endColor = Rgba(0.8f, 0.15f, 0.02f, 0.0f), .speed = 0.6f, .spread = 15.0f, .gravity = Vec3(0, 1.5f, 0),
+      .rate = 40.0f, .burst = 5, .blend = BlendMode::Additive}},
 };
 
 } // namespace
 
 ParticleSettings ParticleSettings::preset(ParticleKind kind) {
-    ParticleSettings s;
-    for (const PresetRow& r : kPresets) {
-        if (r.kind != kind) continue;
-        s.lifetime = r.lifetime;
-        s.lifetimeJitter = r.lifetimeJitter;
-        s.startSize = r.startSize;
-        s.endSize = r.endSize;
-        s.startColor = r.startColor;
-        s.endColor = r.endColor;
-        s.speed = r.speed;
-        s.spread = r.spread;
-        s.gravity = Vec3(0.0f, r.gravityY, 0.0f);
-        s.drag = r.drag;
-        s.rate = r.rate;
-        s.burst = r.burst;
-        s.blend = r.blend;
-        break;
-    }
-    return s;
+    for (const PresetRow& r : kPresets)
+        if (r.kind == kind) return r.settings;
+    return {};
 }
 
 ParticleSystem::~ParticleSystem() {
