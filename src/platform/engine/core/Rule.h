@@ -40,7 +40,7 @@ protected:
         if (mayBeAbsent())
             Log::debugf("rule {} is not installed here; nothing done", m_name);
         else
-            Log::warningf("rule {} was called but no scene installed it; nothing done", m_name);
+            Log::warningf("rule {} was called but nothing installed it; nothing done", m_name);
     }
 
 private:

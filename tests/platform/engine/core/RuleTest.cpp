@@ -28,7 +28,7 @@ TEST(Rule, CalledEmptyItDoesNothingAndLogsOnce) {
         rules.append(s);
     }
     EXPECT_EQ(s, "x");
-    EXPECT_EQ(log.count("rule test.doubled was called but no scene installed it"), 1);
+    EXPECT_EQ(log.count("rule test.doubled was called but nothing installed it"), 1);
     EXPECT_EQ(log.count("rule test.append was called"), 1);
     EXPECT_EQ(rules.doubled.missedCalls(), 3);
     EXPECT_FALSE(rules.doubled.installed());
@@ -45,7 +45,7 @@ TEST(Rule, InstalledItRunsAndMissesNothing) {
     rules.append(s);
     EXPECT_EQ(s, "xy");
     EXPECT_EQ(rules.doubled.missedCalls(), 0);
-    EXPECT_FALSE(log.contains("no scene installed"));
+    EXPECT_FALSE(log.contains("nothing installed"));
     // Cleared, it is the null version again.
     rules.doubled.clear();
     EXPECT_EQ(rules.doubled(21), 0);
@@ -58,7 +58,7 @@ TEST(Rule, OneThatMayBeAbsentSaysSoQuietly) {
     CountRules& rules = engine.owned<CountRules>();
     rules.ads();
     EXPECT_TRUE(rules.ads.mayBeAbsent());
-    EXPECT_FALSE(log.contains("no scene installed"));
+    EXPECT_FALSE(log.contains("nothing installed"));
 }
 
 TEST(Rule, EachEngineOwnsItsOwnAndAFreshOneStartsEmpty) {

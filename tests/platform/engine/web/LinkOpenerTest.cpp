@@ -42,6 +42,18 @@ TEST(LinkOpener, LoggedAddressHidesSecretsAndAFailedLaunchIsReported) {
     EXPECT_EQ(launcher.calls[0][1], "https://example.invalid/x?token=CanaryWord-5");
 }
 
+// A fresh engine's opener has no launcher until the app installs one, so
+// nothing a test does can start a browser.
+TEST(LinkOpener, WithoutALauncherNothingOpensAndItSaysSoOnce) {
+    Engine engine;
+    LinkOpener& opener = LinkOpener::of(engine);
+    LogCapture log;
+    EXPECT_FALSE(opener.openLink("https://example.invalid/a"));
+    EXPECT_FALSE(opener.openLink("https://example.invalid/b"));
+    EXPECT_EQ(log.count("rule web.linkLauncher was called but nothing installed it"), 1);
+    EXPECT_EQ(opener.launcher.missedCalls(), 2);
+}
+
 TEST(LinkOpener, RealSpawnStartsWithoutAShell) {
     // `true` exists on every system; a command line with a space is no program at all.
     EXPECT_TRUE(LinkOpener::spawn({"true", "ignored; false"}));
