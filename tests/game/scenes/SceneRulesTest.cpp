@@ -8,6 +8,7 @@
 #include "game/frontend/MainUIController.h"
 #include "game/frontend/PromptServices.h"
 #include "game/frontend/RateUS_Popup.h"
+#include "game/frontend/UiCheckScene.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
@@ -15,6 +16,7 @@
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/ShowcaseScene.h"
 #include "game/scenes/SplashScene.h"
 #include "harness/TestEngine.h"
 #include "platform/engine/core/GameObject.h"
@@ -124,10 +126,16 @@ protected:
     rm::GameConfig config;
 };
 
-TEST_F(SceneRules, TheSplashCallsNoRuleItDidNotInstall) {
-    load(SplashScene::kName);
-    t.stepSeconds(1.0f);
-    EXPECT_EQ(missedRules(t.engine()), std::vector<std::string>{});
+// The scenes without a mission in them run a while and call no rule.
+TEST_F(SceneRules, TheOtherScenesCallNoRuleTheyDidNotInstall) {
+    ShowcaseScene::registerWith(t.engine());
+    registerUiCheckScene(t.engine());
+    for (const char* name : {SplashScene::kName, "Showcase", "Guns", "Overlook", "UiCheck"}) {
+        SCOPED_TRACE(name);
+        load(name);
+        t.stepSeconds(1.0f);
+        EXPECT_EQ(missedRules(t.engine()), std::vector<std::string>{});
+    }
 }
 
 TEST_F(SceneRules, TheMainMenuRefreshesItsCashAfterACashVideo) {
