@@ -1,4 +1,5 @@
 #include "game/ads/AdsManager.h"
+#include "game/frontend/PromptServices.h"
 #include "game/missions/MissionServices.h"
 #include "game/progress/Constants.h"
 #include "platform/ads/AdsSystem.h"
@@ -119,21 +120,32 @@ void AdsManager::onDestroy() {
     for (rm::DisplayAd* ad : std::initializer_list<rm::DisplayAd*>{bannerView.get(), interstitialAd.get(), rewardedAd.get(),
                                                                    rewardedInterstitialAd.get()})
         if (ad) ad->Destroy();
-    MissionServices::logEvent = nullptr;
-    MissionServices::showRewardedAd = nullptr;
-    MissionServices::showAds = nullptr;
+    MissionServices& mission = MissionServices::of(engine());
+    mission.logEvent.clear();
+    mission.showRewardedAd.clear();
+    mission.showAds.clear();
+    PromptServices& prompts = PromptServices::of(engine());
+    prompts.adManagerExists.clear();
+    prompts.logEvent.clear();
 }
 
 void AdsManager::installServices() {
-    MissionServices::logEvent = [](const std::string& n) {
+    // The rules of the missions and the prompts that reach the ad manager.
+    MissionServices& mission = MissionServices::of(engine());
+    mission.logEvent.install([](const std::string& n) {
         if (AdsManager* m = Instance()) m->LogEvent(n);
-    };
-    MissionServices::showRewardedAd = [](const std::string& type, int amount) {
+    });
+    mission.showRewardedAd.install([](const std::string& type, int amount) {
         if (AdsManager* m = Instance()) m->ShowRewardedAd(type, amount);
-    };
-    MissionServices::showAds = [] {
+    });
+    mission.showAds.install([] {
         if (AdsManager* m = Instance()) m->ShowAds();
-    };
+    });
+    PromptServices& prompts = PromptServices::of(engine());
+    prompts.adManagerExists.install([] { return Instance() != nullptr; });
+    prompts.logEvent.install([](const std::string& n) {
+        if (AdsManager* m = Instance()) m->LogEvent(n);
+    });
 }
 
 // --- Consent -------------------------------------------------------------

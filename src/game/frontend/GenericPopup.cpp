@@ -1,5 +1,4 @@
 #include "game/frontend/GenericPopup.h"
-#include "game/missions/MissionServices.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
@@ -22,11 +21,6 @@ GenericPopup::GenericPopup() {
 
 void GenericPopup::awake() {
     instance = this;
-    // The reward payout's popups, wherever it pays (the HUD installs its own too).
-    if (!MissionServices::showPopup)
-        MissionServices::showPopup = [](const std::string& n, const std::string& h, const std::string& t, bool d) {
-            if (GenericPopup* p = GenericPopup::instance) p->ShowPopup(n, h, t, d);
-        };
     rm::GameObject& root = gameObject();
     if (!root.parent())
         engine().scenes().dontDestroyOnLoad(&root);

@@ -3,7 +3,6 @@
 #include "game/frontend/LevelSelectionSherif.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/RateUS_Popup.h"
-#include "game/missions/MissionServices.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -44,10 +43,6 @@ void MainUIController::awake() {
     }
     engine().time().setTimeScale(1.0f);
     PrefsManager::initFirstRun();
-    // A cash video's payout refreshes this label.
-    MissionServices::refreshMenuCash = [](int) {
-        if (MainUIController* m = Instance()) m->refreshCash();
-    };
 }
 
 void MainUIController::onEnable() {
@@ -61,7 +56,6 @@ void MainUIController::start() { refreshCash(); }
 
 void MainUIController::onDestroy() {
     if (instance == this) instance = nullptr;
-    MissionServices::refreshMenuCash = nullptr;
 }
 
 void MainUIController::playTap() {
@@ -196,17 +190,17 @@ void MainUIController::objectDeactive(rm::GameObject* dialog) {
 
 void MainUIController::OnRateUs() {
     playTap();
-    rm::LinkOpener::openLink(rm::GameConfig::active().appDetailsPage());
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage());
 }
 
 void MainUIController::OnMoreGames() {
     playTap();
-    rm::LinkOpener::openLink(rm::GameConfig::active().developerPage);
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().developerPage);
 }
 
 void MainUIController::OnClickPrivacyPolicy() {
     playTap();
-    rm::LinkOpener::openLink(rm::GameConfig::active().privacyPolicy);
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().privacyPolicy);
 }
 
 void MainUIController::describe(rm::Describer& d) const {

@@ -47,7 +47,6 @@ protected:
         ads.reset();
         ui.reset();
         GameConfig::setActive(nullptr);
-        MissionServices::clear();
     }
     AdsManager* startSplash(bool consentSettled) {
         if (consentSettled) t.prefs().setInt("isConsentYes", 1);
@@ -171,14 +170,16 @@ TEST_F(EmptyNetworks, WithNothingReadyShowAdsLogsTheMissAndAsksAgain) {
 TEST_F(AdvertsTest, TheRatePromptAndTheLevelControllerReachTheEventLogWhileTheManagerLives) {
     startSplash(true);
     LogCapture log;
-    EXPECT_TRUE(PromptServices::hasAdManager());
-    PromptServices::LogEvent("5_Rates");
-    ASSERT_TRUE(MissionServices::logEvent);
-    MissionServices::logEvent("Level_Complete_Sherrif_0");
+    PromptServices& prompts = PromptServices::of(t.engine());
+    MissionServices& mission = MissionServices::of(t.engine());
+    EXPECT_TRUE(prompts.hasAdManager());
+    prompts.LogEvent("5_Rates");
+    ASSERT_TRUE(mission.logEvent.installed());
+    mission.logEvent("Level_Complete_Sherrif_0");
     EXPECT_EQ(log.count("LogSentBydralo"), 2);
     t->scenes().unloadAll();
-    EXPECT_FALSE(PromptServices::hasAdManager());
-    EXPECT_FALSE(MissionServices::hasAdManager()) << "no manager, no adverts: the HUD offers its fail popup";
+    EXPECT_FALSE(prompts.hasAdManager());
+    EXPECT_FALSE(mission.hasAdManager()) << "no manager, no adverts: the HUD offers its fail popup";
 }
 
 TEST_F(AdvertsTest, ARewardedRequestIsFalseWithNothingReadyAndTrueOnceTheNewLoadLands) {
@@ -191,7 +192,7 @@ TEST_F(AdvertsTest, ARewardedRequestIsFalseWithNothingReadyAndTrueOnceTheNewLoad
 TEST_F(AdvertsTest, TheLaterRequestsRewardIsPaidAndASkippedVideoPaysNothing) {
     int revives = 0;
     AdsManager* m = startSplash(true);
-    MissionServices::hudVideoComplete = [&] { ++revives; };
+    MissionServices::of(t.engine()).hudVideoComplete.install([&] { ++revives; });
     t.stepSeconds(11.5f);  // both SDKs ready; the video SDK goes first
     ASSERT_TRUE(m->VideoRewardedAdsReady);
     const int cash = PrefsManager::getTotalCash();
