@@ -13,6 +13,7 @@
 #include "platform/engine/app/DataDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneManager.h"
+#include "platform/engine/prefs/PrefStore.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -55,6 +56,13 @@ int main(int argc, char** argv) {
         start = true;
     }
     registerFrontEndScenes(app, !start);
+    // Before any scene reads the store: a new player's progress.
+    if (game.clearProgress)
+        app.addStartup([](rm::Application& a) {
+            a.prefs().deleteAll();
+            a.prefs().save();
+            rm::Log::info("progress cleared (--dev --clear-progress)");
+        });
     if (start)
         app.addStartup([game](rm::Application& a) {
             std::string err;

@@ -58,7 +58,9 @@ void DesktopSettings::setSensitivity(float value) {
 }
 
 std::string DesktopSettings::fromJson(const std::string& text) {
+    const bool mutedNow = muted;
     *this = DesktopSettings();
+    muted = mutedNow;
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return "expected a JSON object";
     std::string fault;
@@ -147,5 +149,5 @@ void DesktopSettings::apply(rm::Engine& engine) const {
         for (const rm::InputBinding& b : bindings.bindings()) table.setSources(b.name, b.sources);
         table.setInvertY(invertLook);
     }
-    rm::AudioListener::setVolume(engine, masterVolume);
+    rm::AudioListener::setVolume(engine, volume());
 }

@@ -31,7 +31,11 @@ public:
     bool vsync = true;
     int frameCap = 0;
     bool fullscreen = false;
-    bool onScreenControls = true;
+    // Off on the desktop: the controls still appear once a finger touches.
+    bool onScreenControls = false;
+    // The settings' sound switch, for this run only (never written): it
+    // silences without touching the master volume, which comes back as it was.
+    bool muted = false;
     rm::BindingTable bindings = rm::BindingTable::defaults();
 
     // The "Sensitivity" preference (0.5 when absent), clamped to its range.
@@ -45,7 +49,9 @@ public:
     // Temp file, then rename: a crash leaves the old file or the new one.
     bool save(const std::string& path) const;
 
-    // Bindings and invert to the input system, the master volume to audio.
+    // What the listener plays at: the master volume, or nothing while muted.
+    float volume() const { return muted ? 0.0f : masterVolume; }
+    // Bindings and invert to the input system, the volume to audio.
     void apply(rm::Engine& engine) const;
     void resetBindings() { bindings.resetToDefaults(); }
 

@@ -58,7 +58,9 @@ rm::Button* button(rm::Scene& scene, rm::GameObject* parent, const std::string& 
 rm::GameObject* dialogRoot(rm::Scene& scene, const std::string& rootName, const std::string& dialogName, Vec2 size,
                            rm::GameObject*& dialog) {
     rm::GameObject* root = scene.createObject(rootName);
-    root->addComponent<rm::Canvas>()->sortOrder = PromptDialogs::kSortOrder;
+    auto* canvas = root->addComponent<rm::Canvas>();
+    canvas->sortOrder = PromptDialogs::kSortOrder;
+    canvas->scaleMode = rm::CanvasScaleMode::FitReference;
     root->addComponent<rm::RectTransform>();
     dialog = scene.createObject(dialogName, root);
     dialog->addComponent<rm::RectTransform>()->stretchToParent();

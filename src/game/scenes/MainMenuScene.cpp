@@ -281,8 +281,10 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
 GameObject* buyDialog(GameObject* shop, const std::string& name, const std::string& heading, const std::string& body,
                       std::function<void()> yes, std::function<void()> no) {
     GameObject* d = MenuKit::dialog(shop, name, {600, 320}, heading, body);
-    if (yes) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
-    back(MenuKit::button(d, yes ? "No" : "Ok", {yes ? 120.0f : 0.0f, -100}, {200, 64}, yes ? "No" : "OK", std::move(no)));
+    // Asked before the handler is handed over: a moved-from one reads as empty.
+    const bool asks = bool(yes);
+    if (asks) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
+    back(MenuKit::button(d, asks ? "No" : "Ok", {asks ? 120.0f : 0.0f, -100}, {200, 64}, asks ? "No" : "OK", std::move(no)));
     return d;
 }
 

@@ -14,7 +14,8 @@ rm::GameObject* MenuKit::canvas(rm::Scene& scene, const std::string& name, int s
     rm::GameObject* o = scene.createObject(name);
     auto* c = o->addComponent<rm::Canvas>();
     c->sortOrder = sortOrder;
-    c->matchWidthOrHeight = 0.5f;
+    // The whole 1280 x 720 layout stays on screen from 4:3 to 21:9.
+    c->scaleMode = rm::CanvasScaleMode::FitReference;
     o->addComponent<rm::RectTransform>();
     return o;
 }

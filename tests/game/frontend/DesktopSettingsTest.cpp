@@ -52,7 +52,7 @@ TEST_F(DesktopSettingsTest, SavedSettingsReadBackTheSame) {
     s.vsync = false;
     s.frameCap = 144;
     s.fullscreen = true;
-    s.onScreenControls = false;
+    s.onScreenControls = true;
     s.bindings.setSources("Jump", {InputSource::key(Key::J)});
     ASSERT_TRUE(s.save(path()));
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));

@@ -166,8 +166,10 @@ TEST_F(HudPadTest, StartPausesALevelBeingPlayedAndBResumesIt) {
     EXPECT_EQ(t->time().timeScale(), 0.0f);
     pad(B::DPadDown);
     EXPECT_EQ(selected(), "HUD/PauseDialog/Resume");
-    pad(B::DPadDown);
-    EXPECT_EQ(selected(), "HUD/PauseDialog/Sensitivity");
+    for (const char* next : {"Restart", "Settings", "ControlsLayout", "Sensitivity"}) {
+        pad(B::DPadDown);
+        EXPECT_EQ(selected(), std::string("HUD/PauseDialog/") + next);
+    }
     pad(B::DPadRight);
     EXPECT_EQ(selected(), "HUD/PauseDialog/Sensitivity") << "the slider steps instead";
     pad(B::B);
@@ -195,9 +197,11 @@ TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {
     lc().setLevelComplete();
     stepUntil([&] { return shown(hud().levelCompleteDialog); }, 5.0f);
     pad(B::A);
-    // The campaign's only level: no next level, so the double-cash offer is first.
-    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/WatchVideo") << "the first press only shows where it is";
+    // The campaign's only level: no next level, so replay is first.
+    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Replay") << "the first press only shows where it is";
     EXPECT_EQ(hud().sceneRequested(), "");
+    pad(B::DPadRight);
+    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/WatchVideo");
     pad(B::DPadRight);
     EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Home") << "reachable: the flash covers nothing";
     pad(B::A);

@@ -83,14 +83,12 @@ TEST_P(LastWaveTest, TheLastWaveWinsOnlyWithEnoughHeadshots) {
     shootBody(e, 500);
     EXPECT_EQ(lc().levelsHeadshot, c.headHits);
     EXPECT_EQ(LevelsController::isLevelComplete, c.won);
-    EXPECT_FALSE(LevelsController::isGameOver);  // a shortfall changes no flag
+    // A shortfall is a lost level: its timer stops behind the dialog.
+    EXPECT_EQ(LevelsController::isGameOver, !c.won);
     EXPECT_EQ(hud().gameOverMessage.text, c.message);
-    if (!c.won) {
-        // The timer keeps running behind the dialog.
-        int before = lc().levelsTime;
-        seconds(2.0f);
-        EXPECT_LT(lc().levelsTime, before);
-    }
+    int before = lc().levelsTime;
+    seconds(2.0f);
+    if (!c.won) EXPECT_EQ(lc().levelsTime, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headshots, LastWaveTest,

@@ -16,6 +16,23 @@ TEST(GameplayArgsTest, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(g.autoplayExit, "next");
 }
 
+TEST(GameplayArgsTest, DeveloperAidsComeWithDevAndLeaveDevToTheApp) {
+    std::vector<std::string> a = {"redmesa", "--dev", "--clear-progress", "--test-level", "4", "--headless"};
+    GameplayArgs g;
+    EXPECT_FALSE(GameplayArgs::extract(a, g));
+    EXPECT_EQ(a, (std::vector<std::string>{"redmesa", "--dev", "--headless"}));
+    EXPECT_TRUE(g.clearProgress);
+    EXPECT_EQ(g.campaign, "sheriff");
+    EXPECT_EQ(g.level, 4);
+
+    std::vector<std::string> b = {"redmesa", "--campaign", "gangster", "--test-level=2", "--dev"};
+    GameplayArgs h;
+    EXPECT_FALSE(GameplayArgs::extract(b, h));
+    EXPECT_EQ(h.campaign, "gangster");
+    EXPECT_EQ(h.level, 2);
+    EXPECT_FALSE(h.clearProgress);
+}
+
 TEST(GameplayArgsTest, RejectsBadValues) {
     struct Case {
         std::vector<std::string> args;
@@ -27,6 +44,10 @@ TEST(GameplayArgsTest, RejectsBadValues) {
         {{"redmesa", "--campaign", "sheriff", "--level", "2x"}, "--level"},
         {{"redmesa", "--level", "2"}, "--level needs --campaign"},
         {{"redmesa", "--autoplay-exit", "later"}, "--autoplay-exit"},
+        {{"redmesa", "--clear-progress"}, "need --dev"},
+        {{"redmesa", "--test-level", "2"}, "need --dev"},
+        {{"redmesa", "--dev", "--test-level", "0"}, "--test-level expects"},
+        {{"redmesa", "--dev", "--campaign", "sheriff", "--level", "2", "--test-level", "3"}, "give one"},
     };
     for (auto& c : cases) {
         GameplayArgs g;

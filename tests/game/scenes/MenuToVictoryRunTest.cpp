@@ -102,7 +102,7 @@ TEST(MenuToVictoryRun, TheSameLoopWithNothingButAGamepad) {
         "waitfor HUD/LevelCompleteDialog 600\n"
         "wait 0.5\n"                             // the bot's result line is out
         "autoplay off\n"                         // and the result screen is the pad's
-        + pad("A") + "selected\n" + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
+        + pad("A") + "selected\n" + pad("DPadRight") + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
         "waitscene Main\n"
         "pref get PlayerTotalCash\n"
         "pref get UnlockedSherifLevels\n"
