@@ -38,6 +38,17 @@ public:
     bool muted = false;
     rm::BindingTable bindings = rm::BindingTable::defaults();
 
+    // A full turn of mouse look at 800 counts an inch: 100 cm at the
+    // slowest sensitivity, 15 cm at the fastest, evenly spaced in ratio.
+    static constexpr float kSlowestTurnCm = 100.0f, kFastestTurnCm = 15.0f;
+    // Degrees of look a mouse count gives at a stored sensitivity.
+    static float mouseDegreesPerCount(float stored);
+    // The centimetres of mouse travel a full turn takes at 800 counts an inch.
+    static float turnCentimetres(float stored);
+    // The input system's mouse factor for the stored sensitivity (the look
+    // multiplies its own factor on top).
+    static void applyMouse(rm::Engine& engine);
+
     // The "Sensitivity" preference (0.5 when absent), clamped to its range.
     static float sensitivity();
     static void setSensitivity(float value);
@@ -55,8 +66,10 @@ public:
     void apply(rm::Engine& engine) const;
     void resetBindings() { bindings.resetToDefaults(); }
 
-    // The settings of this run.
+    // The settings of this run, and the file they were read from (empty:
+    // none; panels without a path of their own write there).
     static DesktopSettings& current();
+    static std::string& filePath();
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -162,7 +162,8 @@ void DesktopSettingsPanel::resetBindings() {
 
 void DesktopSettingsPanel::commit() {
     DesktopSettings::current().apply(engine());
-    if (!settingsPath.empty()) DesktopSettings::current().save(settingsPath);
+    const std::string& path = settingsPath.empty() ? DesktopSettings::filePath() : settingsPath;
+    if (!path.empty()) DesktopSettings::current().save(path);
     refreshLabels();
 }
 

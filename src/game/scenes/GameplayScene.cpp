@@ -1,5 +1,6 @@
 #include "game/scenes/GameplayScene.h"
 
+#include "game/frontend/DesktopSettings.h"
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelLoader.h"
@@ -11,6 +12,7 @@
 #include "game/player/PointerLock.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayArt.h"
+#include "game/scenes/HudMenus.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
 #include "platform/engine/app/Application.h"
@@ -124,11 +126,13 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         if (rm::GameObject* o = hud->sensitivitySlider.object.get())
             if (auto* slider = o->getComponent<rm::Slider>()) {
                 rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
-                slider->onValueChanged.addListener([bridges](float v) {
+                slider->onValueChanged.addListener([bridges, hud](float v) {
                     for (const auto& b : bridges)
                         if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
+                    DesktopSettings::applyMouse(hud->engine());
                 });
             }
+        HudMenus::build(*hud);
     }
 
     GameplayArt::sky(scene);

@@ -15,6 +15,8 @@
 #include "game/frontend/WeaponSelection.h"
 #include "game/frontend/WeaponStatus.h"
 #include "game/missions/LevelLoader.h"
+#include "game/player/ControlSets.h"
+#include "game/player/UICustomization.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
@@ -28,6 +30,7 @@
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/input/BindingTable.h"
+#include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -43,6 +46,8 @@
 #include "platform/shooter/GunCatalog.h"
 
 #include <fmt/format.h>
+
+#include <memory>
 
 using rm::GameObject;
 using rm::Ref;
@@ -392,7 +397,8 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     GameObject* p = MenuKit::panel(m.canvas, "Settings", MenuKit::kParchment, false);
     MenuKit::label(p, "Title", {0, 320}, {700, 60}, "Settings", 48.0f, true);
     auto* qs = p->addComponent<QualityAndSound>();
-    GameObject* quality = MenuKit::element(p, "Quality", {-320, 240}, {560, 90});
+    // Left column: graphics, sound, sliders, switches, the layout editor; right: bindings.
+    GameObject* quality = MenuKit::element(p, "Quality", {-330, 240}, {560, 90});
     MenuKit::label(quality, "Heading", {0, 40}, {560, 30}, "Graphics", 24.0f, true);
     for (int i = 0; i < QualitySettings::count(); ++i) {
         rm::Button* b = MenuKit::button(quality, std::to_string(i), {-210.0f + 140.0f * float(i), 0}, {130, 50},
@@ -406,37 +412,37 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         qs->quality.push_back(&marker->gameObject());
         qs->imgs.push_back(glow);
     }
-    rm::Button* sound = MenuKit::button(p, "Sound", {-320, 150}, {200, 60}, "Sound", [qs] { qs->Sound(); });
+    rm::Button* sound = MenuKit::button(p, "Sound", {-510, 165}, {200, 56}, "Sound", [qs] { qs->Sound(); });
     qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
     qs->soundImg->raycastTarget = false;
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
-    float y = 70.0f;
+    float y = 100.0f;
     auto sliderRow = [&](const char* name, const char* text, rm::Ref<rm::Slider>& slot, rm::Ref<rm::Text>& value) {
-        MenuKit::label(p, std::string(name) + "Label", {-480, y}, {240, 40}, text, 24.0f);
-        slot = MenuKit::slider(p, name, {-240, y}, {220, 28});
-        value = MenuKit::label(p, std::string(name) + "Value", {-70, y}, {100, 40}, "", 24.0f);
-        y -= 55.0f;
+        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
+        slot = MenuKit::slider(p, name, {-280, y}, {200, 28});
+        value = MenuKit::label(p, std::string(name) + "Value", {-115, y}, {110, 40}, "", 22.0f);
+        y -= 50.0f;
     };
     sliderRow("Sensitivity", "Look sensitivity", ds->sensitivity, ds->sensitivityValue);
     sliderRow("FieldOfView", "Field of view", ds->fieldOfView, ds->fieldOfViewValue);
     sliderRow("MasterVolume", "Master volume", ds->masterVolume, ds->masterVolumeValue);
     sliderRow("FrameCap", "Frame cap", ds->frameCap, ds->frameCapValue);
     auto toggleRow = [&](const char* name, const char* text, rm::Ref<rm::Toggle>& slot) {
-        MenuKit::label(p, std::string(name) + "Label", {-480, y}, {240, 40}, text, 24.0f);
-        slot = MenuKit::toggle(p, name, {-300, y}, {40, 40});
-        y -= 50.0f;
+        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
+        slot = MenuKit::toggle(p, name, {-360, y}, {36, 36});
+        y -= 44.0f;
     };
     toggleRow("InvertLook", "Invert look", ds->invertLook);
     toggleRow("Vsync", "Vertical sync", ds->vsync);
     toggleRow("Fullscreen", "Fullscreen", ds->fullscreen);
     toggleRow("OnScreenControls", "Touch controls", ds->onScreenControls);
 
-    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 20}, {560, 560});
-    MenuKit::label(bindings, "Heading", {0, 250}, {560, 40}, "Controls (tap, then press a key)", 24.0f, true);
+    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 10}, {560, 580});
+    MenuKit::label(bindings, "Heading", {0, 265}, {560, 40}, "Controls (click, then press a key)", 24.0f, true);
     const char* names[] = {"Fire1", "Fire2", "Aim", "Reload", "Jump", "Crouch", "Sprint", "ThrowGrenade", "Melee", "SwitchWeapon"};
-    float by = 200.0f;
+    float by = 225.0f;
     for (const char* name : names) {
         if (rm::BindingTable::defaults().indexOf(name) < 0) continue;
         size_t row = ds->bindingRows.size();
@@ -450,6 +456,25 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     MenuKit::button(bindings, "Reset", {0, by - 10}, {260, 50}, "Reset controls", [ds] { ds->resetBindings(); });
 
     Ref<GameObject> panelRef(p), menuRef(mainMenu);
+    // The on-screen layout of the control set last played, edited here too.
+    auto sets = std::make_shared<std::pair<ControlSet, ControlSet>>();
+    GameObject* layoutCanvas = MenuKit::canvas(*m.scene, "LayoutCanvas", 5);
+    sets->first = ControlSets::buildStanding(*m.scene, layoutCanvas);
+    sets->second = ControlSets::buildWalking(*m.scene, layoutCanvas);
+    MenuKit::button(p, "ControlsLayout", {-200, -250}, {240, 50}, "Controls layout", [sets, panelRef] {
+        const rm::PrefStore* store = rm::PrefStore::active();
+        const bool standing = store && store->getString(ControlSets::kLastSetKey, "Walking") == "Standing";
+        ControlSet& set = standing ? sets->first : sets->second;
+        if (!set.root || !set.customization) return;
+        show(panelRef.get(), false);
+        set.root->setActive(true);
+        set.customization->CustomizeControll();
+        GameObject* root = set.root;
+        set.customization->onClosed = [root, panelRef] {
+            root->setActive(false);
+            show(panelRef.get(), true);
+        };
+    });
     MainUIController* ui = m.ui;
     back(MenuKit::button(p, "Back", {-540, -310}, {160, 60}, "Back", [ui, panelRef, menuRef] {
         show(panelRef.get(), false);

@@ -145,7 +145,7 @@ void EnemyAI::shoot(const Target& t) {
     float speed = t.player ? glm::length(t.player->velocity()) : 0.0f;
     if (engine().random().value() >= hitChance(dist, speed)) return;
     ++m_shotsHit;
-    if (t.player) t.player->applyDamage(damage);
+    if (t.player) t.player->applyDamage(damage, eye());
     else if (t.character) t.character->applyDamage(damage, &gameObject(), glm::normalize(t.point - eye()));
 }
 
