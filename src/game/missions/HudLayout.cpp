@@ -1,6 +1,7 @@
 #include "game/missions/HudLayout.h"
 
 #include "game/missions/HudFlash.h"
+#include "game/missions/PressGuard.h"
 #include "game/missions/UIController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -220,6 +221,10 @@ void HudLayout::apply(UIController& h) {
         slider->handleRect = knob->getComponent<rm::RectTransform>();
         slider->onValueChanged.addListener([hud](float v) { hud->showSensitivity(v); });
     }
+
+    // Game over and the result screen come up mid-fight: their buttons wait a moment.
+    for (GameObject* d : {h.gameOverDialog.get(), h.levelCompleteDialog.get()})
+        if (d) d->addComponent<PressGuard>();
 
     // Game over.
     dialog(h.gameOverDialog.get(), {720.0f, 400.0f});

@@ -196,6 +196,11 @@ TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {
     hud().enableHeadShotEffect();  // its flash over the whole screen must not be in the way
     lc().setLevelComplete();
     stepUntil([&] { return shown(hud().levelCompleteDialog); }, 5.0f);
+    // A press that was meant for the fight presses nothing on the screen that just came up.
+    ui.events().tap(hud().levelCompleteDialog->findChild("Home"));
+    t.step();
+    EXPECT_EQ(hud().sceneRequested(), "") << "the result screen's buttons wait a moment";
+    t.stepSeconds(0.5f);
     pad(B::A);
     // The campaign's only level: no next level, so replay is first.
     EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Replay") << "the first press only shows where it is";
