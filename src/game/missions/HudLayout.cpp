@@ -165,6 +165,7 @@ void HudLayout::apply(UIController& h) {
     GameObject* pause = button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
     // Part of play, not a menu: a pad pauses with Start and never selects it.
     pause->addComponent<rm::CanvasGroup>()->navigable = false;
+    h.pauseButton = pause;
 
     // Start dialog.
     dialog(h.levelsStartDialog.get(), {720.0f, 360.0f});

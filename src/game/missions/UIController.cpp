@@ -92,6 +92,13 @@ void UIController::showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int co
 }
 
 void UIController::update() {
+    if (rm::GameObject* b = pauseButton.get()) {
+        // Drawn over the dialogs otherwise: a press there would pause a finished level.
+        bool free = engine().time().timeScale() > 0.0f;
+        for (const rm::Ref<rm::GameObject>* d : {&levelsStartDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &loading})
+            free = free && !(*d && (*d)->activeSelf());
+        if (b->activeSelf() != free) b->setActive(free);
+    }
     LevelsController* c = _levelController.get();
     if (!c) return;
     setText(hudWaveText, std::to_string(c->levelsWave + 1));

@@ -61,6 +61,8 @@ public:
     rm::Ref<rm::GameObject> touch;
     rm::Ref<rm::GameObject> moveableControl, statndingControl;
     rm::Ref<rm::GameObject> DR;
+    // Shown only while a level is played with nothing over it.
+    rm::Ref<rm::GameObject> pauseButton;
     int levelReward = 0;
     int headShotReward = 0;
 
