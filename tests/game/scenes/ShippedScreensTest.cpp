@@ -21,7 +21,14 @@
 #include "platform/engine/ui/Toggle.h"
 #include "platform/shooter/FpsPlayer.h"
 
+#include "platform/engine/render/FontAtlas.h"
+#include "platform/engine/render/UiPainter.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiDrawList.h"
+
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <functional>
 #include <map>
@@ -351,6 +358,108 @@ TEST(ShippedScreens, EveryButtonOnEveryScreenDoesWhatItsRowSays) {
     // The walk reached every screen that has buttons.
     EXPECT_EQ(screensWithButtons.size(), screens().size() - 1) << "only the splash has nothing to press";
     EXPECT_GT(pressed, 80);
+}
+
+// --- Layout ----------------------------------------------------------
+
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+float overlap(const rm::UiRect& a, const rm::UiRect& b) {
+    const float w = std::min(a.max().x, b.max().x) - std::max(a.min.x, b.min.x);
+    const float h = std::min(a.max().y, b.max().y) - std::max(a.min.y, b.min.y);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+// The painter's own wrapping: the widest line and the block's height.
+rm::Vec2 textExtent(const rm::UiDrawItem& item) {
+    static std::map<std::string, std::unique_ptr<rm::FontAtlas>> fonts;
+    auto& atlas = fonts[std::string(item.font)];
+    if (!atlas) atlas = rm::FontAtlas::bake(rm::UiPainter::fontPath(item.font), 64.0f);
+    if (!atlas) return {0.0f, 0.0f};
+    const float k = item.fontSizePixels / atlas->pixelHeight();
+    float widest = 0.0f;
+    int lines = 0;
+    std::string_view text = item.string;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t nl = text.find('\n', start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string line;
+        size_t i = 0;
+        auto close = [&] {
+            widest = std::max(widest, atlas->measure(line) * k);
+            ++lines;
+        };
+        while (i < para.size()) {
+            const size_t sp = para.find(' ', i);
+            const std::string word(para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i));
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && atlas->measure(candidate) * k > item.rect.width() + 0.5f) {
+                close();
+                line = word;
+            } else {
+                line = candidate;
+            }
+            if (sp == std::string_view::npos) break;
+            i = sp + 1;
+        }
+        close();
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return {widest, atlas->lineHeight() * k * float(lines)};
+}
+
+// What the layout of one screen gets wrong, one line a fault.
+std::vector<std::string> layoutFaults(ShippedWorld& w, rm::Vec2 screen) {
+    std::vector<std::string> faults;
+    const std::vector<rm::UiDrawItem> items = rm::UiDrawList::build(w.t.engine());
+    // Only the front layer counts: what lies after the last screen-wide
+    // panel or shade that catches the pointer is what the player sees and presses.
+    size_t front = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].kind == rm::UiDrawKind::Image && items[i].raycastTarget && items[i].rect.min.x <= 0.5f &&
+            items[i].rect.min.y <= 0.5f && items[i].rect.max().x >= screen.x - 0.5f && items[i].rect.max().y >= screen.y - 0.5f)
+            front = i;
+    std::vector<GameObject*> buttons;
+    for (const std::string& path : pressable(w)) buttons.push_back(w.at(path));
+    auto rectOf = [](GameObject* o) { return rm::RectTransform::of(*o)->screenRect(); };
+    for (GameObject* b : buttons) {
+        const rm::UiRect r = rectOf(b);
+        if (r.min.x < -0.5f || r.min.y < -0.5f || r.max().x > screen.x + 0.5f || r.max().y > screen.y + 0.5f)
+            faults.push_back(b->path() + " reaches off the screen");
+        for (GameObject* other : buttons)
+            if (other < b && !within(other, b) && !within(b, other) && overlap(r, rectOf(other)) > 1.0f)
+                faults.push_back(b->path() + " overlaps " + other->path());
+    }
+    for (size_t i = front; i < items.size(); ++i) {
+        const rm::UiDrawItem& t = items[i];
+        if (t.kind != rm::UiDrawKind::Text || t.string.empty() || t.color.a < 0.05f) continue;
+        const rm::Vec2 extent = textExtent(t);
+        if (extent.x > t.rect.width() + 1.0f || extent.y > t.rect.height() + 2.0f)
+            faults.push_back(fmt::format("{} \"{}\" needs {:.0f}x{:.0f} in {:.0f}x{:.0f}", t.object->path(), t.string, extent.x,
+                                         extent.y, t.rect.width(), t.rect.height()));
+        for (GameObject* b : buttons)
+            if (!within(t.object, b) && overlap(t.rect, rectOf(b)) > 1.0f)
+                faults.push_back(b->path() + " lies over the text " + t.object->path());
+    }
+    return faults;
+}
+
+TEST(ShippedScreens, EveryScreenFitsFrom4By3To21By9) {
+    const rm::Vec2 sizes[] = {{1280, 720}, {1024, 768}, {2560, 1080}, {800, 600}};
+    for (const rm::Vec2 size : sizes)
+        for (const Screen& screen : screens()) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", screen.name, size.x, size.y));
+            ShippedWorld w(int(size.x), int(size.y));
+            screen.open(w);
+            w.t.step();
+            for (const std::string& fault : layoutFaults(w, size)) ADD_FAILURE() << fault;
+        }
 }
 
 } // namespace
