@@ -1,4 +1,6 @@
 #include "game/frontend/LevelSelection.h"
+#include "game/frontend/MoreGame.h"
+#include "game/frontend/RemoteDataConnector.h"
 #include "game/frontend/LevelSelectionSherif.h"
 #include "game/frontend/MainUIController.h"
 #include "game/frontend/WeaponSelection.h"
@@ -11,9 +13,12 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/web/GameConfig.h"
+#include "platform/engine/web/WebSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,78 @@ TEST_F(FrontEndTest, SettingsOpenFromTheMenuAndGoBack) {
     EXPECT_EQ(t.prefs().getInt("Quailty", 0), 3);
     ASSERT_TRUE(tap("MainCanvas/Settings/Back"));
     EXPECT_TRUE(shown("MainCanvas/MainMenu"));
+}
+
+TEST_F(FrontEndTest, WithNoAddressConfiguredStartUpFetchesNothingAndLogsNothingAboveDebug) {
+    ASSERT_EQ(config.remoteConfigUrl, "") << "the shipped configuration names no remote address";
+    WebSystem web(t.engine());
+    std::vector<std::string> loud;
+    const int sink = Log::addSink([&](LogLevel level, std::string_view line) {
+        if (level > LogLevel::Debug) loud.emplace_back(line);
+    });
+    t->scenes().loadSceneNow(SplashScene::kName);
+    t.stepSeconds(3.5f);
+    Log::removeSink(sink);
+    EXPECT_EQ(t->scenes().activeScene()->name(), "Main");
+    EXPECT_EQ(web.client().pending(), 0u) << "no request was made";
+    EXPECT_TRUE(loud.empty()) << loud.front();
+    auto* connector = t->findObjectOfType<RemoteDataConnector>();
+    ASSERT_TRUE(connector);
+    EXPECT_EQ(connector->currentStatus, "No remote configuration address.");
+}
+
+TEST_F(FrontEndTest, OneUpdatePromptWhateverTheMenuLoadsAndNoneOnceDismissed) {
+    t.prefs().setString(MoreGame::Version, "9.9.9");
+    auto prompts = [&] {
+        int n = 0;
+        for (Scene* s : t->loadedScenes())
+            for (GameObject* root : s->rootObjects()) n += root->name() == "UpdatePrompt" && !root->isDestroyed();
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        openMenu();
+        t.step();
+        EXPECT_EQ(prompts(), 1) << "menu load " << i + 1;
+    }
+    EXPECT_TRUE(shown("UpdatePrompt/UpdateDialog"));
+    ASSERT_TRUE(tap("UpdatePrompt/UpdateDialog/Cancel"));
+    openMenu();
+    t.step();
+    EXPECT_EQ(prompts(), 0) << "dismissed for this run";
+}
+
+TEST_F(FrontEndTest, ALockedLevelShowsItsPadlockAndNoStars) {
+    // A stray record of stars for a level not yet reached (an older save).
+    PrefsManager::initFirstRun();
+    PrefsManager::setLevelsStars(2, 3);
+    PrefsManager::setLevelCompleteStatus(2, PrefsManager::completed);
+    openMenu();
+    ASSERT_TRUE(tap("MainCanvas/MainMenu/Sheriff"));
+    EXPECT_TRUE(shown("MainCanvas/SherifLevels/Levels/2/Lock"));
+    for (int s = 0; s < 3; ++s) EXPECT_FALSE(shown("MainCanvas/SherifLevels/Levels/2/Stars/" + std::to_string(s))) << s;
+    EXPECT_FALSE(shown("MainCanvas/SherifLevels/Levels/0/Stars/0")) << "an open level not won has none either";
+    EXPECT_FALSE(shown("MainCanvas/SherifLevels/Levels/0/Lock"));
+}
+
+TEST_F(FrontEndTest, TheShopAsksWithYesAndNoSideBySide) {
+    openMenu();
+    PrefsManager::setTotalCash(5000 - PrefsManager::getTotalCash());
+    at("MainCanvas/GunSelection")->setActive(true);
+    t.step();
+    ASSERT_TRUE(tap("MainCanvas/GunSelection/PrimaryGuns/Buttons/1"));
+    ASSERT_TRUE(tap("MainCanvas/GunSelection/PrimaryGuns/Guns/1/Buy"));
+    ASSERT_TRUE(shown("MainCanvas/GunSelection/BuyPrimary"));
+    GameObject* yes = at("MainCanvas/GunSelection/BuyPrimary/Yes");
+    GameObject* no = at("MainCanvas/GunSelection/BuyPrimary/No");
+    ASSERT_TRUE(yes && no);
+    EXPECT_EQ(no->findChild("Label")->getComponent<Text>()->text, "No");
+    const float yesX = yes->getComponent<RectTransform>()->anchoredPosition.x, noX = no->getComponent<RectTransform>()->anchoredPosition.x;
+    EXPECT_LT(yesX + 100.0f, noX) << "No stands clear to the right of Yes";
+    ASSERT_TRUE(tap("MainCanvas/GunSelection/BuyPrimary/No"));
+    EXPECT_EQ(PrefsManager::getTotalCash(), 5000) << "No buys nothing";
+    ASSERT_TRUE(tap("MainCanvas/GunSelection/PrimaryGuns/Guns/1/Buy"));
+    ASSERT_TRUE(tap("MainCanvas/GunSelection/BuyPrimary/Yes"));
+    EXPECT_EQ(PrefsManager::getTotalCash(), 3500);
 }
 
 } // namespace
