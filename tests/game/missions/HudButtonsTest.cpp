@@ -2,6 +2,7 @@
 
 #include "game/missions/GameComplete.h"
 #include "game/player/PointerLock.h"
+#include "game/player/TouchControlsVisibility.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -211,6 +212,31 @@ TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {
     EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Home") << "reachable: the flash covers nothing";
     pad(B::A);
     EXPECT_EQ(hud().sceneRequested(), "Main");
+}
+
+TEST_F(HudPadTest, FingersAndTheMouseTakeTurnsAndEscPausesEitherWay) {
+    load(kLevel);
+    startLevel();
+    t.step();
+    ASSERT_TRUE(input.cursorCaptured());
+    TouchControlsVisibility::setTouchSeen(true);  // a finger played
+    t.step();
+    EXPECT_FALSE(input.cursorCaptured()) << "the pointer is a finger now";
+    input.keyDown(rm::Key::Escape);
+    t.step();
+    input.keyUp(rm::Key::Escape);
+    t.step();
+    EXPECT_TRUE(shown(hud().pauseDialog)) << "Esc pauses a game played with fingers too";
+    hud().OnCLickUnPause();
+    t.step();
+    TouchControlsVisibility::setTouchSeen(false);  // the mouse moved: its turn
+    t.step();
+    EXPECT_TRUE(input.cursorCaptured()) << "taken back at once, no click needed";
+    input.keyDown(rm::Key::Escape);
+    t.step();
+    input.keyUp(rm::Key::Escape);
+    t.step();
+    EXPECT_TRUE(shown(hud().pauseDialog));
 }
 
 }  // namespace
