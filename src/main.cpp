@@ -14,6 +14,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/web/GameConfig.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +40,12 @@ int main(int argc, char** argv) {
     }
     // The loaders all read $REDMESA_DATA_DIR: settle it once for all of them.
     ::setenv("REDMESA_DATA_DIR", rm::DataDir::resolve().c_str(), 1);
+    if (options.version) {
+        rm::GameConfig config;
+        const std::string fault = rm::GameConfig::load(rm::GameConfig::defaultPath(), config);
+        std::cout << "Red Mesa " << (fault.empty() ? config.version : std::string("(version unknown: ") + fault + ")") << "\n";
+        return fault.empty() ? 0 : 1;
+    }
     rm::Application app(std::move(options));
     registerMissionCommands(app);
     if (app.options().dev) registerUiCheckScene(app.engine());

@@ -33,6 +33,12 @@ void PointerLock::update() {
     // Only when already playing last frame: the Esc that closed the pause
     // dialog (its back button, through the UI navigator) must not reopen it.
     // Esc pauses whoever plays, fingers or mouse.
+    // A window that lost focus comes back to the pause dialog, not mid-fight.
+    if (input->focusLost()) {
+        hud->OnCLickPause();
+        m_wasPlaying = false;
+        return;
+    }
     if (m_wasPlaying && input->getKeyDown(rm::Key::Escape)) {
         // The app frees the pointer on Esc itself; the game pauses.
         hud->OnCLickPause();

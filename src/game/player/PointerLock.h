@@ -6,7 +6,8 @@
 // player freed the pointer some other way (the window lost focus), a click
 // on the view takes it again. Where the on-screen controls are in use the
 // pointer is a finger and stays free; once the mouse takes over again the
-// pointer is captured at once. Esc pauses either way.
+// pointer is captured at once. Esc pauses either way, and so does the
+// window losing focus.
 //
 // Sits on the HUD beside its UIController.
 

@@ -239,4 +239,18 @@ TEST_F(HudPadTest, FingersAndTheMouseTakeTurnsAndEscPausesEitherWay) {
     EXPECT_TRUE(shown(hud().pauseDialog));
 }
 
+TEST_F(HudPadTest, LosingFocusMidFightOpensThePause) {
+    load(kLevel);
+    startLevel();
+    t.stepFrames(3);
+    ASSERT_TRUE(playing());
+    input.windowFocusLost();
+    t.step();
+    EXPECT_TRUE(shown(hud().pauseDialog));
+    EXPECT_EQ(t->time().timeScale(), 0.0f);
+    t.stepFrames(3);
+    EXPECT_FALSE(input.cursorCaptured());
+    EXPECT_TRUE(shown(hud().pauseDialog)) << "it stays until the player resumes";
+}
+
 }  // namespace

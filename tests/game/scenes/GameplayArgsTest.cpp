@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 TEST(GameplayArgsTest, TakesItsOwnOptionsAndLeavesTheRest) {
@@ -55,6 +58,16 @@ TEST(GameplayArgsTest, RejectsBadValues) {
         ASSERT_TRUE(err) << c.args.back();
         EXPECT_NE(err->find(c.says), std::string::npos) << *err;
     }
+}
+
+TEST(GameplayArgsTest, VersionPrintsTheGamesVersionAndStops) {
+    FILE* p = ::popen(REDMESA_BINARY " --version 2>&1", "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_EQ(out, "Red Mesa 0.1.0\n");
 }
 
 }  // namespace
