@@ -39,7 +39,8 @@ void PointerLock::update() {
         m_wasPlaying = false;
         return;
     }
-    if (m_wasPlaying && input->getKeyDown(rm::Key::Escape)) {
+    const bool pause = input->hasInput("Pause") ? input->getButtonDown("Pause") : input->getKeyDown(rm::Key::Escape);
+    if (m_wasPlaying && pause) {
         // The app frees the pointer on Esc itself; the game pauses.
         hud->OnCLickPause();
         m_wasPlaying = false;

@@ -439,21 +439,39 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     toggleRow("Fullscreen", "Fullscreen", ds->fullscreen);
     toggleRow("OnScreenControls", "Touch controls", ds->onScreenControls);
 
-    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 10}, {560, 580});
-    MenuKit::label(bindings, "Heading", {0, 265}, {560, 40}, "Controls (click, then press a key)", 24.0f, true);
-    const char* names[] = {"Fire1", "Fire2", "Aim", "Reload", "Jump", "Crouch", "Sprint", "ThrowGrenade", "Melee", "SwitchWeapon"};
-    float by = 225.0f;
-    for (const char* name : names) {
-        if (rm::BindingTable::defaults().indexOf(name) < 0) continue;
+    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 0}, {560, 600});
+    MenuKit::label(bindings, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", 24.0f, true);
+    // What the player reads, the named input, and the side of an axis.
+    const struct {
+        const char* object;
+        const char* title;
+        const char* input;
+        float sign;
+    } rows[] = {
+        {"MoveForward", "Move forward", "Vertical", 1.0f}, {"MoveBack", "Move back", "Vertical", -1.0f},
+        {"StrafeLeft", "Strafe left", "Horizontal", -1.0f}, {"StrafeRight", "Strafe right", "Horizontal", 1.0f},
+        {"Fire1", "Fire", "Fire1", 0.0f},           {"Aim", "Aim", "Aim", 0.0f},
+        {"Sprint", "Run", "Sprint", 0.0f},          {"Jump", "Jump", "Jump", 0.0f},
+        {"Crouch", "Crouch", "Crouch", 0.0f},       {"Reload", "Reload", "Reload", 0.0f},
+        {"ThrowGrenade", "Throw dynamite", "ThrowGrenade", 0.0f}, {"Melee", "Knife", "Melee", 0.0f},
+        {"SwitchWeapon", "Switch gun", "SwitchWeapon", 0.0f},     {"Use", "Use", "Use", 0.0f},
+        {"Pause", "Pause", "Pause", 0.0f},
+    };
+    float by = 228.0f;
+    for (const auto& r : rows) {
+        if (rm::BindingTable::defaults().indexOf(r.input) < 0) continue;
         size_t row = ds->bindingRows.size();
-        rm::Button* b = MenuKit::button(bindings, name, {0, by}, {540, 40}, "", [ds, row] { ds->listen(row); },
+        rm::Button* b = MenuKit::button(bindings, r.object, {0, by}, {560, 32}, "", [ds, row] { ds->listen(row); },
                                         MenuKit::kDarkTimber);
-        rm::Text* label = MenuKit::label(&b->gameObject(), "Label", {0, 0}, {520, 40}, name, 20.0f);
+        rm::Text* label = MenuKit::label(&b->gameObject(), "Label", {0, 0}, {540, 32}, r.title, 18.0f);
         label->color = MenuKit::kParchment;
-        ds->bindingRows.push_back({name, label});
-        by -= 44.0f;
+        ds->bindingRows.push_back({r.input, label, r.title, r.sign});
+        by -= 35.0f;
     }
-    MenuKit::button(bindings, "Reset", {0, by - 10}, {260, 50}, "Reset controls", [ds] { ds->resetBindings(); });
+    ds->warning = MenuKit::label(bindings, "Warning", {0, by - 6}, {560, 26}, "", 20.0f);
+    ds->warning->color = MenuKit::kRust;
+    by -= 26.0f;
+    MenuKit::button(bindings, "Reset", {0, by - 14}, {260, 44}, "Reset controls", [ds] { ds->resetBindings(); });
 
     Ref<GameObject> panelRef(p), menuRef(mainMenu);
     // The on-screen layout of the control set last played, edited here too.

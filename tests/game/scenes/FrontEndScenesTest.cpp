@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/web/GameConfig.h"
 #include "platform/engine/web/WebSystem.h"
 
@@ -234,6 +235,45 @@ TEST_F(FrontEndTest, TheShopAsksWithYesAndNoSideBySide) {
     ASSERT_TRUE(tap("MainCanvas/GunSelection/PrimaryGuns/Guns/1/Buy"));
     ASSERT_TRUE(tap("MainCanvas/GunSelection/BuyPrimary/Yes"));
     EXPECT_EQ(PrefsManager::getTotalCash(), 3500);
+}
+
+TEST_F(FrontEndTest, BindingsReadInPlainWordsAndARebindSaysWhatElseUsesTheKey) {
+    InputSystem input;
+    input.attach(t.engine());
+    openMenu();
+    ASSERT_TRUE(tap("MainCanvas/MainMenu/Settings"));
+    auto row = [&](const std::string& name) {
+        return at("MainCanvas/Settings/Bindings/" + name + "/Label")->getComponent<Text>()->text;
+    };
+    EXPECT_EQ(row("Sprint"), "Run: Left Shift \u00b7 Left stick press");
+    EXPECT_EQ(row("MoveForward"), "Move forward: W \u00b7 Up \u00b7 Left stick \u00b7 D-pad up");
+    EXPECT_EQ(row("Pause"), "Pause: Escape \u00b7 Start");
+
+    // Forward onto Space, which Jump has too: bound, with a warning.
+    ASSERT_TRUE(tap("MainCanvas/Settings/Bindings/MoveForward"));
+    EXPECT_EQ(row("MoveForward"), "Move forward: press a key...");
+    input.keyDown(Key::Space);
+    t.step();
+    input.keyUp(Key::Space);
+    t.step();
+    EXPECT_EQ(row("MoveForward"), "Move forward: Space \u00b7 Left stick \u00b7 D-pad up");
+    EXPECT_EQ(row("MoveBack"), "Move back: S \u00b7 Down \u00b7 Left stick \u00b7 D-pad down") << "the other side stays";
+    EXPECT_EQ(at("MainCanvas/Settings/Bindings/Warning")->getComponent<Text>()->text, "Space is also Jump");
+    const InputBinding* vertical = input.bindings().find("Vertical");
+    ASSERT_TRUE(vertical);
+    EXPECT_EQ(vertical->sources.front(), InputSource::key(Key::Space, 1.0f)) << "the game reads the new key";
+
+    // Pause moves off Escape; the pad keeps Start.
+    ASSERT_TRUE(tap("MainCanvas/Settings/Bindings/Pause"));
+    input.keyDown(Key::P);
+    t.step();
+    input.keyUp(Key::P);
+    t.step();
+    EXPECT_EQ(row("Pause"), "Pause: P \u00b7 Start");
+    EXPECT_EQ(at("MainCanvas/Settings/Bindings/Warning")->getComponent<Text>()->text, "") << "P was free";
+    ASSERT_TRUE(tap("MainCanvas/Settings/Bindings/Reset"));
+    EXPECT_EQ(row("Pause"), "Pause: Escape \u00b7 Start");
+    input.detach(t.engine());
 }
 
 } // namespace
