@@ -47,6 +47,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 using rm::GameObject;
@@ -208,8 +209,57 @@ void turntable(Menu& m, GameObject* display, rm::RectTransform* box, GunKind kin
     light->intensity = 1.1f;
 }
 
-// One gun's display object: model on a turntable, name, buy and play buttons, price.
-GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool primary) {
+// A gun's figures as the shop compares them, each 0..1 against the best of the shop.
+struct GunStats {
+    float damage, rate, clip, range, accuracy;
+};
+
+GunStats statsOf(const rm::GunSpec& g) {
+    // Accuracy: the aimed pattern's width, narrow is good.
+    return {g.damage * float(g.pellets), 1.0f / std::max(g.fireInterval, 0.05f), float(g.clip), g.range,
+            1.0f / (1.0f + g.spreadAimed)};
+}
+
+GunStats bestOf(const rm::GunCatalog* catalog) {
+    GunStats best{1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f};
+    if (catalog)
+        for (const rm::GunSpec& g : catalog->guns()) {
+            if (g.category == rm::GunCategory::Melee) continue;
+            const GunStats s = statsOf(g);
+            best = {std::max(best.damage, s.damage), std::max(best.rate, s.rate), std::max(best.clip, s.clip),
+                    std::max(best.range, s.range), std::max(best.accuracy, s.accuracy)};
+        }
+    return best;
+}
+
+// Damage, rate of fire, clip, range and accuracy as bars, beside the price.
+void statBars(GameObject* display, const rm::GunSpec& gun, const GunStats& best) {
+    GameObject* box = MenuKit::element(display, "Stats", {395, -95}, {300, 170});
+    MenuKit::image(box, "Frame", {0, 0}, {300, 170}, MenuKit::kDarkTimber)->raycastTarget = false;
+    const GunStats s = statsOf(gun);
+    const struct {
+        const char* name;
+        const char* words;
+        float share;
+    } rows[] = {{"Damage", "Damage", s.damage / best.damage}, {"Rate", "Rate of fire", s.rate / best.rate},
+                {"Clip", "Clip", s.clip / best.clip},          {"Range", "Range", s.range / best.range},
+                {"Accuracy", "Accuracy", s.accuracy / best.accuracy}};
+    float y = 62.0f;
+    for (const auto& r : rows) {
+        GameObject* row = MenuKit::element(box, r.name, {0, y}, {280, 26});
+        MenuKit::label(row, "Label", {-78, 0}, {124, 26}, r.words, 17.0f)->color = MenuKit::kParchment;
+        MenuKit::image(row, "Track", {66, 0}, {140, 14}, MenuKit::kShade)->raycastTarget = false;
+        rm::Image* bar = MenuKit::image(row, "Bar", {66, 0}, {140, 14}, MenuKit::kGold);
+        bar->raycastTarget = false;
+        bar->type = rm::ImageType::Filled;
+        bar->fillMethod = rm::FillMethod::Horizontal;
+        bar->setFillAmount(std::clamp(r.share, 0.05f, 1.0f));
+        y -= 31.0f;
+    }
+}
+
+// One gun's display object: model on a turntable, name, buy and play buttons, price, figures.
+GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool primary, const GunStats& best) {
     GameObject* o = MenuKit::element(parent, std::to_string(gun.id), {0, 0}, {1280, 720});
     o->getComponent<rm::RectTransform>()->stretchToParent();
     const std::optional<GunKind> kind = GunModels::forRoster(gun.roster);
@@ -245,6 +295,7 @@ GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool
     MenuKit::image(price, "Frame", {0, 0}, {300, 50}, MenuKit::kGold)->raycastTarget = false;
     MenuKit::label(price, "Label", {0, 0}, {300, 50}, "", 28.0f);
     status->pricePanel = price;
+    statBars(o, gun, best);
     o->setActive(false);  // only the shown gun is active
     return o;
 }
@@ -260,6 +311,7 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
         for (const rm::GunSpec& g : catalog->guns())
             if (g.category == (primary ? rm::GunCategory::Primary : rm::GunCategory::Secondary)) list.push_back(&g);
     auto& displays = primary ? ws->primaryGuns : ws->secondaryGuns;
+    const GunStats best = bestOf(catalog);
     auto& images = primary ? ws->primaryBtnImage : ws->secondaryBtnImage;
     int count = 0;
     for (const rm::GunSpec* g : list) count = std::max(count, g->id + 1);
@@ -275,10 +327,12 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
             else
                 ws->OnClickSecondaryGunButton(id);
         });
+        // Room round the longest name.
+        if (auto* label = b->gameObject().findChild("Label")) label->getComponent<rm::Text>()->fontSize = 24.0f;
         rm::Image* highlight = MenuKit::image(&b->gameObject(), "Highlight", {0, -40}, {width, 8}, MenuKit::kGold);
         highlight->raycastTarget = false;
         images[size_t(id)] = highlight;
-        displays[size_t(id)] = gunDisplay(m, guns, *g, primary);
+        displays[size_t(id)] = gunDisplay(m, guns, *g, primary, best);
     }
     return page;
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/web/GameConfig.h"
 #include "platform/engine/web/WebSystem.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -274,6 +276,30 @@ TEST_F(FrontEndTest, BindingsReadInPlainWordsAndARebindSaysWhatElseUsesTheKey) {
     ASSERT_TRUE(tap("MainCanvas/Settings/Bindings/Reset"));
     EXPECT_EQ(row("Pause"), "Pause: Escape \u00b7 Start");
     input.detach(t.engine());
+}
+
+TEST_F(FrontEndTest, EachGunShowsItsFiguresAsBarsBesideItsPrice) {
+    openMenu();
+    at("MainCanvas/GunSelection")->setActive(true);
+    t.step();
+    auto bar = [&](int gun, const char* stat) {
+        GameObject* o = at(fmt::format("MainCanvas/GunSelection/PrimaryGuns/Guns/{}/Stats/{}/Bar", gun, stat));
+        return o ? o->getComponent<Image>()->fillAmount() : -1.0f;
+    };
+    for (int gun = 0; gun < 6; ++gun)
+        for (const char* stat : {"Damage", "Rate", "Clip", "Range", "Accuracy"}) {
+            const float v = bar(gun, stat);
+            EXPECT_GT(v, 0.0f) << gun << " " << stat;
+            EXPECT_LE(v, 1.0f) << gun << " " << stat;
+        }
+    // Lever Rifle: 45 a shot, 8 rounds, 250 m; Sharpshooter: 110, one round, 400 m; Coach Gun: 10 pellets of 16.
+    EXPECT_LT(bar(0, "Damage"), bar(3, "Damage"));
+    EXPECT_GT(bar(0, "Clip"), bar(3, "Clip"));
+    EXPECT_LT(bar(0, "Range"), bar(3, "Range"));
+    EXPECT_FLOAT_EQ(bar(5, "Damage"), 1.0f) << "the most a shot does in the shop";
+    ASSERT_TRUE(tap("MainCanvas/GunSelection/PrimaryGuns/Buttons/3"));
+    EXPECT_TRUE(shown("MainCanvas/GunSelection/PrimaryGuns/Guns/3/Stats"));
+    EXPECT_FALSE(shown("MainCanvas/GunSelection/PrimaryGuns/Guns/0/Stats")) << "only the shown gun's figures";
 }
 
 } // namespace
