@@ -81,7 +81,7 @@ GameObject* mainMenuPanel(Menu& m) {
     GameObject* p = MenuKit::panel(m.canvas, "MainMenu", MenuKit::kRust);
     MenuKit::image(p, "Mesa", {0, -200}, {1280, 320}, MenuKit::kTimber);
     MenuKit::label(p, "Title", {0, 250}, {900, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "CashIcon", {470, 310}, {48, 48}, MenuKit::kGold, "star");
+    MenuKit::image(p, "CashIcon", {470, 310}, {48, 48}, MenuKit::kGold, "coin");
     ui->totalCash = MenuKit::label(p, "Cash", {560, 310}, {140, 50}, "0", 32.0f);
     ui->totalCash->color = MenuKit::kParchment;
     MenuKit::button(p, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", [ui] { ui->OnClickPlaySherif(); });
