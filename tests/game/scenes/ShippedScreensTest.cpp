@@ -17,6 +17,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/shooter/FpsPlayer.h"
@@ -30,6 +31,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -414,6 +417,18 @@ rm::Vec2 textExtent(const rm::UiDrawItem& item) {
     return {widest, atlas->lineHeight() * k * float(lines)};
 }
 
+float luminance(const rm::Color& c) {
+    auto lin = [](float v) {
+        v = std::clamp(v, 0.0f, 1.0f);
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float contrast(const rm::Color& a, const rm::Color& b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 // What the layout of one screen gets wrong, one line a fault.
 std::vector<std::string> layoutFaults(ShippedWorld& w, rm::Vec2 screen) {
     std::vector<std::string> faults;
@@ -443,9 +458,14 @@ std::vector<std::string> layoutFaults(ShippedWorld& w, rm::Vec2 screen) {
         if (extent.x > t.rect.width() + 1.0f || extent.y > t.rect.height() + 2.0f)
             faults.push_back(fmt::format("{} \"{}\" needs {:.0f}x{:.0f} in {:.0f}x{:.0f}", t.object->path(), t.string, extent.x,
                                          extent.y, t.rect.width(), t.rect.height()));
-        for (GameObject* b : buttons)
+        for (GameObject* b : buttons) {
             if (!within(t.object, b) && overlap(t.rect, rectOf(b)) > 1.0f)
                 faults.push_back(b->path() + " lies over the text " + t.object->path());
+            // A button's own words stand out from its face (3:1, the mark for large text).
+            const rm::Image* face = b->getComponent<rm::Image>();
+            if (within(t.object, b) && face && face->color.a > 0.5f && contrast(t.color, face->color) < 3.0f)
+                faults.push_back(fmt::format("{} reads {:.1f}:1 on its button", t.object->path(), contrast(t.color, face->color)));
+        }
     }
     return faults;
 }
