@@ -1,5 +1,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/effects/RoundMovement.h"
+#include "game/effects/SimpleFade.h"
+#include "game/effects/SimpleScale.h"
 #include "game/frontend/DesktopSettingsPanel.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LevelSelectionSherif.h"
@@ -556,6 +558,28 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     return p;
 }
 
+// Menus open with a little motion: a panel grows into place, a dialog
+// fades in while its card pops up to size.
+void openingMotion(GameObject* o) {
+    if (!o) return;
+    const bool dialog = o->getComponent<rm::CanvasGroup>() != nullptr;
+    GameObject* grow = dialog ? o->findChild("Box") : o;
+    if (grow) {
+        grow->transform().setLocalScale(rm::Vec3(dialog ? 0.9f : 0.97f));
+        auto* scale = grow->addComponent<SimpleScale>();
+        scale->loopSize = rm::Vec3(1.0f);
+        scale->time = dialog ? 0.18f : 0.25f;
+        scale->easeType = rm::EaseType::OutBack;
+    }
+    if (dialog) {
+        auto* fade = o->addComponent<SimpleFade>();
+        fade->alphaSizeFrom = 0.0f;
+        fade->alphaSizeTo = 1.0f;
+        fade->time = 0.18f;
+        fade->easeType = rm::EaseType::OutQuad;
+    }
+}
+
 } // namespace
 
 void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath) {
@@ -585,6 +609,11 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     });
     m.ui->loading = loadingPanel(m);
     dialogs(m, menu);
+    for (GameObject* o : {menu, shop, m.ui->levelsSelectionSherif.get(), m.ui->levelsSelectionGanster.get(), settings,
+                          m.ui->FreeCashDialoge.get(), m.ui->videoNotAvailble.get(), m.ui->quitDialog.get(),
+                          m.ui->moreGamesDialog.get(), m.ui->privacyPolicyDialog.get()})
+        openingMotion(o);
+    for (const char* d : {"BuyPrimary", "BuySecondary", "NotEnoughCash"}) openingMotion(shop->findChild(d));
     // The rate prompt outlives the scene (a copy coming back with the menu
     // goes again); the update prompt shows itself when a newer version is out.
     PromptDialogs::buildRatePrompt(scene);

@@ -12,6 +12,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -300,6 +301,26 @@ TEST_F(FrontEndTest, EachGunShowsItsFiguresAsBarsBesideItsPrice) {
     ASSERT_TRUE(tap("MainCanvas/GunSelection/PrimaryGuns/Buttons/3"));
     EXPECT_TRUE(shown("MainCanvas/GunSelection/PrimaryGuns/Guns/3/Stats"));
     EXPECT_FALSE(shown("MainCanvas/GunSelection/PrimaryGuns/Guns/0/Stats")) << "only the shown gun's figures";
+}
+
+TEST_F(FrontEndTest, MenusOpenWithALittleMotion) {
+    openMenu();
+    ASSERT_TRUE(tap("MainCanvas/MainMenu/Settings"));
+    EXPECT_LT(at("MainCanvas/Settings")->transform().localScale().x, 1.0f) << "the panel grows into place";
+    t.stepSeconds(0.5f);
+    EXPECT_NEAR(at("MainCanvas/Settings")->transform().localScale().x, 1.0f, 1e-3f);
+    ASSERT_TRUE(tap("MainCanvas/Settings/Back"));
+    ASSERT_TRUE(tap("MainCanvas/MainMenu/Exit"));
+    auto* group = at("MainCanvas/QuitDialog")->getComponent<CanvasGroup>();
+    EXPECT_LT(group->alpha, 1.0f) << "the dialog fades in";
+    EXPECT_LT(at("MainCanvas/QuitDialog/Box")->transform().localScale().x, 1.0f);
+    t.stepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_NEAR(at("MainCanvas/QuitDialog/Box")->transform().localScale().x, 1.0f, 1e-3f);
+    // Closed and opened again, it moves again.
+    ASSERT_TRUE(tap("MainCanvas/QuitDialog/No"));
+    ASSERT_TRUE(tap("MainCanvas/MainMenu/Exit"));
+    EXPECT_LT(at("MainCanvas/QuitDialog/Box")->transform().localScale().x, 1.0f);
 }
 
 } // namespace

@@ -477,7 +477,7 @@ TEST(ShippedScreens, EveryScreenFitsFrom4By3To21By9) {
             SCOPED_TRACE(fmt::format("{} at {}x{}", screen.name, size.x, size.y));
             ShippedWorld w(int(size.x), int(size.y));
             screen.open(w);
-            w.t.step();
+            w.t.stepSeconds(0.5f);  // as the player sees it once the opening motion is over
             for (const std::string& fault : layoutFaults(w, size)) ADD_FAILURE() << fault;
         }
 }
