@@ -23,6 +23,8 @@
 #include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/ShopTurntable.h"
+#include "game/scenes/TownBackdrop.h"
+#include "game/scenes/TownBuilder.h"
 #include "game/scenes/WesternArt.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipLibrary.h"
@@ -80,11 +82,16 @@ rm::Button* back(rm::Button* b) {
 
 GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
-    GameObject* p = MenuKit::panel(m.canvas, "MainMenu", MenuKit::kRust);
-    MenuKit::image(p, "Mesa", {0, -200}, {1280, 320}, MenuKit::kTimber);
-    MenuKit::label(p, "Title", {0, 250}, {900, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "CashIcon", {470, 310}, {48, 48}, MenuKit::kGold, "coin");
-    ui->totalCash = MenuKit::label(p, "Cash", {560, 310}, {140, 50}, "0", 32.0f);
+    // The town shows through: a warm wash over it, a timber sign for the
+    // name and a boardwalk for the small buttons.
+    GameObject* p = MenuKit::panel(m.canvas, "MainMenu", rm::Color(0.35f, 0.16f, 0.07f, 0.18f));
+    MenuKit::image(p, "Sign", {0, 250}, {880, 150}, MenuKit::kEdge)->raycastTarget = false;
+    MenuKit::image(p, "SignFace", {0, 250}, {864, 134}, MenuKit::kTimber)->raycastTarget = false;
+    MenuKit::image(p, "Mesa", {0, -290}, {1280, 110}, MenuKit::kDarkTimber)->raycastTarget = false;
+    MenuKit::label(p, "Title", {0, 250}, {860, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
+    MenuKit::image(p, "Purse", {525, 310}, {200, 64}, MenuKit::kDarkTimber)->raycastTarget = false;
+    MenuKit::image(p, "CashIcon", {460, 310}, {48, 48}, MenuKit::kGold, "coin");
+    ui->totalCash = MenuKit::label(p, "Cash", {550, 310}, {130, 50}, "0", 32.0f);
     ui->totalCash->color = MenuKit::kParchment;
     MenuKit::button(p, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", [ui] { ui->OnClickPlaySherif(); });
     MenuKit::button(p, "Gangster", {170, 110}, {300, 90}, "Gangster", [ui] { ui->OnClickPlayGangster(); });
@@ -582,8 +589,27 @@ void openingMotion(GameObject* o) {
 
 } // namespace
 
+// The town's main street under a desert sky, seen from its end, behind the menus.
+TownBackdrop* townBackdrop(rm::SceneBuild& build) {
+    rm::Scene& scene = build.scene();
+    WesternArt::desertSky(build.engine());
+    WesternArt::sun(scene);
+    TownBuilder::build(scene);
+    GameObject* eye = scene.createObject("Main Camera");
+    eye->setTag("MainCamera");
+    eye->transform().setPosition(rm::Vec3(1.5f, 2.2f, -56.0f));
+    eye->transform().setEulerAngles(rm::Vec3(2.0f, -6.0f, 0.0f));
+    auto* cam = eye->addComponent<rm::Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->cullingMask = ~((1u << WesternArt::kLayerWeapon) | (1u << WesternArt::kLayerShop));
+    auto* backdrop = eye->addComponent<TownBackdrop>();
+    backdrop->camera = cam;
+    return backdrop;
+}
+
 void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath) {
     rm::Scene& scene = build.scene();
+    TownBackdrop* backdrop = townBackdrop(build);
     Menu m;
     m.scene = &scene;
     m.canvas = MenuKit::canvas(scene, "MainCanvas");
@@ -594,6 +620,7 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     m.ui->source = m.canvas->addComponent<rm::AudioSource>();
 
     GameObject* menu = mainMenuPanel(m);
+    backdrop->menu = menu;
     GameObject* shop = gunShop(m);
     m.ui->mainMenu = menu;
     m.ui->gunSelection = shop;

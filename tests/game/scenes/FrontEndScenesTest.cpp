@@ -11,6 +11,7 @@
 #include "harness/TestEngine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -321,6 +322,20 @@ TEST_F(FrontEndTest, MenusOpenWithALittleMotion) {
     ASSERT_TRUE(tap("MainCanvas/QuitDialog/No"));
     ASSERT_TRUE(tap("MainCanvas/MainMenu/Exit"));
     EXPECT_LT(at("MainCanvas/QuitDialog/Box")->transform().localScale().x, 1.0f);
+}
+
+TEST_F(FrontEndTest, TheTownStandsBehindTheMainMenuOnly) {
+    openMenu();
+    t.step();
+    auto* camera = at("Main Camera")->getComponent<Camera>();
+    EXPECT_TRUE(camera->enabled()) << "the main menu shows the street";
+    EXPECT_TRUE(at("Town")) << "the town is built in the menu scene";
+    ASSERT_TRUE(tap("MainCanvas/MainMenu/Settings"));
+    t.step();
+    EXPECT_FALSE(camera->enabled()) << "covered panels draw no world";
+    ASSERT_TRUE(tap("MainCanvas/Settings/Back"));
+    t.step();
+    EXPECT_TRUE(camera->enabled());
 }
 
 } // namespace
