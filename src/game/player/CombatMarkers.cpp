@@ -7,6 +7,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/WeaponHitHandler.h"
@@ -41,6 +42,20 @@ void CombatMarkers::update() {
     m_hitLeft = std::max(0.0f, m_hitLeft - dt);
     show(hitMarker, playing && m_hitLeft > 0.0f);
 
+    // The latest enemy to spot the player, while its warning lasts.
+    const double now = engine().time().time();
+    const rm::EnemyAI* spotter = nullptr;
+    for (const rm::EnemyAI* e : engine().findObjectsOfType<rm::EnemyAI>())
+        if (e->announcements() > 0 && now - e->announcedAt() < kSpottedSeconds && e->state() != rm::EnemyAI::State::Dead &&
+            (!spotter || e->announcedAt() > spotter->announcedAt()))
+            spotter = e;
+    show(spottedMarker, playing && spotter);
+    if (rm::GameObject* m = spottedMarker.get(); m && spotter) {
+        const rm::Transform& t = p->transform();
+        const rm::Vec2 dir = ringDirection(t.position(), t.forward(), t.right(), spotter->transform().position());
+        if (auto* rt = m->getComponent<rm::RectTransform>()) rt->anchoredPosition = dir * (kRingRadius + 24.0f);
+    }
+
     if (p->hitsTaken() > m_taken && p->lastHitFrom()) m_damageLeft = kDamageSeconds;
     m_taken = p->hitsTaken();
     m_damageLeft = std::max(0.0f, m_damageLeft - dt);
@@ -58,4 +73,5 @@ void CombatMarkers::describe(rm::Describer& d) const {
     d.field("crosshair", on(crosshair));
     d.field("hitMarker", on(hitMarker));
     d.field("damageMarker", on(damageMarker));
+    d.field("spottedMarker", on(spottedMarker));
 }

@@ -3,7 +3,9 @@
 // while aiming down sights, in a dialog or once dead), a hit marker for a
 // moment after one of the player's shots lands on a character, and a red
 // mark on a ring round the middle pointing to where the last hit taken
-// came from (ahead is up, behind is down), fading out.
+// came from (ahead is up, behind is down), fading out; and a gold mark on
+// the same ring towards an enemy that has just spotted the player (it cocks
+// its gun before it fires).
 //
 // Sits on the HUD beside its UIController.
 
@@ -22,8 +24,9 @@ public:
     static constexpr float kHitMarkerSeconds = 0.2f;
     static constexpr float kDamageSeconds = 1.2f;
     static constexpr float kRingRadius = 130.0f;  // canvas units
+    static constexpr float kSpottedSeconds = 1.5f;
 
-    rm::Ref<rm::GameObject> crosshair, hitMarker, damageMarker;
+    rm::Ref<rm::GameObject> crosshair, hitMarker, damageMarker, spottedMarker;
     rm::Ref<rm::FpsPlayer> player;
 
     void update() override;

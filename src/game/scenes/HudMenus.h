@@ -5,7 +5,7 @@
 // its way into the layout editor of the control set being played. Both come
 // back to the pause dialog when closed.
 //
-//   HUD/Crosshair, HUD/HitMarker, HUD/DamageMarker
+//   HUD/Crosshair, HUD/HitMarker, HUD/DamageMarker, HUD/SpottedMarker
 //   HUD/SettingsDialog/{Sensitivity, FieldOfView, MasterVolume, InvertLook, OnScreenControls, Back}
 
 class UIController;

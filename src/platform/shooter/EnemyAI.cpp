@@ -202,6 +202,11 @@ void EnemyAI::update() {
         }
         return;
     }
+    if (!m_engaged && t.player) {
+        ++m_announcements;
+        m_announcedAt = now;
+        ShooterSounds::at(engine(), "weapon_ready", eye(), 1.0f);
+    }
     m_engaged = true;
     m_lost = 0.0f;
     m_lastSeen = t.object->transform().position();
