@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -68,6 +71,34 @@ TEST(GameplayArgsTest, VersionPrintsTheGamesVersionAndStops) {
     while (std::fgets(buf, sizeof buf, p)) out += buf;
     EXPECT_EQ(::pclose(p), 0);
     EXPECT_EQ(out, "Red Mesa 0.1.0\n");
+}
+
+std::string run(const std::string& args) {
+    FILE* p = ::popen((std::string(REDMESA_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    if (p) ::pclose(p);
+    return out;
+}
+
+TEST(GameplayArgsTest, TheDeveloperOptionsClearProgressAndStartInTheLevelAsked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("redmesa-dev-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << R"({"version": 1, "int": {"PlayerTotalCash": 9999}, "string": {"FirstTimePlayer": "No"}})";
+    std::ofstream(dir / "menu.txt") << "waitscene Main\npref get PlayerTotalCash\nquit\n";
+    std::ofstream(dir / "level.txt") << "waitscene Gameplay\npref get CurrentGangsterLevel\nquit\n";
+    const std::string user = " --headless --user-dir " + dir.string();
+    EXPECT_NE(run("--dev --clear-progress" + user + " --script " + (dir / "menu.txt").string()).find("PlayerTotalCash int 500"),
+              std::string::npos)
+        << "a new player's 500";
+    EXPECT_NE(run("--dev --test-level 3 --campaign gangster" + user + " --script " + (dir / "level.txt").string())
+                  .find("CurrentGangsterLevel int 2"),
+              std::string::npos);
+    EXPECT_NE(run("--test-level 3" + user).find("need --dev"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace
