@@ -228,7 +228,7 @@ void HudLayout::apply(UIController& h) {
         if (d) d->addComponent<PressGuard>();
 
     // Game over.
-    dialog(h.gameOverDialog.get(), {720.0f, 400.0f});
+    dialog(h.gameOverDialog.get(), {800.0f, 400.0f});
     rect(h.gameOverMessage.object.get(), {0.5f, 0.5f}, {0.0f, 80.0f}, {640.0f, 160.0f});
     text(h.gameOverMessage.object.get(), 32.0f, true, kRed);
     button(h.gameOverDialog.get(), "Revive", "Revive (video)", {0.5f, 0.0f}, {-240.0f, 24.0f},
