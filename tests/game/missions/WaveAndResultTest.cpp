@@ -93,7 +93,9 @@ TEST_P(LastWaveTest, TheLastWaveWinsOnlyWithEnoughHeadshots) {
     EXPECT_EQ(hud().gameOverMessage.text, c.message);
     int before = lc().levelsTime;
     seconds(2.0f);
-    if (!c.won) EXPECT_EQ(lc().levelsTime, before);
+    if (!c.won) {
+        EXPECT_EQ(lc().levelsTime, before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Headshots, LastWaveTest,
