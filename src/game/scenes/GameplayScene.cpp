@@ -1,6 +1,7 @@
 #include "game/scenes/GameplayScene.h"
 
 #include "game/frontend/DesktopSettings.h"
+#include "game/frontend/GenericPopup.h"
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelLoader.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/HudMenus.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
+#include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -103,6 +105,8 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     setup.gangster = &content.gangster;
     setup.guns = &content.guns;
     MissionScene ms = MissionBuilder::build(scene, setup);
+    // A run started straight in a level never saw the splash that makes the popups.
+    if (!GenericPopup::instance) SplashScene::buildPopupService(scene);
 
     // Both on-screen control sets on the HUD's canvas; the level controller
     // switches on the one its level asks for.

@@ -29,6 +29,16 @@ GenericPopup::Popup popupRecord(rm::GameObject* root, const std::string& name) {
 
 } // namespace
 
+void SplashScene::buildPopupService(rm::Scene& scene) {
+    // The popup service outlives its scene; it sits on a root of its own.
+    rm::GameObject* popups = MenuKit::canvas(scene, "PopupService", 100);
+    auto* service = popups->addComponent<GenericPopup>();
+    service->startAudioSource = popups->addComponent<rm::AudioSource>();
+    service->startAudioSource->setPlayOnAwake(false);
+    service->popups.push_back(popupRecord(popups, "complete"));
+    service->popups.push_back(popupRecord(popups, "fail"));
+}
+
 void SplashScene::build(rm::SceneBuild& build) {
     rm::Scene& scene = build.scene();
     rm::GameObject* canvas = MenuKit::canvas(scene, "Splash");
@@ -38,13 +48,7 @@ void SplashScene::build(rm::SceneBuild& build) {
     MenuKit::label(canvas, "Subtitle", {0, 20}, {900, 60}, "A tale of the frontier", 34.0f)->color = MenuKit::kParchment;
     canvas->addComponent<LoadLevel>();
 
-    // The popup service outlives this scene; it sits on a root of its own.
-    rm::GameObject* popups = MenuKit::canvas(scene, "PopupService", 100);
-    auto* service = popups->addComponent<GenericPopup>();
-    service->startAudioSource = popups->addComponent<rm::AudioSource>();
-    service->startAudioSource->setPlayOnAwake(false);
-    service->popups.push_back(popupRecord(popups, "complete"));
-    service->popups.push_back(popupRecord(popups, "fail"));
+    buildPopupService(scene);
 
     // The more-games loader: fetches the remote configuration once a run.
     PromptDialogs::buildMoreGames(scene, rm::GameConfig::active());

@@ -4,6 +4,7 @@
 // with its "complete" and "fail" popups.
 
 namespace rm {
+class Scene;
 class SceneBuild;
 } // namespace rm
 
@@ -12,4 +13,7 @@ public:
     static constexpr int kIndex = 0;
     static constexpr const char* kName = "Splash";
     static void build(rm::SceneBuild& build);
+    // The run's popups ("complete", "fail"); the gameplay scene makes them
+    // too when a run starts straight in a level, past the splash.
+    static void buildPopupService(rm::Scene& scene);
 };

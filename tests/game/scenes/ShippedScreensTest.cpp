@@ -218,9 +218,8 @@ void shop(ShippedWorld& w) {
     w.tap("MainCanvas/SherifLevels/Levels/0");
 }
 
-// As a run does: the splash first (it makes the popup service), then the level.
+// Straight into the level, as `--campaign` starts a run: no splash before it.
 void level(ShippedWorld& w) {
-    w.startAtSplash();
     w.startLevel(0, 0);
     w.t.stepSeconds(0.2f);
 }
