@@ -15,7 +15,7 @@ const bool g_reset = rm::registerStaticReset([] { LoadingGame_Manager::isDisplay
 
 LoadingGame_Manager::LoadingGame_Manager() {
     (void)g_reset;
-    openLink = [](const std::string& link) { rm::LinkOpener::openLink(link); };
+    openLink = [this](const std::string& link) { rm::LinkOpener::of(engine()).openLink(link); };
     backKeyReleased = [this] {
         rm::InputSystem* input = engine().service<rm::InputSystem>();
         return input && (input->getKeyUp(rm::Key::Escape) || input->getButtonUp("Cancel"));

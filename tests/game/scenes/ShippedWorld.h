@@ -48,7 +48,7 @@ struct ShippedWorld {
         ui->setScreenSize(width, height);
         EXPECT_EQ(rm::GameConfig::load(rm::GameConfig::defaultPath(), config), "");
         rm::GameConfig::setActive(&config);
-        rm::LinkOpener::setLauncher([this](const std::vector<std::string>& argv) {
+        rm::LinkOpener::of(t.engine()).launcher.install([this](const std::vector<std::string>& argv) {
             links.push_back(argv.size() > 1 ? argv[1] : "");
             return true;
         });
@@ -63,7 +63,6 @@ struct ShippedWorld {
         ui.reset();
         nav.reset();
         world.detach();
-        rm::LinkOpener::setLauncher({});
         rm::GameConfig::setActive(nullptr);
     }
 
