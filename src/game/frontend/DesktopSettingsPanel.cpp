@@ -67,6 +67,7 @@ void DesktopSettingsPanel::awake() {
 
 void DesktopSettingsPanel::onEnable() {
     m_listening = -1;
+    m_saved = DesktopSettings::current();
     mirror();
 }
 
@@ -161,8 +162,17 @@ void DesktopSettingsPanel::resetBindings() {
 }
 
 void DesktopSettingsPanel::commit() {
-    DesktopSettings::current().apply(engine());
-    if (!settingsPath.empty()) DesktopSettings::current().save(settingsPath);
+    DesktopSettings& s = DesktopSettings::current();
+    if (!settingsPath.empty()) {
+        if (s.save(settingsPath)) {
+            m_saved = s;
+        } else {
+            // The file still holds the old settings: so do the game and the panel.
+            s = m_saved;
+            mirror();
+        }
+    }
+    s.apply(engine());
     refreshLabels();
 }
 

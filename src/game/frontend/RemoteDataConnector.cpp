@@ -6,7 +6,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/web/GameConfig.h"
-#include "platform/engine/web/JsonReader.h"
+#include "platform/engine/core/JsonReader.h"
 #include "platform/engine/web/WebSystem.h"
 #include "platform/engine/web/WebUrl.h"
 

@@ -3,6 +3,7 @@
 #include "game/frontend/QualityAndSound.h"
 #include "game/frontend/QualityLink.h"
 #include "game/frontend/QualitySettings.h"
+#include "game/frontend/SaveNotice.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
@@ -16,11 +17,13 @@
 
 void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     std::string settingsPath = app.paths().settingsFile();
+    // A read-only run applies changes without writing them.
+    const std::string savePath = app.readOnly() ? std::string() : settingsPath;
     rm::SceneManager& scenes = app.engine().scenes();
     if (withSplash)
         scenes.registerScene(SplashScene::kIndex, SplashScene::kName, [](rm::SceneBuild& b) { SplashScene::build(b); });
     scenes.registerScene(MainMenuScene::kIndex, MainMenuScene::kName,
-                         [settingsPath](rm::SceneBuild& b) { MainMenuScene::build(b, settingsPath); });
+                         [savePath](rm::SceneBuild& b) { MainMenuScene::build(b, savePath); });
     // Background loads finish on the wall clock (the nav mesh builds on a
     // thread), so a script waits for the scene itself, up to SECONDS of real
     // time (60 unless given), running frames meanwhile.
@@ -45,7 +48,8 @@ void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     auto quality = std::make_shared<QualityLink>(app.engine());
     app.addStartup([settingsPath, quality](rm::Application& a) {
         DesktopSettings& settings = DesktopSettings::current();
-        settings.load(settingsPath);
+        settings.load(settingsPath, !a.readOnly());
+        SaveNotice::install(a.engine());
         settings.apply(a.engine());
         // A preset on the command line wins over the stored one for this run.
         if (a.options().quality >= 0) QualitySettings::setQualityLevel(a.options().quality);

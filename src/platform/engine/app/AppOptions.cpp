@@ -11,6 +11,9 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--dev", out.dev, "Developer aids: test scenes and options");
     cli.add_option("--seed", out.seed, "Seed of the random generator (a run is repeatable with the same seed)");
     cli.add_option("--user-dir", out.userDir, "Keep progress, settings and the log in this folder");
+    cli.add_flag("--read-only", out.readOnly,
+                 "With --headless or --script: read progress and settings but never write them, even while another "
+                 "copy runs on the same folder");
     cli.add_option("--script", out.script, "Drive the game from a script file ('-' for standard input)");
     cli.add_option("--dt", out.dt, "Headless frame time in seconds")->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--frames", out.frames, "Headless: stop after this many frames");

@@ -84,7 +84,9 @@ void Application::requestQuit(int exitCode) {
 
 int Application::run() {
     Log::setConsoleLevel(m_options.verbose ? LogLevel::Debug : LogLevel::Info);
-    if (m_paths.ensure() && !Log::openFile(m_paths.logFile()))
+    if (int refused = claimUserFolder()) return refused;
+    // A read-only copy leaves the log to the copy that owns the folder.
+    if (!m_readOnly && m_paths.ensure() && !Log::openFile(m_paths.logFile()))
         Log::warningf("cannot write the log file {}", m_paths.logFile());
 
     m_config = std::make_unique<GameConfig>();
@@ -96,6 +98,7 @@ int Application::run() {
     GameConfig::setActive(m_config.get());
 
     m_prefs = std::make_unique<PrefStore>();
+    m_prefs->setReadOnly(m_readOnly);
     m_prefs->open(m_paths.prefsFile());
     PrefStore::setActive(m_prefs.get());
 
@@ -122,6 +125,37 @@ int Application::run() {
     m_prefs->save();
     Log::closeFile();
     return code;
+}
+
+int Application::claimUserFolder() {
+    const bool scripted = m_options.headless || !m_options.script.empty();
+    if (m_options.readOnly && !scripted) {
+        std::cerr << "redmesa: --read-only goes with --headless or --script\n";
+        return 2;
+    }
+    if (m_options.readOnly) {
+        // Asked for: no lock, no writes, whoever else holds the folder.
+        m_readOnly = true;
+        Log::infof("user folder {} opened read-only", m_paths.dataDir);
+        return 0;
+    }
+    if (!m_paths.ensure()) {
+        std::cerr << "redmesa: the user folder " << m_paths.dataDir << " cannot be made\n";
+        return 2;
+    }
+    std::string error;
+    switch (m_lock.acquire(m_paths.dataDir, error)) {
+    case UserDirLock::Result::Locked: return 0;
+    case UserDirLock::Result::Busy:
+        std::cerr << "redmesa: the game is already running on this folder (" << m_paths.dataDir
+                  << "); close the other copy first"
+                  << (scripted ? ", or add --read-only to look without saving" : "") << ".\n";
+        return 4;
+    case UserDirLock::Result::Failed:
+        std::cerr << "redmesa: the user folder cannot be locked (" << error << ")\n";
+        return 2;
+    }
+    return 2;
 }
 
 int Application::runHeadless() {

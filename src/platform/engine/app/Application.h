@@ -6,6 +6,7 @@
 #include "platform/engine/app/AppOptions.h"
 #include "platform/engine/app/FrameLoop.h"
 #include "platform/engine/app/ScriptCommands.h"
+#include "platform/engine/app/UserDirLock.h"
 #include "platform/engine/app/UserPaths.h"
 #include "platform/engine/core/Engine.h"
 
@@ -42,6 +43,8 @@ public:
     PrefStore& prefs() { return *m_prefs; }
     InputSystem& input() { return *m_input; }
     UiSystem& ui() { return *m_ui; }
+    // Progress and settings are read but never written in this run.
+    bool readOnly() const { return m_readOnly; }
 
     // Called at start-up, after the store is open and the renderer is up,
     // before the first scene.
@@ -60,6 +63,8 @@ public:
 private:
     AppOptions m_options;
     UserPaths m_paths;
+    UserDirLock m_lock;
+    bool m_readOnly = false;
     Engine m_engine;
     FrameLoop m_loop;
     ScriptCommands m_commands;
@@ -78,6 +83,8 @@ private:
     int m_exitCode = 0;
 
     void addBuiltinCommands();
+    // 0 when this run may go on with the user folder, else the exit code.
+    int claimUserFolder();
     int runHeadless();
 };
 

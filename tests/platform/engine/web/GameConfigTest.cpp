@@ -99,9 +99,11 @@ TEST(GameConfig, FirstFaultNamesFilePathAndExpectation) {
 
 TEST(GameConfig, UnreadableFilesAreFaultsToo) {
     GameConfig cfg;
-    EXPECT_EQ(GameConfig::load("/nonexistent/config.json", cfg, envOf({})), "/nonexistent/config.json: cannot be read");
+    EXPECT_EQ(GameConfig::load("/nonexistent/config.json", cfg, envOf({})).rfind("/nonexistent/config.json: cannot be read", 0), 0u);
+    // Devices and FIFOs are refused without reading them.
+    EXPECT_NE(GameConfig::load("/dev/zero", cfg, envOf({})).find("not a regular file"), std::string::npos);
     const std::string error = GameConfig::parse(R"({"accessWord": "CanaryWord-j" ,,})", "cfg.json", cfg, envOf({}));
-    EXPECT_EQ(error.rfind("cfg.json: not valid JSON", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("cfg.json: line 1, column 32: not valid JSON", 0), 0u) << error;
     EXPECT_EQ(error.find("CanaryWord"), std::string::npos);
 }
 
