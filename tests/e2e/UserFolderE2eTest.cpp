@@ -3,6 +3,7 @@
 // scripted copy may look at the folder read-only and cannot write to it.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -102,6 +103,59 @@ TEST_F(UserFolderE2e, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
     // Once the first copy is gone the folder is free again.
     Outcome after = runScript(user, "--headless", "pref get Cash\nquit\n", dir / "after.txt");
     EXPECT_EQ(after.exitCode, 0) << after.output;
+}
+
+} // namespace
+
+namespace {
+
+// A save that fails in play (the developer aid fails every save of the
+// store, as a full disk would): the player is told once, on screen.
+TEST_F(UserFolderE2e, AFailedSaveInPlayIsShownOnceOnScreen) {
+    const fs::path shot = dir / "notice.png";
+    const std::string script =
+        "waitscene Main\n"
+        "tap MainCanvas/MainMenu/Sheriff\n"
+        "tap MainCanvas/SherifLevels/Levels/0\n"
+        "frames 2\n"
+        "screenshot " + shot.string() + "\n"
+        "dump SaveNotice\n"
+        "wait 7\n"
+        "tap MainCanvas/GunSelection/PrimaryGuns/Guns/0/Play\n"
+        "waitscene Gameplay\n"
+        "frames 2\n"
+        "dump SaveNotice\n"
+        "quit\n";
+    Outcome r = runScript(user, "--offscreen --dev --fail-saves --width 1280 --height 720", script, dir / "s.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t first = r.output.find("\"failures\":");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":true"), std::string::npos) << r.output;
+    // More failed saves (the level's start), after the banner went, bring no second banner.
+    EXPECT_NE(r.output.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":false"), std::string::npos) << r.output;
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    // The banner's deep red across the top centre.
+    int red = 0;
+    for (int y = 40; y < 100; ++y)
+        for (int x = 400; x < 880; ++x) {
+            const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            red += (p[0] > 120 && p[1] < 60 && p[2] < 50) ? 1 : 0;
+        }
+    stbi_image_free(px);
+    EXPECT_GT(red, 15000);
+}
+
+// Without the aid nothing is shown.
+TEST_F(UserFolderE2e, GoodSavesShowNoNotice) {
+    Outcome r = runScript(user, "--headless",
+                          "waitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\n"
+                          "frames 2\ndump SaveNotice\nquit\n",
+                          dir / "s.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\"failures\":0,\"shown\":false"), std::string::npos) << r.output;
 }
 
 } // namespace

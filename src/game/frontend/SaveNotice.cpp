@@ -22,8 +22,10 @@ SaveNotice* SaveNotice::install(rm::Engine& engine) {
     rt->anchorMin = {0.5f, 1.0f};
     rt->anchorMax = {0.5f, 1.0f};
     rt->anchoredPosition = {0.0f, -70.0f};
-    rt->sizeDelta = {720.0f, 80.0f};
-    banner->addComponent<rm::Image>()->color = rm::Color(0.55f, 0.12f, 0.08f, 0.92f);
+    rt->sizeDelta = {640.0f, 80.0f};
+    auto* back = banner->addComponent<rm::Image>();
+    back->color = rm::Color(0.55f, 0.12f, 0.08f, 0.92f);
+    back->raycastTarget = false;  // a notice, not a wall: taps reach the menu below
     rm::GameObject* label = scene.createObject("Label", banner);
     label->addComponent<rm::RectTransform>()->stretchToParent();
     auto* text = label->addComponent<rm::Text>();

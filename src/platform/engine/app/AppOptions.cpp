@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 namespace rm {
 
 std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
@@ -9,6 +11,7 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--headless", out.headless, "Run with no window, GPU or sound card, at a fixed time step");
     cli.add_flag("-v,--verbose", out.verbose, "Show the game's debug lines");
     cli.add_flag("--dev", out.dev, "Developer aids: test scenes and options");
+    cli.add_flag("--fail-saves", out.failSaves, "With --dev: every save of the progress store fails, as on a full disk");
     cli.add_option("--seed", out.seed, "Seed of the random generator (a run is repeatable with the same seed)");
     cli.add_option("--user-dir", out.userDir, "Keep progress, settings and the log in this folder");
     cli.add_flag("--read-only", out.readOnly,
@@ -33,6 +36,10 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
         return cli.exit(e);
     }
     out.seedGiven = cli.count("--seed") > 0;
+    if (out.failSaves && !out.dev) {
+        std::cerr << "redmesa: --fail-saves is a developer aid: add --dev\n";
+        return 2;
+    }
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@ struct AppOptions {
     bool headless = false;
     bool verbose = false;
     bool dev = false;        // developer aids: test scenes and options
+    bool failSaves = false;  // developer aid: every save of the store fails, as on a full disk
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string userDir;

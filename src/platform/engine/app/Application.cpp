@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cmath>
 #include <algorithm>
@@ -99,6 +100,7 @@ int Application::run() {
 
     m_prefs = std::make_unique<PrefStore>();
     m_prefs->setReadOnly(m_readOnly);
+    if (m_options.failSaves) m_prefs->setFaultHook([](PrefStore::SaveStep s) { return s == PrefStore::SaveStep::Write ? ENOSPC : 0; });
     m_prefs->open(m_paths.prefsFile());
     PrefStore::setActive(m_prefs.get());
 
