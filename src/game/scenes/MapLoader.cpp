@@ -1,8 +1,8 @@
 #include "game/scenes/MapLoader.h"
 
+#include "platform/engine/core/BoundedFile.h"
 #include "platform/shooter/DataReader.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -28,7 +28,7 @@ MapPieceData readPiece(DataReader& r, const MapData& map, const Json& j, const s
     if ((d.shape == MapPieceData::Shape::Light) != (d.role == MapPieceData::Role::Light))
         r.fail(DataReader::at(p, "role"), "\"light\" exactly when the shape is a light");
     d.name = r.getString(j, p, "name", "");
-    d.position = r.getVec3(j, p, "position", d.position, true);
+    d.position = r.getPosition(j, p, "position", d.position, true);
     d.yaw = r.getFloat(j, p, "yaw", 0.0f, false, -360.0f, 360.0f);
     if (d.shape == MapPieceData::Shape::Light) {
         d.size = rm::Vec3(0.0f);
@@ -57,7 +57,7 @@ std::optional<MapData> MapLoader::parse(const std::string& text, const std::stri
     }
     MapData m;
     m.name = r.getString(root, "$", "name", "", true);
-    if (const Json* mats = r.array(root, "$", "materials", true, 1)) {
+    if (const Json* mats = r.boundedArray(root, "$", "materials", true, 1, kMaxMaterials)) {
         for (size_t i = 0; i < mats->size() && !r.failed(); ++i) {
             std::string p = DataReader::at("$.materials", i);
             const Json& j = (*mats)[i];
@@ -71,14 +71,14 @@ std::optional<MapData> MapLoader::parse(const std::string& text, const std::stri
         }
     }
     if (const Json* g = r.member(root, "$", "ground", true); g && r.requireObject(*g, "$.ground")) {
-        m.groundCenter = r.getVec3(*g, "$.ground", "center", m.groundCenter);
+        m.groundCenter = r.getPosition(*g, "$.ground", "center", m.groundCenter);
         m.groundWidth = r.getFloat(*g, "$.ground", "width", m.groundWidth, true, 1.0f, 2000.0f);
         m.groundDepth = r.getFloat(*g, "$.ground", "depth", m.groundDepth, true, 1.0f, 2000.0f);
         m.groundMaterial = r.getString(*g, "$.ground", "material", "", true);
         if (!r.failed() && !m.material(m.groundMaterial))
             r.fail("$.ground.material", "the name of a material of $.materials");
     }
-    if (const Json* ps = r.array(root, "$", "pieces", true)) {
+    if (const Json* ps = r.boundedArray(root, "$", "pieces", true, 0, kMaxPieces)) {
         for (size_t i = 0; i < ps->size() && !r.failed(); ++i)
             m.pieces.push_back(readPiece(r, m, (*ps)[i], DataReader::at("$.pieces", i)));
     }
@@ -95,16 +95,9 @@ std::optional<MapData> MapLoader::load(const std::string& path, std::string& err
         return std::nullopt;
     }
     std::string text;
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) {
-            error = path + ": cannot be read";
-            return std::nullopt;
-        }
-        char buf[8192];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
+    if (int r = rm::BoundedFile::read(path, text, DataReader::kMaxFileBytes)) {
+        error = path + ": cannot be read (" + rm::BoundedFile::describe(r, DataReader::kMaxFileBytes) + ")";
+        return std::nullopt;
     }
     return parse(text, path, error);
 }
