@@ -3,6 +3,9 @@
 #include "platform/engine/core/BoundedFile.h"
 #include "platform/shooter/DataReader.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -72,15 +75,27 @@ std::optional<MapData> MapLoader::parse(const std::string& text, const std::stri
     }
     if (const Json* g = r.member(root, "$", "ground", true); g && r.requireObject(*g, "$.ground")) {
         m.groundCenter = r.getPosition(*g, "$.ground", "center", m.groundCenter);
-        m.groundWidth = r.getFloat(*g, "$.ground", "width", m.groundWidth, true, 1.0f, 2000.0f);
-        m.groundDepth = r.getFloat(*g, "$.ground", "depth", m.groundDepth, true, 1.0f, 2000.0f);
+        m.groundWidth = r.getFloat(*g, "$.ground", "width", m.groundWidth, true, 1.0f, MapLoader::kMaxExtent);
+        m.groundDepth = r.getFloat(*g, "$.ground", "depth", m.groundDepth, true, 1.0f, MapLoader::kMaxExtent);
         m.groundMaterial = r.getString(*g, "$.ground", "material", "", true);
         if (!r.failed() && !m.material(m.groundMaterial))
             r.fail("$.ground.material", "the name of a material of $.materials");
     }
     if (const Json* ps = r.boundedArray(root, "$", "pieces", true, 0, kMaxPieces)) {
-        for (size_t i = 0; i < ps->size() && !r.failed(); ++i)
-            m.pieces.push_back(readPiece(r, m, (*ps)[i], DataReader::at("$.pieces", i)));
+        for (size_t i = 0; i < ps->size() && !r.failed(); ++i) {
+            const std::string p = DataReader::at("$.pieces", i);
+            m.pieces.push_back(readPiece(r, m, (*ps)[i], p));
+            // The nav mesh is built over every piece: keep them all inside one
+            // square the builder can tile, centred on the ground.
+            const MapPieceData& d = m.pieces.back();
+            const float reach = 0.5f * std::hypot(d.size.x, d.size.z);
+            const float half = 0.5f * MapLoader::kMaxExtent;
+            if (!r.failed() && (std::fabs(d.position.x - m.groundCenter.x) + reach > half ||
+                                std::fabs(d.position.z - m.groundCenter.z) + reach > half ||
+                                std::fabs(d.position.y - m.groundCenter.y) + 0.5f * d.size.y > half))
+                r.fail(DataReader::at(p, "position"),
+                       fmt::format("a piece within {} m of the ground's centre", half));
+        }
     }
     if (r.failed()) {
         error = r.error();
