@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -156,6 +160,50 @@ TEST_F(UserFolderE2e, GoodSavesShowNoNotice) {
                           dir / "s.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("\"failures\":0,\"shown\":false"), std::string::npos) << r.output;
+}
+
+} // namespace
+
+namespace {
+
+// Start-up with broken data: one clear message naming the file, and no game.
+TEST_F(UserFolderE2e, AMissingOrBrokenMapStopsStartUp) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path& d) { fs::remove(d / "maps/town.json"); }, "maps/town.json: cannot be read"},
+        {"not JSON", [](const fs::path& d) { std::ofstream(d / "maps/town.json") << "{\n  \"name\": \"town\",\n  oops\n}"; },
+         "maps/town.json: line 3, column 3: not valid JSON"},
+        {"a FIFO", [](const fs::path& d) {
+             fs::remove(d / "maps/town.json");
+             ::mkfifo((d / "maps/town.json").c_str(), 0644);
+         }, "not a regular file"},
+        {"levels nested deep", [](const fs::path& d) {
+             std::ofstream(d / "levels/gangster.json") << std::string(100000, '[') << std::string(100000, ']');
+         }, "levels/gangster.json: line 1, column 33: JSON nested deeper than 32 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / "data";
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        fs::copy(fs::path(REDMESA_DATA_DIR), data, fs::copy_options::recursive);
+        c.spoil(data);
+        const std::string cmd = env() + "REDMESA_DATA_DIR=" + data.string() + " timeout 60 " + REDMESA_BINARY +
+                                " --headless --frames 5 --user-dir " + user.string() + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = pclose(p);
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
 }
 
 } // namespace
