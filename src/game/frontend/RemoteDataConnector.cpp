@@ -13,12 +13,33 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <vector>
 
 namespace {
 
 // The transfer's own limit, well past any sensible maxWaitTime: the fetch gives up first.
 constexpr double kTransferTimeout = 60.0;
+
+// The first `n` comma-separated entries of a list, and at most kMaxStored bytes of them.
+std::string firstEntries(const std::string& list, size_t n) {
+    constexpr size_t kMaxStored = 16 * 1024;
+    size_t end = 0, count = 0;
+    for (;;) {
+        const size_t comma = list.find(',', end);
+        const size_t stop = comma == std::string::npos ? list.size() : comma;
+        if (count == n || stop > kMaxStored) break;
+        end = stop;
+        ++count;
+        if (comma == std::string::npos) break;
+        ++end;  // past the comma, for the next search
+    }
+    // `end` sits past a comma unless the whole list was taken.
+    if (end > 0 && end <= list.size() && end != list.size() && list[end - 1] == ',') --end;
+    return list.substr(0, end);
+}
 
 std::optional<std::string> text(const RemoteDataConnector::Row& row, const std::string& key) {
     auto it = row.find(key);
@@ -45,7 +66,26 @@ std::string RemoteDataConnector::loggableAddress() const { return scrubbed(rm::W
 
 std::string RemoteDataConnector::scrubbed(std::string s) const {
     if (password.empty()) return s;
-    return rm::WebUrl::scrub(std::move(s), {password, rm::WebUrl::encode(password)});
+    return rm::WebUrl::scrub(std::move(s), spellings(password));
+}
+
+std::vector<std::string> RemoteDataConnector::spellings(const std::string& word) {
+    // The longest first: a shorter form inside a longer one would leave the rest.
+    const std::string upper = rm::WebUrl::encode(word);
+    std::string lower = upper, form;
+    for (size_t i = 0; i < lower.size(); ++i)
+        if (lower[i] == '%' && i + 2 < lower.size()) {
+            lower[i + 1] = char(std::tolower(static_cast<unsigned char>(lower[i + 1])));
+            lower[i + 2] = char(std::tolower(static_cast<unsigned char>(lower[i + 2])));
+        }
+    for (char c : word) form += c == ' ' ? std::string("+") : rm::WebUrl::encode(std::string_view(&c, 1));
+    const std::string twice = rm::WebUrl::encode(upper);
+    std::string json = nlohmann::json(word).dump();
+    json = json.substr(1, json.size() - 2);
+    std::vector<std::string> out = {twice, upper, lower, form, json, word};
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void RemoteDataConnector::Connect() {
@@ -94,7 +134,9 @@ rm::Sequence RemoteDataConnector::fetch() {
 
 void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request, float elapsed) {
     const std::string& answer = request->text();
-    rm::Log::debug(scrubbed(fmt::format("{} : {}", elapsed, answer)));
+    // A summary only: the body is the service's, and may echo what we sent.
+    rm::Log::debug(fmt::format("remote configuration: {} bytes after {:.2f} s (HTTP {})", answer.size(), elapsed,
+                               request->status()));
     currentStatus = "Connection stablished, parsing data...";
 
     if (answer == "\"Incorrect Password.\"") {
@@ -149,8 +191,9 @@ void RemoteDataConnector::applyRows() {
     }
     // A missing value is no value, and so not "the empty text".
     if (links != std::optional<std::string>("") && images != std::optional<std::string>("")) {
-        prefs->setString(MoreGame::MoreGameLink, links.value_or(""));
-        prefs->setString(MoreGame::MoreGameImageLink, images.value_or(""));
+        // Only what a run will use is kept, so a long list cannot cost every later start.
+        prefs->setString(MoreGame::MoreGameLink, firstEntries(links.value_or(""), MoreGame::kMaxImages));
+        prefs->setString(MoreGame::MoreGameImageLink, firstEntries(images.value_or(""), MoreGame::kMaxImages));
     }
     // Always: an empty version turns the update prompt off.
     prefs->setString(MoreGame::Version, version.value_or(""));
