@@ -21,6 +21,14 @@ if(DEFINED ENV{CI})
   list(APPEND REDMESA_WARNINGS -Werror)
 endif()
 
+if(REDMESA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "REDMESA_FUZZ needs clang (scripts/fuzz configures it)")
+  endif()
+  # Coverage for libFuzzer in every library; the fuzz programs link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(REDMESA_SANITIZE)
   add_compile_options(-fsanitize=${REDMESA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=${REDMESA_SANITIZE})

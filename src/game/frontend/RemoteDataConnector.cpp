@@ -80,7 +80,8 @@ std::vector<std::string> RemoteDataConnector::spellings(const std::string& word)
         }
     for (char c : word) form += c == ' ' ? std::string("+") : rm::WebUrl::encode(std::string_view(&c, 1));
     const std::string twice = rm::WebUrl::encode(upper);
-    std::string json = nlohmann::json(word).dump();
+    // Replace, not throw: an access word need not be valid UTF-8.
+    std::string json = nlohmann::json(word).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     json = json.substr(1, json.size() - 2);
     std::vector<std::string> out = {twice, upper, lower, form, json, word};
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -145,22 +146,8 @@ void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request,
         return;
     }
 
-    nlohmann::json parsed;
-    std::string error;
-    bool ok = rm::JsonReader::parse(answer, parsed, error) && parsed.is_array();
     std::vector<Row> rows;
-    if (ok) {
-        for (const nlohmann::json& item : parsed) {
-            if (!item.is_object()) {
-                ok = false;
-                break;
-            }
-            Row row;
-            for (auto it = item.begin(); it != item.end(); ++it)
-                row[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
-            rows.push_back(std::move(row));
-        }
-    }
+    const bool ok = parseAnswer(answer, rows);
     if (!ok) {
         currentStatus = "Data error: could not parse retrieved data as json.";
         rm::Log::error(currentStatus);
@@ -169,6 +156,24 @@ void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request,
     ssObjects = std::move(rows);
     currentStatus = "Data Successfully Retrieved!";
     applyRows();
+}
+
+bool RemoteDataConnector::parseAnswer(std::string_view answer, std::vector<Row>& rows) {
+    rows.clear();
+    nlohmann::json parsed;
+    std::string error;
+    if (!rm::JsonReader::parse(answer, parsed, error) || !parsed.is_array()) return false;
+    for (const nlohmann::json& item : parsed) {
+        if (!item.is_object()) {
+            rows.clear();
+            return false;
+        }
+        Row row;
+        for (auto it = item.begin(); it != item.end(); ++it)
+            row[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+        rows.push_back(std::move(row));
+    }
+    return true;
 }
 
 void RemoteDataConnector::applyRows() {
