@@ -21,17 +21,20 @@ if(DEFINED ENV{CI})
   list(APPEND REDMESA_WARNINGS -Werror)
 endif()
 
+if(REDMESA_SANITIZE)
+  add_compile_options(-fsanitize=${REDMESA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${REDMESA_SANITIZE})
+endif()
+
 if(REDMESA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "REDMESA_FUZZ needs clang (scripts/fuzz configures it)")
   endif()
   # Coverage for libFuzzer in every library; the fuzz programs link its main.
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
-
-if(REDMESA_SANITIZE)
-  add_compile_options(-fsanitize=${REDMESA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=${REDMESA_SANITIZE})
+  # clang 14 cannot place the function sanitizer's prologue data beside the
+  # coverage sections ("Cannot represent a difference across sections"), so
+  # that one check stays off here; address and undefined stay on.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
 
 # redmesa_library(NAME DEPS a b c [PRIVATE_DEPS d e])

@@ -207,3 +207,65 @@ TEST_F(UserFolderE2e, AMissingOrBrokenMapStopsStartUp) {
 }
 
 } // namespace
+
+namespace {
+
+// Every line whose effect failed fails the run, with its line number; a
+// script that is no file fails before anything runs.
+TEST_F(UserFolderE2e, ScriptsEndHonestly) {
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a value the store refuses", "pref set Name string caf\xff\n", "script line 1: pref set: the store refused the value"},
+        {"a key the store refuses", "frames 1\npref set K\xc0\xaf int 3\n", "script line 2: pref set: the store refused the key"},
+        {"a wait of 1e18 s", "wait 1e18\n", "script line 1: wait expects one number of seconds from 0 to 86400"},
+        {"a wait of inf", "wait inf\n", "script line 1: wait expects"},
+        {"too many frames", "frames 2000000000\n", "script line 1: frames expects one whole number from 0 to"},
+        {"an axis past full", "axis padaxis:LeftX 5\n", "script line 1: axis: 5 is out of range"},
+        {"a waitfor of 1e30 s", "waitfor Nothing 1e30\n", "script line 1: waitfor expects"},
+        {"a setting out of range", "setting set fieldOfView 1e9\n", "script line 1: setting set: fieldOfView takes a number from 50 to 110"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = runScript(user, "--headless", c.script, dir / "s.txt");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    // Not a readable file: a folder, a device, a FIFO.
+    fs::create_directories(dir / "folder");
+    ::mkfifo((dir / "fifo").c_str(), 0644);
+    for (const fs::path& p : {dir / "folder", fs::path("/dev/zero"), dir / "fifo", dir / "missing.txt"}) {
+        const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
+                                " --script " + p.string() + " 2>&1";
+        std::string out;
+        FILE* f = popen(cmd.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+        const int status = pclose(f);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << p << ": " << out;
+        EXPECT_NE(out.find("cannot read the script " + p.string()), std::string::npos) << out;
+    }
+}
+
+// No display and no request to draw without one: a clear message and a
+// failed exit, not a game running where nobody can see it.
+TEST_F(UserFolderE2e, WithNoDisplayItSaysSoAndStops) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env() + "timeout 60 " +
+                            REDMESA_BINARY + " --frames 30 --user-dir " + user.string() + " 2>&1";
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    const int status = pclose(f);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+    EXPECT_NE(out.find("there is no display to show a window on"), std::string::npos) << out;
+    EXPECT_NE(out.find("--offscreen"), std::string::npos) << out;
+}
+
+} // namespace

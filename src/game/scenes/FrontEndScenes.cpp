@@ -31,8 +31,11 @@ void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     app.commands().add("waitscene", "waitscene NAME [SECONDS]",
                        [](rm::ScriptContext& c, const rm::ScriptCommands::Args& a) -> std::string {
                            float limit = 60.0f;
-                           if (a.empty() || a.size() > 2 || (a.size() == 2 && (!rm::parseFloat(a[1], limit) || limit < 0)))
-                               return "waitscene expects a scene name and at most a number of seconds";
+                           if (a.empty() || a.size() > 2 ||
+                               (a.size() == 2 && (!rm::parseFloat(a[1], limit) || limit < 0 ||
+                                                  limit > rm::Application::kMaxScriptSeconds)))
+                               return fmt::format("waitscene expects a scene name and at most a number of seconds from 0 to {}",
+                                                  rm::Application::kMaxScriptSeconds);
                            rm::SceneManager& sm = c.app.engine().scenes();
                            if (!sm.hasScene(a[0])) return "no scene named '" + a[0] + "'";
                            auto arrived = [&] {

@@ -3,6 +3,7 @@
 #include "platform/engine/app/GameRunner.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/app/JsonDescriber.h"
+#include "platform/engine/core/BoundedFile.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace rm {
 namespace {
@@ -163,11 +165,14 @@ int Application::claimUserFolder() {
 int Application::runHeadless() {
     if (!m_options.script.empty()) {
         if (m_options.script == "-") return runScript(std::cin);
-        std::ifstream in(m_options.script);
-        if (!in) {
-            std::cerr << "redmesa: cannot open the script " << m_options.script << "\n";
+        // A folder, a device or a FIFO is no script; neither is one past the cap.
+        std::string text;
+        if (int r = BoundedFile::read(m_options.script, text, kMaxScriptBytes)) {
+            std::cerr << "redmesa: cannot read the script " << m_options.script << ": "
+                      << BoundedFile::describe(r, kMaxScriptBytes) << "\n";
             return 2;
         }
+        std::istringstream in(text);
         return runScript(in);
     }
     auto previous = std::signal(SIGINT, onInterrupt);
@@ -213,13 +218,15 @@ void Application::addBuiltinCommands() {
     }
     m_commands.add("wait", "wait SECONDS", [](ScriptContext& c, const Args& a) -> std::string {
         float s = 0;
-        if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) return "wait expects one number of seconds >= 0";
+        if (a.size() != 1 || !parseFloat(a[0], s) || s < 0 || s > kMaxScriptSeconds)
+            return fmt::format("wait expects one number of seconds from 0 to {}", kMaxScriptSeconds);
         c.app.runSeconds(s);
         return {};
     });
     m_commands.add("frames", "frames N", [](ScriptContext& c, const Args& a) -> std::string {
         int n = 0;
-        if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return "frames expects one whole number >= 0";
+        if (a.size() != 1 || !parseInt(a[0], n) || n < 0 || n > kMaxScriptFrames)
+            return fmt::format("frames expects one whole number from 0 to {}", kMaxScriptFrames);
         c.app.runFrames(n);
         return {};
     });
@@ -227,8 +234,10 @@ void Application::addBuiltinCommands() {
     // (60 unless given) of frame time.
     m_commands.add("waitfor", "waitfor PATH [SECONDS]", [](ScriptContext& c, const Args& a) -> std::string {
         float limit = 60.0f;
-        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0)))
-            return "waitfor expects an object path and at most a number of seconds";
+        if (a.empty() || a.size() > 2 ||
+            (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0 || limit > kMaxScriptSeconds)))
+            return fmt::format("waitfor expects an object path and at most a number of seconds from 0 to {}",
+                               kMaxScriptSeconds);
         const float dt = std::max(c.app.options().dt, 1e-4f);
         auto shown = [&] {
             GameObject* o = c.app.engine().find(a[0]);
@@ -309,13 +318,13 @@ void Application::addBuiltinCommands() {
             if (type == "int") {
                 int v = 0;
                 if (!parseInt(value, v)) return "pref set: '" + value + "' is not a whole number";
-                p.setInt(key, v);
+                if (!p.setInt(key, v)) return "pref set: the store refused the key (it must be valid UTF-8)";
             } else if (type == "float") {
                 float v = 0;
                 if (!parseFloat(value, v)) return "pref set: '" + value + "' is not a number";
-                p.setFloat(key, v);
+                if (!p.setFloat(key, v)) return "pref set: the store refused the key (it must be valid UTF-8)";
             } else if (type == "string") {
-                p.setString(key, value);
+                if (!p.setString(key, value)) return "pref set: the store refused the value (keys and texts must be valid UTF-8)";
             } else {
                 return "pref set: the type must be int, float or string, not '" + type + "'";
             }

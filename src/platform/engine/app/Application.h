@@ -30,6 +30,11 @@ struct GameConfig;
 
 class Application {
 public:
+    // What a script may ask for: a day of game time, a day of frames at 120 a second.
+    static constexpr float kMaxScriptSeconds = 86400.0f;
+    static constexpr int kMaxScriptFrames = 86400 * 120;
+    static constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+
     explicit Application(AppOptions options);
     ~Application();
 

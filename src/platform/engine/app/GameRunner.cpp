@@ -71,7 +71,13 @@ int GameRunner::start() {
         m_render = std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderDevice>());
     } else {
         std::string error;
-        if (!openWindow(false, error)) {
+        if (!openWindow(false, error) && error == Window::kNoDisplay) {
+            std::cerr << "redmesa: " << Window::kNoDisplay << " (neither DISPLAY nor WAYLAND_DISPLAY leads to one).\n"
+                      << "  Start the game from a desktop session, or add --offscreen to draw without a display\n"
+                      << "  (screenshots, timedemo) or --headless to run with no window at all.\n";
+            return 3;
+        }
+        if (!m_window) {
             Log::warningf("the game window could not be opened ({}); trying again on the Low preset", error);
             retried = true;
             std::string second;
