@@ -110,6 +110,8 @@ std::string DesktopSettings::toJson() const {
 
 std::string DesktopSettings::load(const std::string& path, bool setAside) {
     *this = DesktopSettings();
+    // A save killed half way leaves its temp file; the folder's one writer clears it.
+    if (setAside) rm::AtomicFile::removeStaleTemps(path);
     Json j;
     std::string error;
     int read = 0;

@@ -142,6 +142,19 @@ TEST_F(DesktopSettingsTest, HostileFilesAreSetAsideAndTheGameStartsFromDefaults)
     }
 }
 
+TEST_F(DesktopSettingsTest, TempFilesOfAKilledSaveAreClearedByTheWriterOnly) {
+    write(R"({"fieldOfView": 80})");
+    const std::string stale = path() + ".tmp-AbC123";
+    std::ofstream(stale) << "";
+    DesktopSettings looker;
+    looker.load(path(), false);  // a read-only run leaves it
+    EXPECT_TRUE(std::filesystem::exists(stale));
+    DesktopSettings s;
+    EXPECT_EQ(s.load(path()), "");
+    EXPECT_FLOAT_EQ(s.fieldOfView, 80.0f);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
 TEST_F(DesktopSettingsTest, AFailedSaveKeepsTheOldFileAndIsCounted) {
     DesktopSettings s;
     s.fieldOfView = 90.0f;
