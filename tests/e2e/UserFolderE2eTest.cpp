@@ -269,3 +269,32 @@ TEST_F(UserFolderE2e, WithNoDisplayItSaysSoAndStops) {
 }
 
 } // namespace
+
+namespace {
+
+// Devices and FIFOs planted in the user folder: start-up neither blocks nor
+// reads without end; the game starts from defaults and says what it set aside.
+TEST_F(UserFolderE2e, FifosAndDevicesInTheUserFolderNeverHoldStartUp) {
+    ASSERT_EQ(::mkfifo((user / "log.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((user / "settings.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", user / "prefs.json");
+    const std::string script = dir.string() + "/s.txt";
+    std::ofstream(script) << "pref get Cash\nsetting get fieldOfView\npref set Cash int 5\nquit\n";
+    const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
+                            " --script " + script + " 2>&1";
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    const int status = pclose(f);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("cannot write the log file"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cash (none)"), std::string::npos) << out;
+    EXPECT_NE(out.find("fieldOfView 70"), std::string::npos) << out;
+    EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_regular_file(user / "prefs.json"));
+}
+
+} // namespace
