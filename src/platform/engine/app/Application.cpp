@@ -286,7 +286,10 @@ void Application::addBuiltinCommands() {
             std::string out = "[";
             bool first = true;
             for (Scene* s : e.loadedScenes()) {
-                out += (first ? "" : ",") + JsonDescriber::dumpScene(*s);
+                // Appended in two steps: GCC 12 at -O3 takes `"," + string` for an
+                // overlapping copy and stops a -Werror build with a false -Wrestrict.
+                if (!first) out += ',';
+                out += JsonDescriber::dumpScene(*s);
                 first = false;
             }
             c.out << out << "]\n";
