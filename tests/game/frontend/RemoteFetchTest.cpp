@@ -333,6 +333,18 @@ TEST_F(RemoteFetchTest, TheAccessWordIsScrubbedInEverySpelling) {
     }
 }
 
+// Found by fuzzing: a word that is one bracket hides every bracket, the
+// ones around it too; whatever the word, none of it is left.
+TEST_F(RemoteFetchTest, AWordOfPunctuationIsHiddenWhereverItStands) {
+    for (const std::string& word : {std::string("["), std::string("%"), std::string("%25"), std::string("a+b"), std::string("\xff")}) {
+        RemoteDataConnector* connector = makeConnector(configFor("good", word));
+        for (const std::string& spelled : RemoteDataConnector::spellings(word)) {
+            const std::string out = connector->scrubbed("\x01" + spelled + "\x01 [" + spelled + "]");
+            EXPECT_EQ(out.find(word), std::string::npos) << word << " / " << spelled << " -> " << out;
+        }
+    }
+}
+
 TEST_F(RemoteFetchTest, LateFetchLeavesThisRunThePicturesOfTheLastRun) {
     te.prefs().setString("MoreGameImageLink", server.url("/old.png"));
     std::unique_lock lock(mutex);
