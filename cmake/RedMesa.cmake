@@ -101,3 +101,13 @@ function(redmesa_optional_subdirs)
     message(WARNING "Skipping ${CMAKE_CURRENT_SOURCE_DIR}/${folder}: its sources are in no list of folders to build")
   endforeach()
 endfunction()
+
+# redmesa_no_false_restrict(FILE...): GCC 12 at -O3 takes `"literal" +
+# std::string` for an overlapping memcpy and warns -Wrestrict (a known
+# false alarm); with -Werror a Release build stops on code that is fine. The
+# warning is switched off for the files where it fires, and only there.
+function(redmesa_no_false_restrict)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()

@@ -276,8 +276,8 @@ TEST_F(RemoteFetchTest, ThousandsOfPicturesCostNoMoreThanTheCaps) {
     // Two thousand fill the answer's own cap of 64 KiB.
     std::string images, links;
     for (int i = 0; i < 2000; ++i) {
-        images += (i ? "," : "") + server.url("/b") + "?" + std::to_string(i);
-        if (i < 100) links += (i ? "," : "") + fmt::format("l{}", i);
+        images += fmt::format("{}{}?{}", i ? "," : "", server.url("/b"), i);
+        if (i < 100) links += fmt::format("{}l{}", i ? "," : "", i);
     }
     ASSERT_LT(images.size() + links.size(), WebOptions::kTextCap - 200);
     std::unique_lock lock(mutex);
