@@ -251,6 +251,21 @@ TEST_F(UserFolderE2e, ScriptsEndHonestly) {
     }
 }
 
+// A windowed run whose level cannot start ends with the failure's code.
+TEST_F(UserFolderE2e, AWindowedRunThatCannotStartItsLevelFails) {
+    const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --offscreen --campaign sheriff --level 99 --frames 20 --user-dir " +
+                            user.string() + " 2>&1";
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    const int status = pclose(f);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_NE(out.find("the sheriff campaign has no level 99"), std::string::npos) << out;
+}
+
 // No display and no request to draw without one: a clear message and a
 // failed exit, not a game running where nobody can see it.
 TEST_F(UserFolderE2e, WithNoDisplayItSaysSoAndStops) {

@@ -61,6 +61,7 @@ public:
     void runSeconds(float seconds);
     void requestQuit(int exitCode = 0);
     bool quitRequested() const { return m_quit; }
+    int exitCode() const { return m_exitCode; }
 
     // Runs a script to its end; 0 when every command succeeded.
     int runScript(std::istream& in);

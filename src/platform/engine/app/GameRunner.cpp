@@ -228,7 +228,8 @@ int GameRunner::run() {
     }
     std::signal(SIGINT, previous);
     std::signal(SIGTERM, previous);
-    return m_app.quitRequested() ? 0 : 0;
+    // A quit asked for with a code (a level that could not start) keeps it.
+    return m_app.quitRequested() ? m_app.exitCode() : 0;
 }
 
 } // namespace rm
