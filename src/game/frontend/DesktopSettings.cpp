@@ -120,7 +120,9 @@ std::string DesktopSettings::load(const std::string& path, bool setAside) {
         if (error.empty()) error = path + ": $: expected a JSON object";
         // Not a settings file at all: keep it for the player, start from defaults.
         std::string where = "left where it is";
-        if (setAside) {
+        // Set aside what is there but is no settings file; a folder we may not
+        // read (a system error) has nothing of ours to keep.
+        if (setAside && read <= 0) {
             int err = 0;
             std::string aside = rm::AtomicFile::setAside(path, err);
             where = aside.empty() ? std::string("could not be set aside: ") + std::strerror(err) : "kept as " + aside;

@@ -143,10 +143,9 @@ int Application::claimUserFolder() {
         Log::infof("user folder {} opened read-only", m_paths.dataDir);
         return 0;
     }
-    if (!m_paths.ensure()) {
-        std::cerr << "redmesa: the user folder " << m_paths.dataDir << " cannot be made\n";
-        return 2;
-    }
+    // A folder nobody can write needs no lock: the game runs, its saves
+    // fail, and the player is told so.
+    if (!m_paths.ensure()) return 0;
     std::string error;
     switch (m_lock.acquire(m_paths.dataDir, error)) {
     case UserDirLock::Result::Locked: return 0;
@@ -156,8 +155,8 @@ int Application::claimUserFolder() {
                   << (scripted ? ", or add --read-only to look without saving" : "") << ".\n";
         return 4;
     case UserDirLock::Result::Failed:
-        std::cerr << "redmesa: the user folder cannot be locked (" << error << ")\n";
-        return 2;
+        Log::warningf("the user folder cannot be locked ({}); a second copy of the game would not be stopped", error);
+        return 0;
     }
     return 2;
 }
