@@ -147,10 +147,12 @@ void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request,
     }
 
     std::vector<Row> rows;
-    const bool ok = parseAnswer(answer, rows);
+    std::string why;
+    const bool ok = parseAnswer(answer, rows, &why);
     if (!ok) {
         currentStatus = "Data error: could not parse retrieved data as json.";
-        rm::Log::error(currentStatus);
+        // Where it broke, never what it said.
+        rm::Log::error(currentStatus + " (remote configuration: " + why + ")");
         return;
     }
     ssObjects = std::move(rows);
@@ -158,14 +160,19 @@ void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request,
     applyRows();
 }
 
-bool RemoteDataConnector::parseAnswer(std::string_view answer, std::vector<Row>& rows) {
+bool RemoteDataConnector::parseAnswer(std::string_view answer, std::vector<Row>& rows, std::string* why) {
     rows.clear();
     nlohmann::json parsed;
     std::string error;
-    if (!rm::JsonReader::parse(answer, parsed, error) || !parsed.is_array()) return false;
-    for (const nlohmann::json& item : parsed) {
+    if (!rm::JsonReader::parse(answer, parsed, error) || !parsed.is_array()) {
+        if (why) *why = error.empty() ? "$: expected an array of rows" : error;
+        return false;
+    }
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const nlohmann::json& item = parsed[i];
         if (!item.is_object()) {
             rows.clear();
+            if (why) *why = fmt::format("$[{}]: expected an object", i);
             return false;
         }
         Row row;

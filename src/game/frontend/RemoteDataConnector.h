@@ -51,8 +51,9 @@ public:
     // The request address, and the same with the access word hidden (for logs).
     std::string requestAddress() const;
     std::string loggableAddress() const;
-    // The service's answer as rows (an array of objects); false when it is not one.
-    static bool parseAnswer(std::string_view answer, std::vector<Row>& rows);
+    // The service's answer as rows (an array of objects); false when it is
+    // not one, with the place and the expectation in `why`.
+    static bool parseAnswer(std::string_view answer, std::vector<Row>& rows, std::string* why = nullptr);
     // `text` with every spelling of the access word hidden.
     std::string scrubbed(std::string text) const;
     // The forms the access word can take in an address, an error or an echo.
