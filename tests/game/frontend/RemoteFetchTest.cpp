@@ -172,7 +172,9 @@ TEST_P(RemoteFetchCases, StoresOnlyAGoodAnswerAndNeverLogsTheAccessWord) {
     EXPECT_FALSE(log.contains(kCanary)) << log.text();
     EXPECT_EQ(connector->currentStatus.find(kCanary), std::string::npos);
     // An answer that is no table says where it broke, never what it said.
-    if (c.status.rfind("Data error", 0) == 0) EXPECT_TRUE(log.contains("(remote configuration: ")) << log.text();
+    if (c.status.rfind("Data error", 0) == 0) {
+        EXPECT_TRUE(log.contains("(remote configuration: ")) << log.text();
+    }
     EXPECT_FALSE(log.contains("oops")) << log.text();
 }
 
