@@ -1,10 +1,12 @@
 #include "game/scenes/GameplayArt.h"
 
+#include "game/effects/BloodScreen.h"
 #include "game/frontend/DesktopSettings.h"
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/player/FrameworkBloodLink.h"
 #include "game/scenes/BlastArt.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/FigureMotion.h"
@@ -137,6 +139,11 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     LayerDistances cull{};
     cull[A::kLayerProps] = 140.0f;
     cam->setLayerCullDistances(cull);
+    auto* blood = view->addComponent<BloodScreen>();
+    blood->fadespeed = 0.6f;
+    auto* bloodLink = view->addComponent<FrameworkBloodLink>();
+    bloodLink->player = Ref<FpsPlayer>(fp);
+    bloodLink->blood = Ref<BloodScreen>(blood);
 
     GameObject* weaponCamObj = A::weaponCamera(scene, view, "WeaponCamera");
 
