@@ -187,6 +187,11 @@ TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
         "frames 2\n"
         "release pad:RightShoulder\n"
         "wait 2.0\n"
+        "press pad:RightStick\n"
+        "frames 2\n"
+        "release pad:RightStick\n"
+        "wait 1.0\n"
+        "dump playerController\n"
         "press pad:Y\n"
         "frames 2\n"
         "release pad:Y\n"
@@ -205,12 +210,15 @@ TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
         "quit\n";
     RangeRunResult r = runRange(script, "--range");
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 3u) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u) << r.err;
     EXPECT_NE(r.lines[0].find("\"shots\":1,\"type\":\"sharpsShooter\""), std::string::npos);  // the right trigger
     EXPECT_NE(r.lines[0].find("\"thrown\":1"), std::string::npos);                              // the right shoulder
-    EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);                                // Y: the next gun
-    EXPECT_NE(r.lines[1].find("\"paused\":true"), std::string::npos);                           // Start
-    EXPECT_NE(r.lines[2].find("\"paused\":false"), std::string::npos);                          // B backs out
+    // The right stick at the rack: the next gun, and the pouch full again.
+    EXPECT_NE(r.lines[0].find("\"grenades\":3"), std::string::npos);
+    EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);
+    EXPECT_NE(r.lines[1].find("\"slot\":0"), std::string::npos);        // Y: round to the first again
+    EXPECT_NE(r.lines[2].find("\"paused\":true"), std::string::npos);   // Start
+    EXPECT_NE(r.lines[3].find("\"paused\":false"), std::string::npos);  // B backs out
 }
 
 } // namespace
