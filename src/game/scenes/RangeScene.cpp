@@ -596,6 +596,7 @@ void RangeScene::build(SceneBuild& b) {
     rack->selector = selector;
     rack->panel = rackPanel;
     rack->gunNames = names;
+    rack->fullReserve = {30, 24};
     rack->prompt = MenuKit::label(rackPanel, "Prompt", {0, -32}, {740, 28}, "", 18.0f);
     rack->prompt->color = MenuKit::kParchment;
     for (size_t i = 0; i < names.size(); ++i) {

@@ -162,11 +162,13 @@ TEST(RangeRun, EveryGunAtATargetTheCratesChainTheStickBreaksBottlesAndTheFallHur
     EXPECT_NE(thrower.find("\"thrown\":1"), std::string::npos) << thrower;
     EXPECT_NE(thrower.find("\"launched\":1"), std::string::npos) << thrower;
     EXPECT_EQ(stateOf(afterStick, "Bottle2"), "broken");
-    // Clip and reserve of both guns: the Sharps fired three and reloaded, the double barrel two.
-    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":1,\"clipSize\":1,[^}]*\"reserve\":27,[^}]*\"type\":\"sharpsShooter\"")));
-    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":2,\"clipSize\":2,[^}]*\"reserve\":22,[^}]*\"type\":\"DBshotgun\"")));
+    // Clip and reserve of both guns. Each gun handed back at the rack had its reserve topped up
+    // from the box (the Sharps to 30 after two shots, the double barrel to 24 after two); the
+    // Sharps fired once more after.
+    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":1,\"clipSize\":1,[^}]*\"reserve\":29,[^}]*\"type\":\"sharpsShooter\"")));
+    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":2,\"clipSize\":2,[^}]*\"reserve\":24,[^}]*\"type\":\"DBshotgun\"")));
     EXPECT_NE(body.find("\"grenades\":2"), std::string::npos);
-    EXPECT_NE(body.find("\"readout\":\"1/27\""), std::string::npos);
+    EXPECT_NE(body.find("\"readout\":\"1/29\""), std::string::npos);
     // Down from the lookout: hurt, and still standing.
     ASSERT_TRUE(std::regex_search(body, m, std::regex("\"hitpoints\":([0-9.]+)")));
     EXPECT_LT(std::stof(m[1]), 80.0f);
