@@ -104,6 +104,7 @@ const std::vector<std::pair<std::string, Check>>& table() {
         {"menu > MainCanvas/MainMenu/MoreGames", shows("MainCanvas/MoreGames")},
         {"menu > MainCanvas/MainMenu/Privacy", shows("MainCanvas/PrivacyPolicy")},
         {"menu > MainCanvas/MainMenu/Exit", shows("MainCanvas/QuitDialog")},
+        {"menu > MainCanvas/MainMenu/Range", loadsScene("Range")},
         // Level lists.
         {"(sheriff|gangster) levels > MainCanvas/(SherifLevels|GangsterLevels)/Back", shows("MainCanvas/MainMenu")},
         {"sheriff levels > MainCanvas/SherifLevels/Levels/0", both(shows("MainCanvas/GunSelection"), storesInt("CurrentLevel", 0))},

@@ -9,6 +9,7 @@
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/RangeScene.h"
 #include "game/scenes/SplashScene.h"
 #include "harness/TestEngine.h"
 #include "platform/engine/core/GameObject.h"
@@ -57,6 +58,7 @@ struct ShippedWorld {
         scenes.registerScene(MainMenuScene::kIndex, MainMenuScene::kName, [](rm::SceneBuild& b) { MainMenuScene::build(b, {}); });
         scenes.registerScene(GameplayScene::kBuildIndex, GameplayScene::kName,
                              [](rm::SceneBuild& b) { GameplayScene::build(b, shippedContent()); });
+        RangeScene::registerWith(t.engine());
     }
     ~ShippedWorld() {
         t->scenes().unloadAll();
