@@ -13,6 +13,7 @@
 #include "game/scenes/GameplayArt.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
+#include "game/scenes/SetPieces.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -131,6 +132,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
             }
     }
 
+    SetPieces::installRevive();
     GameplayArt::sky(scene);
     GameplayArt::player(scene, ms, content.guns);
 
@@ -147,6 +149,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
             if (m) MapBuilder::build(scene, levelObject, *m);
             else flatGround(scene, levelObject);
             GameplayArt::level(scene, levelObject, m, k);
+            SetPieces::build(scene, levelObject, camp.levels[i], k);
             // A player that rides its start point becomes part of that point's
             // hierarchy; the framework skips the player's whole hierarchy in its
             // rays, so that point must not sit under the level with the enemies.
@@ -166,6 +169,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     rm::NavMeshSource source;
     if (const MapData* m = mapOf(content, camp.levels[size_t(level)])) MapBuilder::addToNavSource(*m, source);
     else source.addBox({0.0f, -0.5f, 0.0f}, {200.0f, 0.5f, 200.0f});
+    SetPieces::addToNavSource(camp.levels[size_t(level)], source);
     const rm::Scene* target = &scene;
     nav->buildAsync(std::move(source), {}, target);
     b.pollingStep([nav, target] { return !nav->building() || nav->builtFor(target); });
