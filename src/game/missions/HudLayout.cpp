@@ -1,4 +1,5 @@
 #include "game/missions/HudLayout.h"
+#include "game/missions/GameComplete.h"
 
 #include "game/missions/HudFlash.h"
 #include "game/missions/UIController.h"
@@ -238,6 +239,22 @@ void HudLayout::apply(UIController& h) {
            [hud] { hud->OnCLickWatchVideo(); }, h.DR.get());
     button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
 
+    // The closing screen: the whole screen dark, the banner across it, the
+    // result's buttons still reachable below.
+    if (GameObject* o = h.gameComplete.get()) {
+        rect(o, {0.5f, 1.0f}, {0.0f, -20.0f}, {1000.0f, 150.0f});
+        panel(o, Color(0.1f, 0.06f, 0.03f, 0.85f));
+        o->getComponent<rm::Image>()->raycastTarget = false;
+        if (auto* gc = o->getComponent<GameComplete>(); gc && gc->gameComplete.object) {
+            GameObject* banner = gc->gameComplete.object->parent();
+            dialog(banner, {980.0f, 130.0f});
+            rect(banner, {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 130.0f});
+            GameObject* msg = gc->gameComplete.object.get();
+            rect(msg, {0.5f, 0.5f}, {0.0f, 0.0f}, {940.0f, 100.0f});
+            text(msg, 30.0f, true, kRed);
+            caption(banner, "Heading", "THE END", {0.5f, 1.0f}, {0.0f, 18.0f}, {300.0f, 40.0f}, 26.0f, kGold);
+        }
+    }
     // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
     if (h.playerWeapon && h.playerWeapon->zoomOverlay) {
         // Square, so round sights stay round; dark bands fill the sides.

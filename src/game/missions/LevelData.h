@@ -40,6 +40,8 @@ struct ActorData {
 struct WaveData {
     int levelsEnemy = 0;
     int levelsFriendly = 0;
+    // The wave's civilians move to layer 1 when it starts (civiliansLyerChange).
+    bool civiliansLayerChange = false;
     std::vector<ActorData> actors;
 };
 

@@ -113,6 +113,7 @@ LevelRecordData readLevel(DataReader& r, const Json& l, const std::string& p) {
             // A wave of no enemies would never end: nothing would run the check.
             wd.levelsEnemy = r.getInt(w, wp, "levelsEnemy", 0, true, 1);
             wd.levelsFriendly = r.getInt(w, wp, "levelsFriendly", 0, false, 0);
+            wd.civiliansLayerChange = r.getBool(w, wp, "civiliansLayerChange", false);
             readActors(r, w, wp, wd.actors);
             d.waves.push_back(std::move(wd));
         }

@@ -284,6 +284,7 @@ void UIController::LevelComplete() {
     playDialogSound(levelCompleteDialog);
     ++m_resultSounds;
     if (L == last && NextLevel) NextLevel->setActive(false);
+    if (L == last && gameComplete) gameComplete->setActive(true);
     PrefsManager::setCurrentLevel(PrefsManager::getCurrentLevel() + 1);
     if (MissionServices::showAds) MissionServices::showAds();
 }
