@@ -51,6 +51,18 @@ const std::vector<Solid>& solids() {
     return s;
 }
 
+// The station's platform and the steps up to the flatcar, about its centre.
+constexpr float kStationX = -29.5f;
+const std::vector<Solid>& stationSolids() {
+    static const std::vector<Solid> s = {
+        {{0, 0.125f, -6.4f}, {8, 0.125f, 3.65f}},
+        {{0, 0.25f, -2.525f}, {1.5f, 0.25f, 0.225f}},
+        {{0, 0.375f, -2.075f}, {1.5f, 0.375f, 0.225f}},
+        {{0, 0.5f, -1.625f}, {1.5f, 0.5f, 0.225f}},
+    };
+    return s;
+}
+
 // Standing, pulling out, running: the land's speed as a vector track.
 std::shared_ptr<const AnimatorController> trainController() {
     static std::shared_ptr<const AnimatorController> c = [] {
@@ -192,19 +204,17 @@ void land(Scene& s, GameObject* root, SceneryScroller& scroller) {
 // a station house with its sign. Solid where the player walks.
 void station(Scene& s, GameObject* root, SceneryScroller& scroller) {
     GameObject* st = s.createObject("Station", root);
-    st->transform().setLocalPosition(Vec3(-29.5f, 0, 0));
+    st->transform().setLocalPosition(Vec3(kStationX, 0, 0));
     scroller.passing.emplace_back(st);
     MeshBuilder wood, paint;
-    auto solid = [&](const std::string& name, const Vec3& c, const Vec3& size, const Rgba& colour) {
-        wood.box(trs(c, Vec3(0.0f), size), colour);
-        GameObject* o = s.createObject(name, st);
-        o->transform().setLocalPosition(c);
-        o->addComponent<BoxCollider>()->setSize(size);
-    };
-    solid("Platform", Vec3(0, 0.125f, -6.4f), Vec3(16, 0.25f, 7.3f), A::timberPale());
-    solid("StepA", Vec3(0, 0.25f, -2.525f), Vec3(3, 0.5f, 0.45f), A::timber());
-    solid("StepB", Vec3(0, 0.375f, -2.075f), Vec3(3, 0.75f, 0.45f), A::timber());
-    solid("StepC", Vec3(0, 0.5f, -1.625f), Vec3(3, 1.0f, 0.45f), A::timber());
+    const char* names[] = {"Platform", "StepA", "StepB", "StepC"};
+    int n = 0;
+    for (const Solid& b : stationSolids()) {
+        wood.box(trs(b.centre, Vec3(0.0f), b.half * 2.0f), n == 0 ? A::timberPale() : A::timber());
+        GameObject* o = s.createObject(names[n++], st);
+        o->transform().setLocalPosition(b.centre);
+        o->addComponent<BoxCollider>()->setSize(b.half * 2.0f);
+    }
     const Mat4 house = trs(Vec3(-3.0f, 0.25f, -12.0f));
     wood.box(house * trs(Vec3(0, 2.2f, 0), Vec3(0.0f), Vec3(12, 4.4f, 4)), hexColor(0xa0603e));
     wood.wedge(house * trs(Vec3(0, 5.2f, 0.4f), Vec3(0.0f), Vec3(13, 1.6f, 6)), hexColor(0x5a3a2a));
@@ -241,6 +251,9 @@ bool TrainSetPiece::handles(const LevelRecordData& level) {
 void TrainSetPiece::addToNavSource(const LevelRecordData& level, NavMeshSource& source) {
     if (!handles(level)) return;
     for (const Solid& s : solids()) source.addBox(s.centre, s.half);
+    // The way aboard, while the train waits at the station.
+    if (level.setPiece == "departingTrain")
+        for (const Solid& s : stationSolids()) source.addBox(s.centre + Vec3(kStationX, 0, 0), s.half);
 }
 
 GameObject* TrainSetPiece::build(Scene& scene, GameObject* levelObject, const LevelRecordData& level, int campaign) {
@@ -268,8 +281,9 @@ GameObject* TrainSetPiece::build(Scene& scene, GameObject* levelObject, const Le
     // Boarding the flatcar sends the train off.
     auto* doors = train->addComponent<BoxCollider>();
     doors->setTrigger(true);
-    doors->setCenter(Vec3(-29.5f, 1.9f, 0));
-    doors->setSize(Vec3(7.6f, 1.4f, 2.6f));
+    // Over the deck only: the steps stay at the station.
+    doors->setCenter(Vec3(-29.5f, 2.0f, 0));
+    doors->setSize(Vec3(7.6f, 1.6f, 2.0f));
     train->addComponent<TrainDoorsScript>();
     GameObject* whistle = scene.createObject("Whistle", train);
     whistle->transform().setLocalPosition(Vec3(25.0f, 4.0f, 0));
