@@ -26,9 +26,14 @@ horseAgentController::~horseAgentController() {
 
 horseAgentController* horseAgentController::Instance() {
     if (instance) return instance;
-    // The handle is only ever filled by a search; the scene's first one serves.
-    instance = rm::Engine::current() ? rm::Engine::current()->findObjectOfType<horseAgentController>(true) : nullptr;
+    // The handle is only ever filled by a search: the first live one (the
+    // scene holds every level, the others asleep).
+    instance = rm::Engine::current() ? rm::Engine::current()->findObjectOfType<horseAgentController>() : nullptr;
     return instance;
+}
+
+void horseAgentController::onDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
 void horseAgentController::start() {

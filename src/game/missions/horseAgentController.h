@@ -36,6 +36,7 @@ public:
     ~horseAgentController() override;
 
     void start() override;
+    void onDestroy() override;
     void onTriggerEnter(const rm::Contact& c) override;
     void describe(rm::Describer& d) const override;
 

@@ -80,7 +80,7 @@ GameObject* HorseSetPiece::build(Scene& scene, GameObject* levelObject, const Le
     auto* agent = horse->addComponent<NavMeshAgent>();
     agent->setRadius(0.6f);
     agent->setHeight(2.4f);
-    agent->setSpeed(4.5f);
+    agent->setSpeed(3.0f);
     agent->setAcceleration(6.0f);
     agent->setStoppingDistance(0.5f);
     auto* obstacle = horse->addComponent<NavMeshObstacle>();
