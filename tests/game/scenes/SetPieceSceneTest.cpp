@@ -185,7 +185,7 @@ TEST_F(SetPieceScene, TheLastLevelEndsWithTheBossAndTheClosingScreen) {
         for (const ActorData& a : final.actors) {
             if (a.kind == ActorData::Kind::EnemyCover) ++cover;
             if (a.kind != ActorData::Kind::Enemy) continue;
-            if (a.name == "Boss") bossHp = a.hitPoints;
+            if (a.name.rfind("Boss", 0) == 0) bossHp = a.hitPoints;  // "Boss" alone is a hostage's name
             else ++men, menHp = std::max(menHp, a.hitPoints);
         }
         EXPECT_GT(bossHp, 2.0f * menHp);
