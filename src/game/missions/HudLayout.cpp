@@ -242,17 +242,18 @@ void HudLayout::apply(UIController& h) {
     // The closing screen: the whole screen dark, the banner across it, the
     // result's buttons still reachable below.
     if (GameObject* o = h.gameComplete.get()) {
-        rect(o, {0.5f, 1.0f}, {0.0f, -20.0f}, {1000.0f, 150.0f});
+        // Left of the pause button, which stays drawn over the HUD.
+        rect(o, {0.5f, 1.0f}, {-40.0f, -20.0f}, {780.0f, 170.0f});
         panel(o, Color(0.1f, 0.06f, 0.03f, 0.85f));
         o->getComponent<rm::Image>()->raycastTarget = false;
         if (auto* gc = o->getComponent<GameComplete>(); gc && gc->gameComplete.object) {
             GameObject* banner = gc->gameComplete.object->parent();
-            dialog(banner, {980.0f, 130.0f});
-            rect(banner, {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 130.0f});
+            dialog(banner, {760.0f, 150.0f});
+            rect(banner, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 150.0f});
             GameObject* msg = gc->gameComplete.object.get();
-            rect(msg, {0.5f, 0.5f}, {0.0f, 0.0f}, {940.0f, 100.0f});
-            text(msg, 30.0f, true, kRed);
-            caption(banner, "Heading", "THE END", {0.5f, 1.0f}, {0.0f, 18.0f}, {300.0f, 40.0f}, 26.0f, kGold);
+            rect(msg, {0.5f, 0.5f}, {0.0f, -22.0f}, {720.0f, 70.0f});
+            text(msg, 24.0f, true, kRed);
+            caption(banner, "Heading", "THE END", {0.5f, 1.0f}, {0.0f, -14.0f}, {300.0f, 40.0f}, 30.0f, kInk);
         }
     }
     // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
