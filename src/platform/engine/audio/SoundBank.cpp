@@ -403,6 +403,79 @@ AudioClipPtr trainWhistle(Synth& s) {
     return finish("train_whistle", b, 0.5f);
 }
 
+// Ambience loops: quiet beds under a level, so a lull is never dead air.
+
+// Prairie wind: dark noise with slow gusts, a sign creaking now and then.
+Buf windBed(Synth& s, double length) {
+    Buf b = s.brownNoise(length);
+    Synth::lowPass(b, 700.0f);
+    Buf hiss = s.noise(length);
+    Synth::bandPass(hiss, 900.0f, 1400.0f, 0.8f, length);
+    Synth::mix(b, hiss, 0.25f);
+    Synth::normalize(b, 1.0f);
+    // Two gusts per loop: a slow swell of the whole bed.
+    Buf gust = Synth::silence(length);
+    const size_t n = gust.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double t = double(i) / double(n);
+        gust[i] = float(0.7 + 0.3 * std::sin(6.2831853 * 2.0 * t) * std::sin(6.2831853 * t + 0.7));
+    }
+    Synth::multiply(b, gust);
+    for (double at : {length * 0.3, length * 0.78}) {
+        Buf creak = s.tone(0.5, 380.0f, 300.0f, Wave::Saw, 0.5);
+        Synth::bandPass(creak, 600.0f, -1.0f, 3.0f);
+        Synth::swell(creak, 0.1, 0.3);
+        Synth::mix(b, creak, 0.18f, at);
+    }
+    return b;
+}
+
+AudioClipPtr ambienceWind(Synth& s) {
+    constexpr double kLength = 12.0;
+    return finishLoop("ambience_wind", windBed(s, kLength), kLength, 0.3f);
+}
+
+// The saloon: a low room murmur and an upright piano picking a tune.
+AudioClipPtr ambienceSaloon(Synth& s) {
+    constexpr double kLength = 9.6;
+    Buf b = s.brownNoise(kLength);
+    Synth::bandPass(b, 300.0f, -1.0f, 0.7f);
+    Synth::normalize(b, 0.35f);
+    // A ragtime-ish walk: bass on the beat, a chord after, a melody above.
+    const float bass[4] = {130.8f, 98.0f, 110.0f, 87.3f};
+    const float tune[16] = {523.3f, 587.3f, 659.3f, 523.3f, 784.0f, 659.3f, 587.3f, 523.3f,
+                            440.0f, 523.3f, 587.3f, 440.0f, 392.0f, 440.0f, 523.3f, 392.0f};
+    const double beat = kLength / 16.0;
+    for (int i = 0; i < 16; ++i) {
+        auto note = [&](float f, float level, double at, double len) {
+            Buf n = s.tone(len, f * s.random().range(0.998f, 1.002f), -1.0f, Wave::Triangle);
+            Buf h = s.tone(len, f * 2.003f, -1.0f, Wave::Sine);
+            Synth::mix(n, h, 0.3f);
+            Synth::envelope(n, 0.004, len * 0.3);
+            Synth::mix(b, n, level, at);
+        };
+        if (i % 2 == 0) note(bass[(i / 4) % 4], 0.5f, beat * i, beat * 1.6);
+        else note(bass[(i / 4) % 4] * 2.5f, 0.25f, beat * i, beat * 0.9);
+        note(tune[i], 0.35f, beat * i + beat * 0.5, beat * 1.2);
+    }
+    Synth::reverb(b, 0.5f, 0.2f);
+    return finishLoop("ambience_saloon", b, kLength, 0.3f);
+}
+
+// On the train: the wind of its speed and the wheels on the rail joints.
+AudioClipPtr ambienceTrain(Synth& s) {
+    constexpr double kLength = 4.8;
+    Buf b = windBed(s, kLength);
+    Synth::gain(b, 0.6f);
+    for (int i = 0; i < 8; ++i) {
+        Buf joint = clack(s, 260.0f, 2.0f, 0.03);
+        Synth::mix(b, joint, 0.45f, i * 0.6);
+        Synth::mix(b, joint, 0.35f, i * 0.6 + 0.11);
+    }
+    Synth::lowPass(b, 4000.0f);
+    return finishLoop("ambience_train", b, kLength, 0.32f);
+}
+
 AudioClipPtr explosion(Synth& s) {
     Buf crack = s.noise(0.08);
     Synth::highPass(crack, 800.0f);
@@ -597,6 +670,9 @@ const std::vector<Recipe>& recipes() {
             {"pump_action", pumpAction},
             {"hoof_gallop", hoofGallop},
             {"train_whistle", trainWhistle},
+            {"ambience_wind", ambienceWind},
+            {"ambience_saloon", ambienceSaloon},
+            {"ambience_train", ambienceTrain},
             {"explosion", explosion},
             {"fuse", fuse},
             {"melee_hit", meleeHit},
