@@ -90,10 +90,10 @@ struct Pin {
 
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
-        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=13s stars=3 headshots=9 cash=+1200 total=1700\n",
-         11273033915156625488ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=6s stars=3 headshots=6 cash=+900 total=1400\n",
-         8856222740591577897ull},
+        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=26s stars=3 headshots=16 cash=+1900 total=2400\n",
+         12736147147313776087ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=18s stars=3 headshots=14 cash=+1700 total=2200\n",
+         315476032135893928ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);
