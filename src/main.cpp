@@ -1,5 +1,6 @@
 // Red Mesa: parse the command line, bring the game up, run it.
 
+#include "game/bot/CampaignPilot.h"
 #include "game/bot/AutoplaySettings.h"
 #include "game/bot/AutoplaySystem.h"
 #include "game/bot/TimedemoPilot.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     AutoplaySettings::parseExit(game.autoplayExit, AutoplaySettings::exit);
     // A campaign on the command line skips the menus and starts that level.
     bool start = !game.campaign.empty();
-    if (!start && game.autoplay) {
+    if (!game.autoplayCampaign.empty()) CampaignPilot::install(app, GameplayScene::campaignIndex(game.autoplayCampaign));
+    else if (!start && game.autoplay) {
         game.campaign = "sheriff";
         start = true;
     }

@@ -32,6 +32,10 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
             out.levelGiven = true;
         } else if (a == "--autoplay" && !inlineValue) {
             out.autoplay = true;
+        } else if (a == "--autoplay-campaign") {
+            auto v = take();
+            if (!v || (*v != "sheriff" && *v != "gangster")) return "--autoplay-campaign expects sheriff or gangster";
+            out.autoplayCampaign = *v;
         } else if (a == "--autoplay-exit") {
             auto v = take();
             if (!v || (*v != "next" && *v != "replay" && *v != "home" && *v != "quit"))
@@ -42,6 +46,7 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         }
     }
     if (out.levelGiven && out.campaign.empty()) return "--level needs --campaign";
+    if (!out.autoplayCampaign.empty() && !out.campaign.empty()) return "--autoplay-campaign plays from the menus; leave out --campaign";
     args = std::move(rest);
     return std::nullopt;
 }
@@ -52,5 +57,7 @@ const char* GameplayArgs::help() {
            "  --level N                    Its level N, from 1 (default 1)\n"
            "  --autoplay                   Let the bot play\n"
            "  --autoplay-exit next|replay|home|quit\n"
-           "                               What the bot does when a level ends (default quit)\n";
+           "                               What the bot does when a level ends (default quit)\n"
+           "  --autoplay-campaign sheriff|gangster\n"
+           "                               The bot plays a whole campaign from the menus, buying guns\n";
 }

@@ -16,6 +16,8 @@ struct GameplayArgs {
     bool levelGiven = false;
     bool autoplay = false;
     std::string autoplayExit = "quit";
+    // A whole campaign through the menus: "sheriff", "gangster" or empty.
+    std::string autoplayCampaign;
 
     // Removes the options it knows from `args` (argv[0] stays). On a fault
     // returns the message and leaves `out` partly filled.
