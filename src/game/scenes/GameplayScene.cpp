@@ -15,6 +15,8 @@
 #include "game/scenes/MapLoader.h"
 #include "game/scenes/SetPieces.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
@@ -133,6 +135,11 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     }
 
     SetPieces::installRevive();
+    // The result screen opens to the theme.
+    if (ms.hud && ms.hud->levelCompleteDialog) {
+        auto* tune = ms.hud->levelCompleteDialog->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
+        tune->setPlayOnAwake(false);
+    }
     GameplayArt::sky(scene);
     GameplayArt::player(scene, ms, content.guns);
 

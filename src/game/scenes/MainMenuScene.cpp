@@ -465,6 +465,10 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     Menu m;
     m.scene = &scene;
     m.canvas = MenuKit::canvas(scene, "MainCanvas");
+    // The theme, round and round while the menus are up.
+    auto* music = m.canvas->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
+    music->setLoop(true);
+    music->setVolume(0.7f);
     auto* group = m.canvas->addComponent<rm::CanvasGroup>();
     m.ui = m.canvas->addComponent<MainUIController>();
     m.ui->mainCanvas = group;

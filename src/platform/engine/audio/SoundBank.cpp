@@ -476,6 +476,37 @@ AudioClipPtr ambienceTrain(Synth& s) {
     return finishLoop("ambience_train", b, kLength, 0.32f);
 }
 
+// The theme: a lonesome whistled tune over a strummed guitar, for the menus
+// and the result screen.
+AudioClipPtr theme(Synth& s) {
+    constexpr double kBeat = 0.42;
+    constexpr int kBeats = 16;
+    Buf b = Synth::silence(kBeat * kBeats + 1.2);
+    // Am - G - F - E, two beats a chord, strummed low to high.
+    const float chords[4][3] = {{110.0f, 164.8f, 220.0f}, {98.0f, 146.8f, 196.0f}, {87.3f, 130.8f, 174.6f}, {82.4f, 123.5f, 164.8f}};
+    for (int beat = 0; beat < kBeats; ++beat) {
+        const auto& c = chords[(beat / 4) % 4];
+        for (int k = 0; k < 3; ++k) {
+            Buf pluck = s.tone(kBeat * 1.8, c[k] * 2.0f, -1.0f, Wave::Saw);
+            Synth::lowPass(pluck, 2200.0f, 500.0f, 0.707f, kBeat);
+            Synth::envelope(pluck, 0.003, kBeat * 0.5);
+            Synth::mix(b, pluck, beat % 2 == 0 ? 0.3f : 0.18f, beat * kBeat + k * 0.018);
+        }
+    }
+    // The whistle: a falling phrase, then its answer.
+    const float tune[] = {659.3f, 587.3f, 523.3f, 493.9f, 440.0f, 0.0f, 523.3f, 493.9f,
+                          440.0f, 392.0f, 329.6f, 0.0f, 440.0f, 493.9f, 440.0f, 0.0f};
+    for (int n = 0; n < kBeats; ++n) {
+        if (tune[n] <= 0.0f) continue;
+        const double len = (n + 1 < kBeats && tune[n + 1] <= 0.0f) ? kBeat * 1.9 : kBeat * 0.95;
+        Buf note = s.vibratoTone(len, tune[n], 5.5f, 0.12f, Wave::Sine, 0.8f, 0.06);
+        Synth::swell(note, 0.04, len * 0.4);
+        Synth::mix(b, note, 0.32f, n * kBeat);
+    }
+    Synth::reverb(b, 0.8f, 0.25f);
+    return finish("theme", b, 0.6f);
+}
+
 AudioClipPtr explosion(Synth& s) {
     Buf crack = s.noise(0.08);
     Synth::highPass(crack, 800.0f);
@@ -670,6 +701,7 @@ const std::vector<Recipe>& recipes() {
             {"pump_action", pumpAction},
             {"hoof_gallop", hoofGallop},
             {"train_whistle", trainWhistle},
+            {"theme", theme},
             {"ambience_wind", ambienceWind},
             {"ambience_saloon", ambienceSaloon},
             {"ambience_train", ambienceTrain},

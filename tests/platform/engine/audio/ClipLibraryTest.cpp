@@ -28,7 +28,7 @@ TEST_P(EveryClip, IsAudibleUnclippedAndClean) {
     EXPECT_EQ(c->name(), name);
     EXPECT_EQ(c->sampleRate(), 44100);
     EXPECT_GT(c->length(), 0.03);
-    EXPECT_LT(c->length(), isAmbience(name) ? 16.0 : 4.0);
+    EXPECT_LT(c->length(), isAmbience(name) || name == "theme" ? 16.0 : 4.0);
 
     double sum = 0.0;
     bool finite = true;
@@ -70,7 +70,7 @@ TEST(ClipLibrary, HoldsEverySoundTheGameAsksFor) {
          {"shot_revolver", "shot_rifle", "shot_shotgun", "shot_heavy", "dry_fire", "reload_clip", "reload_shell",
           "reload_revolver", "weapon_ready", "weapon_holster", "bolt_action", "lever_action", "pump_action",
           "train_whistle", "explosion", "ui_tap", "ui_click", "hoof_gallop", "fuse", "swing_1", "throw", "pickup",
-          "ambience_wind", "ambience_saloon", "ambience_train"})
+          "ambience_wind", "ambience_saloon", "ambience_train", "theme"})
         EXPECT_TRUE(lib().has(name)) << name;
 
     // Families the game draws from at random need at least two takes.
