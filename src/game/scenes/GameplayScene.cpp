@@ -147,7 +147,6 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         setup.playedLevel = played ? level : -1;
         built->ms = MissionBuilder::build(scene, setup);
         const MissionScene& ms = built->ms;
-        SetPieces::installRevive();
         // The result screen opens to the theme.
         if (ms.hud && ms.hud->levelCompleteDialog) {
             auto* tune = ms.hud->levelCompleteDialog->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
@@ -159,6 +158,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         ControlSets::installHooks(engine);             // the control layouts, the stored loadout
         GameplayArt::installEffectDressing(engine);    // impacts, dynamite and blasts
         MissionServices::of(engine).refreshMenuCash.install([](int) {});  // no main menu here
+        SetPieces::installRevive(engine);                                  // the horse back on its route
 
         // Both on-screen control sets on the HUD's canvas; the level controller
         // switches on the one its level asks for.

@@ -33,8 +33,8 @@ void SetPieces::addToNavSource(const LevelRecordData& level, rm::NavMeshSource& 
     TrainSetPiece::addToNavSource(level, source);
 }
 
-void SetPieces::installRevive() {
-    MissionServices::reviveHorse = [] {
+void SetPieces::installRevive(rm::Engine& engine) {
+    MissionServices::of(engine).reviveHorse.install([] {
         if (horseAgentController* h = horseAgentController::Instance()) h->revive();
-    };
+    });
 }

@@ -3,6 +3,7 @@
 // and every level's ambience.
 
 namespace rm {
+class Engine;
 class GameObject;
 class NavMeshSource;
 class Scene;
@@ -15,5 +16,5 @@ struct SetPieces {
     static void ambience(rm::Scene& scene, rm::GameObject* levelObject, const LevelRecordData& level);
     static void addToNavSource(const LevelRecordData& level, rm::NavMeshSource& source);
     // The HUD's revive in a train level puts the horse back on its route.
-    static void installRevive();
+    static void installRevive(rm::Engine& engine);
 };

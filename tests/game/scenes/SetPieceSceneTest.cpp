@@ -45,7 +45,6 @@ protected:
         t.engine().scenes().unloadAll();
         nav.reset();
         world.detach();
-        MissionServices::clear();
     }
     void play(int campaign, int level) {
         ASSERT_TRUE(GameplayScene::choose(shippedContent(), campaign, level));
@@ -165,8 +164,8 @@ TEST_F(SetPieceScene, TheHorseGallopsItsRouteAndARevivePutsItBackAtTheFirstPoint
         last = glm::distance(horse->transform().position(), route.back());
         EXPECT_EQ(anim->getInteger("AnimState"), 0) << "stopped at the end of its route";
         EXPECT_LT(last, 2.5f);
-        ASSERT_TRUE(MissionServices::reviveHorse);
-        MissionServices::reviveHorse();
+        ASSERT_TRUE(MissionServices::of(t.engine()).reviveHorse.installed());
+        MissionServices::of(t.engine()).reviveHorse();
         t.step();
         EXPECT_LT(glm::distance(horse->transform().position(), route.front()), 0.8f);
         EXPECT_EQ(anim->getInteger("AnimState"), 2);
