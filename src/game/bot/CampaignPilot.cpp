@@ -131,6 +131,11 @@ void CampaignPilot::onUi(rm::Engine& engine) {
         --m_wait;
         return;
     }
+    // A fresh store asks for advertising consent first.
+    if (visible("Splash/Consent/Accept")) {
+        tap("Splash/Consent/Accept");
+        return;
+    }
     rm::Scene* scene = engine.scenes().activeScene();
     if (!scene || scene->name() != "Main") return;
     const int next = nextLevel();
