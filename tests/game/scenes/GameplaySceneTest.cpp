@@ -67,9 +67,10 @@ void checkWinnable(rm::TestEngine& t, rm::NavSystem& nav, const LevelRecordData&
             if (a.kind != ActorData::Kind::Enemy && a.kind != ActorData::Kind::CashRegister && a.kind != ActorData::Kind::Hostage) continue;
             const rm::Vec3 at = a.boards ? a.boardAt : a.position;
             // A player who cannot walk must have every enemy within sight range.
-            if (data.controlType == 1 && a.kind == ActorData::Kind::Enemy)
+            if (data.controlType == 1 && a.kind == ActorData::Kind::Enemy) {
                 EXPECT_LE(glm::distance(at, data.playerStart), std::min(a.viewRange, 34.0f))
                     << "wave " << w << " " << MissionBuilder::actorName(a, int(w), int(i)) << " stands out of range";
+            }
             bool seen = seesFromStart(t, data, at);
             bool reached = false;
             if (!seen && data.controlType == 0) {

@@ -100,8 +100,11 @@ TEST_F(SetPieceScene, TheRunningTrainCarriesRidersAboardAndThePosseRidesUpEachWa
         EXPECT_EQ(posse->currentStateName(), "RideUp") << "wave2 brings the posse up";
         std::vector<RiderJump*> riders = levelObject()->getComponentsInChildren<RiderJump>();
         ASSERT_FALSE(riders.empty());
-        for (RiderJump* r : riders)
-            if (r->gameObject().activeInHierarchy()) EXPECT_EQ(r->phase(), RiderJump::Phase::Riding);
+        for (RiderJump* r : riders) {
+            if (r->gameObject().activeInHierarchy()) {
+                EXPECT_EQ(r->phase(), RiderJump::Phase::Riding);
+            }
+        }
         t.stepSeconds(12.0f);
         int aboard = 0;
         for (RiderJump* r : riders) {
