@@ -5,6 +5,9 @@
 //   --level N                     its level N (1 = the first; default 1)
 //   --autoplay                    the bot plays
 //   --autoplay-exit next|replay|home|quit   what the bot does on the result screen
+// and the developer aids, taken only beside --dev:
+//   --clear-progress              start from a new player's progress
+//   --test-level N                start straight in level N (of --campaign, else the sheriff's)
 
 #include <optional>
 #include <string>
@@ -18,6 +21,8 @@ struct GameplayArgs {
     std::string autoplayExit = "quit";
     // A whole campaign through the menus: "sheriff", "gangster" or empty.
     std::string autoplayCampaign;
+    bool clearProgress = false;
+    int testLevel = 0;      // 0: not asked for
 
     // Removes the options it knows from `args` (argv[0] stays). On a fault
     // returns the message and leaves `out` partly filled.
