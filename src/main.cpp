@@ -1,6 +1,7 @@
 // Red Mesa: parse the command line, bring the game up, run it.
 
 #include "game/ads/Adverts.h"
+#include "game/bot/CampaignPilot.h"
 #include "game/bot/AutoplaySettings.h"
 #include "game/bot/AutoplaySystem.h"
 #include "game/bot/TimedemoPilot.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     AutoplaySettings::parseExit(game.autoplayExit, AutoplaySettings::exit);
     // A campaign on the command line skips the menus and starts that level.
     bool start = !game.campaign.empty();
-    if (!start && game.autoplay) {
+    if (!game.autoplayCampaign.empty()) CampaignPilot::install(app, GameplayScene::campaignIndex(game.autoplayCampaign));
+    else if (!start && game.autoplay) {
         game.campaign = "sheriff";
         start = true;
     }

@@ -1,4 +1,5 @@
 #include "game/missions/HudLayout.h"
+#include "game/missions/GameComplete.h"
 
 #include "game/missions/HudFlash.h"
 #include "game/missions/PressGuard.h"
@@ -269,6 +270,23 @@ void HudLayout::apply(UIController& h) {
            [hud] { hud->OnCLickWatchVideo(); }, h.DR.get());
     button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {345.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
 
+    // The closing screen: the whole screen dark, the banner across it, the
+    // result's buttons still reachable below.
+    if (GameObject* o = h.gameComplete.get()) {
+        // Left of the pause button, which stays drawn over the HUD.
+        rect(o, {0.5f, 1.0f}, {-40.0f, -20.0f}, {780.0f, 170.0f});
+        panel(o, Color(0.1f, 0.06f, 0.03f, 0.85f));
+        o->getComponent<rm::Image>()->raycastTarget = false;
+        if (auto* gc = o->getComponent<GameComplete>(); gc && gc->gameComplete.object) {
+            GameObject* banner = gc->gameComplete.object->parent();
+            dialog(banner, {760.0f, 150.0f});
+            rect(banner, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 150.0f});
+            GameObject* msg = gc->gameComplete.object.get();
+            rect(msg, {0.5f, 0.5f}, {0.0f, -22.0f}, {720.0f, 70.0f});
+            text(msg, 24.0f, true, kRed);
+            caption(banner, "Heading", "THE END", {0.5f, 1.0f}, {0.0f, -14.0f}, {300.0f, 40.0f}, 30.0f, kInk);
+        }
+    }
     // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
     if (h.playerWeapon && h.playerWeapon->zoomOverlay) {
         // Square, so round sights stay round; dark bands fill the sides.

@@ -33,11 +33,18 @@ struct ActorData {
     // Hostage scenes.
     bool lady = false;
     float triggerRadius = 4.0f;
+    // Train levels: a rider who gallops alongside and leaps aboard to this
+    // point `boardDelay` seconds after his wave starts.
+    bool boards = false;
+    rm::Vec3 boardAt{0.0f};
+    float boardDelay = 2.0f;
 };
 
 struct WaveData {
     int levelsEnemy = 0;
     int levelsFriendly = 0;
+    // The wave's civilians move to layer 1 when it starts (civiliansLyerChange).
+    bool civiliansLayerChange = false;
     std::vector<ActorData> actors;
 };
 
@@ -62,6 +69,11 @@ struct LevelRecordData {
     bool trainAnimator = false;
     bool jeepAnimator = false;
     std::vector<std::string> enviromentToActivate;
+    // Scripted scenery built with the level: "" none, "train" (riding a
+    // moving train), "departingTrain" (the train waits at the station for the
+    // player to board), "horse" (a horse gallops its route of `horseRoute`).
+    std::string setPiece;
+    std::vector<rm::Vec3> horseRoute;
     std::vector<WaveData> waves;
     std::vector<ActorData> actors;  // present for the whole level
 };

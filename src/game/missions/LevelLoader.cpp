@@ -40,6 +40,13 @@ ActorData readActor(DataReader& r, const Json& a, const std::string& p) {
                 r.fail(DataReader::at(p, "patrol"), "at least two patrol points");
         }
     }
+    if (character) {
+        if (a.is_object() && a.contains("boardAt")) {
+            d.boards = true;
+            d.boardAt = r.getVec3(a, p, "boardAt", d.boardAt);
+        }
+        d.boardDelay = r.getFloat(a, p, "boardDelay", d.boardDelay, false, 0.0f, 60.0f);
+    }
     if (d.kind == ActorData::Kind::Civilian) d.layer = r.getInt(a, p, "layer", 0, false, 0, 1);
     if (d.kind == ActorData::Kind::Hostage) {
         d.lady = r.getBool(a, p, "lady", false);
@@ -135,6 +142,17 @@ LevelRecordData readLevel(DataReader& r, const Json& l, const std::string& p) {
             }
             d.enviromentToActivate.push_back((*env)[i].get<std::string>());
         }
+    d.setPiece = r.getString(l, p, "setPiece", "");
+    if (!r.failed() && d.setPiece != "" && d.setPiece != "train" && d.setPiece != "departingTrain" && d.setPiece != "horse")
+        r.fail(DataReader::at(p, "setPiece"), "\"train\", \"departingTrain\" or \"horse\"");
+    if (const Json* route = r.array(l, p, "horseRoute", false)) {
+        for (size_t i = 0; i < route->size() && !r.failed(); ++i)
+            d.horseRoute.push_back(r.readVec3((*route)[i], DataReader::at(DataReader::at(p, "horseRoute"), i)));
+        if (!r.failed() && (d.horseRoute.size() < 2 || d.horseRoute.size() > 4))
+            r.fail(DataReader::at(p, "horseRoute"), "two to four way points");
+    }
+    if (!r.failed() && d.setPiece == "horse" && d.horseRoute.empty())
+        r.fail(DataReader::at(p, "horseRoute"), "the horse's way points");
     const Json* waves = r.boundedArray(l, p, "waves", true, 1, LevelLoader::kMaxWaves);
     if (waves)
         for (size_t i = 0; i < waves->size() && !r.failed(); ++i) {
@@ -145,6 +163,7 @@ LevelRecordData readLevel(DataReader& r, const Json& l, const std::string& p) {
             // A wave of no enemies would never end: nothing would run the check.
             wd.levelsEnemy = r.getInt(w, wp, "levelsEnemy", 0, true, 1, LevelLoader::kMaxEnemies);
             wd.levelsFriendly = r.getInt(w, wp, "levelsFriendly", 0, false, 0, LevelLoader::kMaxEnemies);
+            wd.civiliansLayerChange = r.getBool(w, wp, "civiliansLayerChange", false);
             readActors(r, w, wp, wd.actors);
             d.waves.push_back(std::move(wd));
         }

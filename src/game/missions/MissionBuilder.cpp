@@ -2,6 +2,7 @@
 
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
+#include "game/missions/GameComplete.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/HudLayout.h"
 #include "game/missions/InvisiblePlayer.h"
@@ -11,6 +12,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionColliders.h"
 #include "game/missions/UIController.h"
+#include "game/missions/civiliansLyerChange.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/nav/NavMeshAgent.h"
@@ -221,6 +223,12 @@ GameObject* buildLevel(Ctx& c, GameObject* parent, const LevelRecordData& d, Gam
         GameObject* wave = child(c.scene, o, fmt::format("Wave{}", w));
         for (size_t i = 0; i < wd.actors.size(); ++i)
             buildActor(c, wave, wd.actors[i], MissionBuilder::actorName(wd.actors[i], int(w), int(i)));
+        if (wd.civiliansLayerChange) {
+            auto* change = wave->addComponent<civiliansLyerChange>();
+            for (size_t i = 0; i < wd.actors.size(); ++i)
+                if (wd.actors[i].kind == ActorData::Kind::Civilian)
+                    change->civilians.emplace_back(wave->findChild(MissionBuilder::actorName(wd.actors[i], int(w), int(i))));
+        }
         Level::Wave rec;
         rec.waveParent = wave;
         rec.levelsEnemy = wd.levelsEnemy;
@@ -319,8 +327,15 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     hud->usedTimeText = label(scene, result, "UsedTime");
     GameObject* rstars = child(scene, result, "Stars");
     for (int i = 0; i < 3; ++i) hud->playerLevelStar.emplace_back(child(scene, rstars, fmt::format("Star{}", i), false));
+    // The closing screen: a banner over the last level's result.
+    GameObject* complete = child(scene, hudObj, "GameComplete", false);
+    GameObject* banner = child(scene, complete, "Banner", false);
+    auto* gc = complete->addComponent<GameComplete>();
+    gc->gameComplete = label(scene, banner, "Message");
+    hud->gameComplete = complete;
     hud->loading = child(scene, hudObj, "Loading", false);
     GameObject* bar = child(scene, hudObj, "Bar");
+    gc->disableObj = bar;
     hud->hudWaveText = label(scene, bar, "Wave");
     hud->hudEnemyText = label(scene, bar, "Enemies");
     hud->hudHeadshotText = label(scene, bar, "Headshots");

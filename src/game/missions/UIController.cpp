@@ -306,6 +306,7 @@ void UIController::LevelComplete() {
     playDialogSound(levelCompleteDialog);
     ++m_resultSounds;
     if (L == last && NextLevel) NextLevel->setActive(false);
+    if (L == last && gameComplete) gameComplete->setActive(true);
     PrefsManager::setCurrentLevel(PrefsManager::getCurrentLevel() + 1);
     MissionServices::of(engine()).showAds();
 }

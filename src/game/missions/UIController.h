@@ -42,6 +42,8 @@ public:
     HudLabel gameOverMessage;
     rm::Ref<rm::GameObject> gameOverDialog;
     rm::Ref<rm::GameObject> levelCompleteDialog;
+    // The closing screen (a GameComplete) shown over the last level's result.
+    rm::Ref<rm::GameObject> gameComplete;
     rm::Ref<rm::GameObject> NextLevel;
     HudLabel CashText, headshotText, usedTimeText;
     std::vector<rm::Ref<rm::GameObject>> playerLevelStar;

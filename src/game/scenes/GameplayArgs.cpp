@@ -46,6 +46,10 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
             out.range = true;
         } else if (a == "--autoplay" && !inlineValue) {
             out.autoplay = true;
+        } else if (a == "--autoplay-campaign") {
+            auto v = take();
+            if (!v || (*v != "sheriff" && *v != "gangster")) return "--autoplay-campaign expects sheriff or gangster";
+            out.autoplayCampaign = *v;
         } else if (a == "--autoplay-exit") {
             auto v = take();
             if (!v || (*v != "next" && *v != "replay" && *v != "home" && *v != "quit"))
@@ -56,6 +60,7 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         }
     }
     if (out.levelGiven && out.campaign.empty()) return "--level needs --campaign";
+    if (!out.autoplayCampaign.empty() && !out.campaign.empty()) return "--autoplay-campaign plays from the menus; leave out --campaign";
     if ((out.clearProgress || out.testLevel > 0) && !dev) return "--clear-progress and --test-level need --dev";
     if (out.testLevel > 0 && out.levelGiven) return "--test-level and --level ask for two levels: give one";
     if (out.testLevel > 0) {
@@ -75,6 +80,8 @@ const char* GameplayArgs::help() {
            "  --autoplay                   Let the bot play\n"
            "  --autoplay-exit next|replay|home|quit\n"
            "                               What the bot does when a level ends (default quit)\n"
+           "  --autoplay-campaign sheriff|gangster\n"
+           "                               The bot plays a whole campaign from the menus, buying guns\n"
            "  --dev --clear-progress       Start from a new player's progress\n"
            "  --dev --test-level N         Start straight in level N (of --campaign, else the sheriff's)\n";
 }

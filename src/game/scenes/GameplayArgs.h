@@ -21,6 +21,8 @@ struct GameplayArgs {
     bool range = false;
     bool autoplay = false;
     std::string autoplayExit = "quit";
+    // A whole campaign through the menus: "sheriff", "gangster" or empty.
+    std::string autoplayCampaign;
     bool clearProgress = false;
     int testLevel = 0;      // 0: not asked for
 

@@ -18,8 +18,11 @@
 #include "game/scenes/HudMenus.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
+#include "game/scenes/SetPieces.h"
 #include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
@@ -133,6 +136,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         rm::NavMeshSource source;
         if (const MapData* m = mapOf(content, *played)) MapBuilder::addToNavSource(*m, source);
         else source.addBox({0.0f, -0.5f, 0.0f}, {200.0f, 0.5f, 200.0f});
+        SetPieces::addToNavSource(*played, source);
         nav->buildAsync(std::move(source), {}, target);
     }
 
@@ -141,6 +145,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     struct Dressed {
         rm::GameObject* object;
         const MapData* map;
+        const LevelRecordData* data;
         int campaign;
     };
     struct Built {
@@ -159,6 +164,11 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         setup.playedLevel = played ? level : -1;
         built->ms = MissionBuilder::build(scene, setup);
         const MissionScene& ms = built->ms;
+        // The result screen opens to the theme.
+        if (ms.hud && ms.hud->levelCompleteDialog) {
+            auto* tune = ms.hud->levelCompleteDialog->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
+            tune->setPlayOnAwake(false);
+        }
         // A run started straight in a level never saw the splash that makes the popups.
         if (!GenericPopup::instance) SplashScene::buildPopupService(scene);
 
@@ -167,6 +177,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         ControlSets::installHooks(engine);             // the control layouts, the stored loadout
         GameplayArt::installEffectDressing(engine);    // impacts, dynamite and blasts
         MissionServices::of(engine).refreshMenuCash.install([](int) {});  // no main menu here
+        SetPieces::installRevive(engine);                                  // the horse back on its route
 
         // Both on-screen control sets on the HUD's canvas; the level controller
         // switches on the one its level asks for.
@@ -206,7 +217,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
             for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
                 if (played && (k != campaign || int(i) != level)) continue;
                 if (rm::GameObject* levelObject = controllers[k]->levels[i].get())
-                    built->dressed.push_back({levelObject, mapOf(content, camp.levels[i]), k});
+                    built->dressed.push_back({levelObject, mapOf(content, camp.levels[i]), &camp.levels[i], k});
             }
         }
     });
@@ -223,6 +234,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     b.step([&scene, built] {
         for (const Dressed& d : built->dressed) {
             GameplayArt::level(scene, d.object, d.map, d.campaign);
+            SetPieces::build(scene, d.object, *d.data, d.campaign);
             // A player that rides its start point becomes part of that point's
             // hierarchy; the framework skips the player's whole hierarchy in its
             // rays, so that point must not sit under the level with the enemies.

@@ -132,14 +132,15 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
     auto* tapSource = p->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("ui_tap"));
     tapSource->setPlayOnAwake(false);
     Ref<GameObject> gunRef(gunSelection), panelRef(p);
-    const int perRow = 4;
+    // Ten a campaign: two rows of five, clear of the Back button.
+    const int perRow = 5;
     for (int n = 0; n < int(data->levels.size()); ++n) {
-        Vec2 at{-435.0f + 290.0f * float(n % perRow), 170.0f - 200.0f * float(n / perRow)};
-        rm::Button* b = MenuKit::button(levels, std::to_string(n), at, {260, 170}, "", nullptr);
+        Vec2 at{-470.0f + 235.0f * float(n % perRow), 170.0f - 200.0f * float(n / perRow)};
+        rm::Button* b = MenuKit::button(levels, std::to_string(n), at, {220, 170}, "", nullptr);
         GameObject* bo = &b->gameObject();
-        MenuKit::label(bo, "Number", {0, 55}, {240, 50}, fmt::format("Level {}", n + 1), 30.0f, true)->color =
+        MenuKit::label(bo, "Number", {0, 55}, {210, 50}, fmt::format("Level {}", n + 1), 30.0f, true)->color =
             MenuKit::kParchment;
-        rm::Text* name = MenuKit::label(bo, "Name", {0, 15}, {240, 36}, data->levels[size_t(n)].name, 22.0f);
+        rm::Text* name = MenuKit::label(bo, "Name", {0, 15}, {210, 36}, data->levels[size_t(n)].name, 20.0f);
         name->color = MenuKit::kParchment;
         GameObject* stars = MenuKit::element(bo, "Stars", {0, -28}, {180, 44});
         auto* sel = bo->addComponent<LevelSelection>();
@@ -151,7 +152,7 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
             sel->star.push_back(&MenuKit::image(stars, std::to_string(s), {-55.0f + 55.0f * float(s), 0}, {44, 44},
                                                 MenuKit::kGold, "star")
                                      ->gameObject());
-        sel->levelTimeText = MenuKit::label(bo, "Time", {0, -68}, {240, 30}, "--:--", 22.0f);
+        sel->levelTimeText = MenuKit::label(bo, "Time", {0, -68}, {210, 30}, "--:--", 22.0f);
         sel->levelTimeText->color = MenuKit::kParchment;
         GameObject* lock = &MenuKit::image(bo, "Lock", {0, 0}, {90, 90}, MenuKit::kParchment, "lock")->gameObject();
         lock->getComponent<rm::Image>()->raycastTarget = false;
@@ -624,6 +625,10 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     Menu m;
     m.scene = &scene;
     m.canvas = MenuKit::canvas(scene, "MainCanvas");
+    // The theme, round and round while the menus are up.
+    auto* music = m.canvas->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
+    music->setLoop(true);
+    music->setVolume(0.7f);
     auto* group = m.canvas->addComponent<rm::CanvasGroup>();
     m.ui = m.canvas->addComponent<MainUIController>();
     m.ui->mainCanvas = group;

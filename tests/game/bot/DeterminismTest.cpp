@@ -90,11 +90,10 @@ struct Pin {
 
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
-        // The gentler first gang (slower draw, poorer aim) lets the fight run a few seconds longer.
-        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=16s stars=3 headshots=9 cash=+1200 total=1700\n",
-         13478164895072012234ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=9s stars=3 headshots=6 cash=+900 total=1400\n",
-         12983622496810178138ull},
+        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=26s stars=3 headshots=16 cash=+1900 total=2400\n",
+         12736147147313776087ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=18s stars=3 headshots=14 cash=+1700 total=2200\n",
+         315476032135893928ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);

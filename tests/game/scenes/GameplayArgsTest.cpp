@@ -20,6 +20,13 @@ TEST(GameplayArgsTest, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(g.level, 3);
     EXPECT_TRUE(g.autoplay);
     EXPECT_EQ(g.autoplayExit, "next");
+    EXPECT_TRUE(g.autoplayCampaign.empty());
+
+    std::vector<std::string> b = {"redmesa", "--autoplay-campaign", "gangster"};
+    GameplayArgs h;
+    EXPECT_FALSE(GameplayArgs::extract(b, h));
+    EXPECT_EQ(b, (std::vector<std::string>{"redmesa"}));
+    EXPECT_EQ(h.autoplayCampaign, "gangster");
 }
 
 TEST(GameplayArgsTest, DeveloperAidsComeWithDevAndLeaveDevToTheApp) {
@@ -50,6 +57,8 @@ TEST(GameplayArgsTest, RejectsBadValues) {
         {{"redmesa", "--campaign", "sheriff", "--level", "2x"}, "--level"},
         {{"redmesa", "--level", "2"}, "--level needs --campaign"},
         {{"redmesa", "--autoplay-exit", "later"}, "--autoplay-exit"},
+        {{"redmesa", "--autoplay-campaign", "posse"}, "--autoplay-campaign"},
+        {{"redmesa", "--autoplay-campaign", "sheriff", "--campaign", "sheriff"}, "from the menus"},
         {{"redmesa", "--clear-progress"}, "need --dev"},
         {{"redmesa", "--test-level", "2"}, "need --dev"},
         {{"redmesa", "--dev", "--test-level", "0"}, "--test-level expects"},

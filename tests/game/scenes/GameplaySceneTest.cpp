@@ -6,6 +6,7 @@
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
+#include "game/missions/MissionBuilder.h"
 #include "game/missions/UIController.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/WeaponHitHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,54 @@ const GameplayScene::Content& content() { return shippedContent(); }
 
 void checkLevel(int k, int n);
 
+// Whether the player standing at the start sees `at` (eye to chest) past
+// the map and the set pieces; characters and the player are no walls.
+bool seesFromStart(rm::TestEngine& t, const LevelRecordData& data, const rm::Vec3& at) {
+    const rm::Vec3 eye = data.playerStart + rm::Vec3(0, 1.6f, 0), target = at + rm::Vec3(0, 1.3f, 0);
+    const rm::Vec3 to = target - eye;
+    const uint32_t mask = ~((1u << 8) | (1u << rm::WeaponHitHandler::kCharacterLayer));
+    auto hit = rm::Physics::raycast(t.engine(), eye, glm::normalize(to), glm::length(to), mask);
+    return !hit || hit->distance > glm::length(to) - 0.5f;
+}
+
+// A level can be won: no wave asks for more kills than it places (enemies,
+// cash registers, captors), and every enemy is one the player can find:
+// seen from the start, or (walking) reached over the nav mesh; a rider
+// where he lands on the train.
+void checkWinnable(rm::TestEngine& t, rm::NavSystem& nav, const LevelRecordData& data) {
+    EXPECT_GE(data.waves.size(), 2u);
+    EXPECT_LE(data.waves.size(), 5u);
+    EXPECT_FALSE(data.LevelStartMessage.empty());
+    for (size_t w = 0; w < data.waves.size(); ++w) {
+        const WaveData& wave = data.waves[w];
+        int placed = 0;
+        for (const ActorData& a : wave.actors)
+            if (a.kind == ActorData::Kind::Enemy || a.kind == ActorData::Kind::CashRegister || a.kind == ActorData::Kind::Hostage) ++placed;
+        EXPECT_LE(wave.levelsEnemy, placed) << "wave " << w;
+        int friendlies = 0;
+        for (const ActorData& a : wave.actors) friendlies += a.kind == ActorData::Kind::Friendly;
+        EXPECT_LE(wave.levelsFriendly, friendlies) << "wave " << w;
+        for (size_t i = 0; i < wave.actors.size(); ++i) {
+            const ActorData& a = wave.actors[i];
+            if (a.kind != ActorData::Kind::Enemy && a.kind != ActorData::Kind::CashRegister && a.kind != ActorData::Kind::Hostage) continue;
+            const rm::Vec3 at = a.boards ? a.boardAt : a.position;
+            // A player who cannot walk must have every enemy within sight range.
+            if (data.controlType == 1 && a.kind == ActorData::Kind::Enemy) {
+                EXPECT_LE(glm::distance(at, data.playerStart), std::min(a.viewRange, 34.0f))
+                    << "wave " << w << " " << MissionBuilder::actorName(a, int(w), int(i)) << " stands out of range";
+            }
+            bool seen = seesFromStart(t, data, at);
+            bool reached = false;
+            if (!seen && data.controlType == 0) {
+                auto path = nav.world().findPath(data.playerStart, at);
+                reached = path.status.ok() && (!path.partial || glm::distance(path.corners.back(), at) < 2.5f);
+            }
+            EXPECT_TRUE(seen || reached) << "wave " << w << " " << MissionBuilder::actorName(a, int(w), int(i)) << " at "
+                                         << at.x << " " << at.y << " " << at.z;
+        }
+    }
+}
+
 // One test over every level: the list comes from the data, which test
 // discovery does not see.
 TEST(GameplaySceneTest, BuildsEveryLevelOfBothCampaignsOnItsMap) {
@@ -41,8 +91,8 @@ TEST(GameplaySceneTest, BuildsEveryLevelOfBothCampaignsOnItsMap) {
             SCOPED_TRACE(std::string(k ? "gangster " : "sheriff ") + std::to_string(i + 1));
             checkLevel(k, int(i));
         }
-    EXPECT_GE(content().sheriff.levels.size(), 3u);
-    EXPECT_GE(content().gangster.levels.size(), 3u);
+    EXPECT_GE(content().sheriff.levels.size(), 10u);
+    EXPECT_GE(content().gangster.levels.size(), 10u);
 }
 
 void checkLevel(int k, int n) {
@@ -98,7 +148,9 @@ void checkLevel(int k, int n) {
         auto down = rm::Physics::raycast(t.engine(), p->transform().position() + rm::Vec3(0, 0.5f, 0), {0, -1, 0}, 5.0f,
                                          ~(1u << 8));
         ASSERT_TRUE(down) << "nothing under the player";
-        EXPECT_TRUE(down->gameObject->getComponent<MapPrimitive>());
+        // The map, or a set piece's cars and platforms.
+        EXPECT_TRUE(down->gameObject->getComponent<MapPrimitive>() || !data.setPiece.empty()) << down->gameObject->name();
+        checkWinnable(t, nav, data);
 
         UIController* hud = UIController::instence;
         ASSERT_TRUE(hud);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -28,14 +29,14 @@ struct GameRun {
     std::string out, err;
 };
 
-GameRun runGame(const std::string& args, const std::string& script) {
+GameRun runGame(const std::string& args, const std::string& script, const std::string& env = {}) {
     std::string tmpl = (fs::temp_directory_path() / "redmesa-menu-run-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return {};
     fs::path dir(tmpl);
     // The runs start from a fresh store: consent is asked first. These runs
     // are about the menus and the level, so no advert fills.
     std::ofstream(dir / "script.txt") << "tap Splash/Consent/Accept\n" << script;
-    std::string cmd = "env REDMESA_ADVERTS_FILL_RATE=0 " + std::string(REDMESA_BINARY) + " " + args + " --user-dir " + (dir / "user").string() +
+    std::string cmd = "env REDMESA_ADVERTS_FILL_RATE=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args + " --user-dir " + (dir / "user").string() +
                       " --script - < " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
                       (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
@@ -182,6 +183,36 @@ TEST(MenuToVictoryRun, WaitingForASceneThatIsNotThereStopsTheScript) {
     r = runGame("--headless --seed 1", "waitscene Gameplay 0.5\n");
     EXPECT_EQ(r.code, 1) << "the splash never leads to a level by itself";
     EXPECT_NE(r.err.find("did not load within 0.5 s"), std::string::npos) << r.err;
+}
+
+// A whole campaign through the menus from an empty store, cut to its first
+// three levels so the run stays short: every level is won, the shop sells
+// the bot a better gun with the cash of the first wins, the run ends by itself.
+TEST(MenuToVictoryRun, TheBotPlaysAWholeCampaignThroughTheMenusBuyingGuns) {
+    std::string tmpl = (fs::temp_directory_path() / "redmesa-campaign-run-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(tmpl.data()));
+    const fs::path data = fs::path(tmpl) / "data";
+    fs::copy(fs::path(REDMESA_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    {
+        std::ifstream in(data / "levels" / "sheriff.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto camp = nlohmann::json::parse(text.str());
+        camp["levels"].erase(camp["levels"].begin() + 3, camp["levels"].end());
+        std::ofstream(data / "levels" / "sheriff.json") << camp.dump();
+    }
+    GameRun r = runGame("--headless --seed 1 --autoplay-campaign sheriff", "wait 900\n", "REDMESA_DATA_DIR=" + data.string());
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    for (int level = 1; level <= 3; ++level)
+        EXPECT_NE(r.out.find(fmt::format("autoplay: won cause=cleared campaign=sheriff level={} ", level)), std::string::npos)
+            << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(autoplay-campaign: done campaign=sheriff levels=3 played=(\d+) guns bought=(\d+))")))
+        << r.out;
+    EXPECT_GE(std::stoi(m[1]), 3);
+    EXPECT_GE(std::stoi(m[2]), 1) << "the cash of the wins buys a gun";
 }
 
 } // namespace

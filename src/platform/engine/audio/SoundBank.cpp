@@ -403,6 +403,110 @@ AudioClipPtr trainWhistle(Synth& s) {
     return finish("train_whistle", b, 0.5f);
 }
 
+// Ambience loops: quiet beds under a level, so a lull is never dead air.
+
+// Prairie wind: dark noise with slow gusts, a sign creaking now and then.
+Buf windBed(Synth& s, double length) {
+    Buf b = s.brownNoise(length);
+    Synth::lowPass(b, 700.0f);
+    Buf hiss = s.noise(length);
+    Synth::bandPass(hiss, 900.0f, 1400.0f, 0.8f, length);
+    Synth::mix(b, hiss, 0.25f);
+    Synth::normalize(b, 1.0f);
+    // Two gusts per loop: a slow swell of the whole bed.
+    Buf gust = Synth::silence(length);
+    const size_t n = gust.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double t = double(i) / double(n);
+        gust[i] = float(0.7 + 0.3 * std::sin(6.2831853 * 2.0 * t) * std::sin(6.2831853 * t + 0.7));
+    }
+    Synth::multiply(b, gust);
+    for (double at : {length * 0.3, length * 0.78}) {
+        Buf creak = s.tone(0.5, 380.0f, 300.0f, Wave::Saw, 0.5);
+        Synth::bandPass(creak, 600.0f, -1.0f, 3.0f);
+        Synth::swell(creak, 0.1, 0.3);
+        Synth::mix(b, creak, 0.18f, at);
+    }
+    return b;
+}
+
+AudioClipPtr ambienceWind(Synth& s) {
+    constexpr double kLength = 12.0;
+    return finishLoop("ambience_wind", windBed(s, kLength), kLength, 0.3f);
+}
+
+// The saloon: a low room murmur and an upright piano picking a tune.
+AudioClipPtr ambienceSaloon(Synth& s) {
+    constexpr double kLength = 9.6;
+    Buf b = s.brownNoise(kLength);
+    Synth::bandPass(b, 300.0f, -1.0f, 0.7f);
+    Synth::normalize(b, 0.35f);
+    // A ragtime-ish walk: bass on the beat, a chord after, a melody above.
+    const float bass[4] = {130.8f, 98.0f, 110.0f, 87.3f};
+    const float tune[16] = {523.3f, 587.3f, 659.3f, 523.3f, 784.0f, 659.3f, 587.3f, 523.3f,
+                            440.0f, 523.3f, 587.3f, 440.0f, 392.0f, 440.0f, 523.3f, 392.0f};
+    const double beat = kLength / 16.0;
+    for (int i = 0; i < 16; ++i) {
+        auto note = [&](float f, float level, double at, double len) {
+            Buf n = s.tone(len, f * s.random().range(0.998f, 1.002f), -1.0f, Wave::Triangle);
+            Buf h = s.tone(len, f * 2.003f, -1.0f, Wave::Sine);
+            Synth::mix(n, h, 0.3f);
+            Synth::envelope(n, 0.004, len * 0.3);
+            Synth::mix(b, n, level, at);
+        };
+        if (i % 2 == 0) note(bass[(i / 4) % 4], 0.5f, beat * i, beat * 1.6);
+        else note(bass[(i / 4) % 4] * 2.5f, 0.25f, beat * i, beat * 0.9);
+        note(tune[i], 0.35f, beat * i + beat * 0.5, beat * 1.2);
+    }
+    Synth::reverb(b, 0.5f, 0.2f);
+    return finishLoop("ambience_saloon", b, kLength, 0.3f);
+}
+
+// On the train: the wind of its speed and the wheels on the rail joints.
+AudioClipPtr ambienceTrain(Synth& s) {
+    constexpr double kLength = 4.8;
+    Buf b = windBed(s, kLength);
+    Synth::gain(b, 0.6f);
+    for (int i = 0; i < 8; ++i) {
+        Buf joint = clack(s, 260.0f, 2.0f, 0.03);
+        Synth::mix(b, joint, 0.45f, i * 0.6);
+        Synth::mix(b, joint, 0.35f, i * 0.6 + 0.11);
+    }
+    Synth::lowPass(b, 4000.0f);
+    return finishLoop("ambience_train", b, kLength, 0.32f);
+}
+
+// The theme: a lonesome whistled tune over a strummed guitar, for the menus
+// and the result screen.
+AudioClipPtr theme(Synth& s) {
+    constexpr double kBeat = 0.42;
+    constexpr int kBeats = 16;
+    Buf b = Synth::silence(kBeat * kBeats + 1.2);
+    // Am - G - F - E, two beats a chord, strummed low to high.
+    const float chords[4][3] = {{110.0f, 164.8f, 220.0f}, {98.0f, 146.8f, 196.0f}, {87.3f, 130.8f, 174.6f}, {82.4f, 123.5f, 164.8f}};
+    for (int beat = 0; beat < kBeats; ++beat) {
+        const auto& c = chords[(beat / 4) % 4];
+        for (int k = 0; k < 3; ++k) {
+            Buf pluck = s.tone(kBeat * 1.8, c[k] * 2.0f, -1.0f, Wave::Saw);
+            Synth::lowPass(pluck, 2200.0f, 500.0f, 0.707f, kBeat);
+            Synth::envelope(pluck, 0.003, kBeat * 0.5);
+            Synth::mix(b, pluck, beat % 2 == 0 ? 0.3f : 0.18f, beat * kBeat + k * 0.018);
+        }
+    }
+    // The whistle: a falling phrase, then its answer.
+    const float tune[] = {659.3f, 587.3f, 523.3f, 493.9f, 440.0f, 0.0f, 523.3f, 493.9f,
+                          440.0f, 392.0f, 329.6f, 0.0f, 440.0f, 493.9f, 440.0f, 0.0f};
+    for (int n = 0; n < kBeats; ++n) {
+        if (tune[n] <= 0.0f) continue;
+        const double len = (n + 1 < kBeats && tune[n + 1] <= 0.0f) ? kBeat * 1.9 : kBeat * 0.95;
+        Buf note = s.vibratoTone(len, tune[n], 5.5f, 0.12f, Wave::Sine, 0.8f, 0.06);
+        Synth::swell(note, 0.04, len * 0.4);
+        Synth::mix(b, note, 0.32f, n * kBeat);
+    }
+    Synth::reverb(b, 0.8f, 0.25f);
+    return finish("theme", b, 0.6f);
+}
+
 AudioClipPtr explosion(Synth& s) {
     Buf crack = s.noise(0.08);
     Synth::highPass(crack, 800.0f);
@@ -597,6 +701,10 @@ const std::vector<Recipe>& recipes() {
             {"pump_action", pumpAction},
             {"hoof_gallop", hoofGallop},
             {"train_whistle", trainWhistle},
+            {"theme", theme},
+            {"ambience_wind", ambienceWind},
+            {"ambience_saloon", ambienceSaloon},
+            {"ambience_train", ambienceTrain},
             {"explosion", explosion},
             {"fuse", fuse},
             {"melee_hit", meleeHit},

@@ -9,6 +9,8 @@
 //   shell_drop_1..3                                     spent cases on the ground
 //   hurt_1..4 footstep_1..4 hoof_1..3 hoof_gallop(loop) the body
 //   train_whistle explosion fuse(loop) ricochet_1..2    the west
+//   ambience_wind ambience_saloon ambience_train        beds under a level (loops)
+//   theme                                               the menus' and the result screen's tune
 //   blood_impact_1..2 melee_hit swing_1..2 throw        combat
 //   ui_tap ui_click popup pickup cash                   the menus
 //

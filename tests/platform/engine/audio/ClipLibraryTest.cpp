@@ -18,7 +18,8 @@ namespace {
 
 const ClipLibrary& lib() { return ClipLibrary::standard(); }
 
-bool isLoop(const std::string& name) { return name == "fuse" || name == "hoof_gallop"; }
+bool isAmbience(const std::string& name) { return name.rfind("ambience_", 0) == 0; }
+bool isLoop(const std::string& name) { return name == "fuse" || name == "hoof_gallop" || isAmbience(name); }
 
 class EveryClip : public ::testing::TestWithParam<std::string> {};
 
@@ -30,7 +31,7 @@ TEST_P(EveryClip, IsAudibleUnclippedAndClean) {
     EXPECT_EQ(c->name(), name);
     EXPECT_EQ(c->sampleRate(), 44100);
     EXPECT_GT(c->length(), 0.03);
-    EXPECT_LT(c->length(), 4.0);
+    EXPECT_LT(c->length(), isAmbience(name) || name == "theme" ? 16.0 : 4.0);
 
     double sum = 0.0;
     bool finite = true;
@@ -45,6 +46,18 @@ TEST_P(EveryClip, IsAudibleUnclippedAndClean) {
     EXPECT_GT(c->rms(), 0.01f);
     // No DC: it would thump when the sound starts and stops.
     EXPECT_LT(std::fabs(sum / double(c->sampleCount())), 0.01);
+    if (isAmbience(name)) {
+        // A bed under a level: no quarter second of it falls silent.
+        const auto& x = c->samples();
+        const size_t w = size_t(c->sampleRate() / 4);
+        for (size_t at = 0; at + w <= x.size(); at += w) {
+            double e = 0.0;
+            for (size_t i = at; i < at + w; ++i) e += double(x[i]) * x[i];
+            EXPECT_GT(std::sqrt(e / double(w)), 0.01) << "quiet at " << double(at) / c->sampleRate() << " s";
+        }
+        // The loop's seam: its end runs into its start without a step.
+        EXPECT_LT(std::fabs(x.back() - x.front()), 0.1f);
+    }
     if (!isLoop(name)) {
         // Starts and ends near zero: no click at either end.
         EXPECT_LT(std::fabs(c->samples().front()), 0.02f);
@@ -59,7 +72,8 @@ TEST(ClipLibrary, HoldsEverySoundTheGameAsksFor) {
     for (const char* name :
          {"shot_revolver", "shot_rifle", "shot_shotgun", "shot_heavy", "dry_fire", "reload_clip", "reload_shell",
           "reload_revolver", "weapon_ready", "weapon_holster", "bolt_action", "lever_action", "pump_action",
-          "train_whistle", "explosion", "ui_tap", "ui_click", "hoof_gallop", "fuse", "swing_1", "throw", "pickup"})
+          "train_whistle", "explosion", "ui_tap", "ui_click", "hoof_gallop", "fuse", "swing_1", "throw", "pickup",
+          "ambience_wind", "ambience_saloon", "ambience_train", "theme"})
         EXPECT_TRUE(lib().has(name)) << name;
 
     // Families the game draws from at random need at least two takes.
