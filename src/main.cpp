@@ -8,6 +8,8 @@
 #include "game/scenes/FrontEndScenes.h"
 #include "game/scenes/GameplayArgs.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/RangeFlythrough.h"
+#include "game/scenes/RangeScene.h"
 #include "game/scenes/ShowcaseScene.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/DataDir.h"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     // The art scenes (showcase town, overlook, gun table) for screenshots and the timedemo.
     ShowcaseScene::registerWith(app.engine());
     if (!registerGameplayScene(app)) return 2;
+    RangeScene::registerWith(app.engine());
 
     AutoplaySettings::enabled = game.autoplay;
     AutoplaySettings::parseExit(game.autoplayExit, AutoplaySettings::exit);
@@ -54,7 +57,13 @@ int main(int argc, char** argv) {
         game.campaign = "sheriff";
         start = true;
     }
-    registerFrontEndScenes(app, !start);
+    registerFrontEndScenes(app, !start && !game.range);
+    if (game.range)
+        app.addStartup([](rm::Application& a) {
+            a.engine().scenes().loadSceneNow(RangeScene::kName);
+            // The timedemo's path has the view; the kit player stands aside.
+            if (a.options().timedemo) a.engine().createObject("Flythrough")->addComponent<RangeFlythrough>();
+        });
     if (start)
         app.addStartup([game](rm::Application& a) {
             std::string err;

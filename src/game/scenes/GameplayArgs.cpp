@@ -30,6 +30,8 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
             if (ec != std::errc() || p != v->data() + v->size() || n < 1) return "--level expects a level number from 1";
             out.level = n;
             out.levelGiven = true;
+        } else if (a == "--range" && !inlineValue) {
+            out.range = true;
         } else if (a == "--autoplay" && !inlineValue) {
             out.autoplay = true;
         } else if (a == "--autoplay-exit") {
@@ -42,6 +44,7 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         }
     }
     if (out.levelGiven && out.campaign.empty()) return "--level needs --campaign";
+    if (out.range && !out.campaign.empty()) return "--range and --campaign cannot go together";
     args = std::move(rest);
     return std::nullopt;
 }
@@ -50,6 +53,7 @@ const char* GameplayArgs::help() {
     return "Game options:\n"
            "  --campaign sheriff|gangster  Start in a level of this campaign\n"
            "  --level N                    Its level N, from 1 (default 1)\n"
+           "  --range                      Start in the shooting range\n"
            "  --autoplay                   Let the bot play\n"
            "  --autoplay-exit next|replay|home|quit\n"
            "                               What the bot does when a level ends (default quit)\n";

@@ -59,6 +59,11 @@ void KitRayFirer::describe(Describer& d) const {
     d.field("inaccuracy", inaccuracy);
     d.field("lastHits", m_last.hits);
     d.field("lastDistance", m_last.nearest);
+    for (const RayResult& r : m_last.results)
+        if (r.hit) {
+            d.field("lastObject", r.object);
+            break;
+        }
 }
 
 } // namespace rm
