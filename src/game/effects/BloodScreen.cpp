@@ -34,7 +34,10 @@ float BloodScreen::shownFade() const { return std::clamp(blendamount, minfade, s
 
 void BloodScreen::onRenderImage(rm::ImagePass& pass) {
     if (!material) return;
-    material->setFloat("_fade", shownFade());
+    const float fade = shownFade();
+    material->setFloat("_fade", fade);
+    // No blood, no pass: the picture goes on unchanged and costs nothing.
+    if (fade <= 0.0f) return;
     rm::RenderSystem::blit(pass, material.get());
 }
 

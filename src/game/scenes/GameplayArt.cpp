@@ -141,6 +141,8 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     cam->setLayerCullDistances(cull);
     auto* blood = view->addComponent<BloodScreen>();
     blood->fadespeed = 0.6f;
+    // Under the level's HUD the street must stay readable: the blood rims the view, it never floods it.
+    blood->maxfade = 0.3f;
     auto* bloodLink = view->addComponent<FrameworkBloodLink>();
     bloodLink->player = Ref<FpsPlayer>(fp);
     bloodLink->blood = Ref<BloodScreen>(blood);

@@ -527,14 +527,14 @@ void RangeScene::build(SceneBuild& b) {
         auto* anim = g->addComponent<LegacyAnimation>();
         anim->playAutomatically = false;
         anim->addClip(swing("fire", 0.35f, Vec3(0, 0.03f, -0.1f), Vec3(-14, 0, 0), 0.15f));
-        anim->addClip(swing("reload", 1.6f, Vec3(0.0f, -0.1f, 0.0f), Vec3(35, 0, 0), 0.5f));
-        anim->addClip(swing("reload2", 1.0f, Vec3(0.0f, -0.08f, 0.0f), Vec3(30, 0, 0), 0.5f));
+        anim->addClip(swing("reload", 1.6f, Vec3(0.0f, -0.1f, 0.0f), Vec3(-35, 0, 0), 0.5f));
+        anim->addClip(swing("reload2", 1.0f, Vec3(0.0f, -0.08f, 0.0f), Vec3(-30, 0, 0), 0.5f));
         anim->addClip(slide("ready", 0.5f, Vec3(0, -0.3f, 0), true));
         anim->addClip(slide("hide", 0.35f, Vec3(0, -0.3f, 0), false));
         auto* f = g->addComponent<DBshotgun>();
         common(*f);
         f->normalposition = {0.1f, -0.12f, 0.36f};
-        f->aimposition = {0.0f, -0.075f, 0.26f};
+        f->aimposition = {0.0f, -0.112f, 0.36f};
         f->retractPos = {0.1f, -0.45f, 0.3f};
         f->runposition = {0.06f, -0.16f, 0.32f};
         f->currentammo = 2;

@@ -26,12 +26,12 @@ struct RangeRunResult {
     std::string err;
 };
 
-RangeRunResult runRange(const std::string& script) {
+RangeRunResult runRange(const std::string& script, const std::string& args = "") {
     std::string tmpl = (fs::temp_directory_path() / "redmesa-range-run-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return {};
     fs::path dir(tmpl);
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(REDMESA_BINARY) + " --headless --seed 1 --user-dir " + (dir / "user").string() +
+    std::string cmd = std::string(REDMESA_BINARY) + " --headless --seed 1 " + args + " --user-dir " + (dir / "user").string() +
                       " --script " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
                       (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
@@ -172,6 +172,43 @@ TEST(RangeRun, EveryGunAtATargetTheCratesChainTheStickBreaksBottlesAndTheFallHur
     // Esc paused it; the dialog's Leave went back to the menu (the run's last waitscene).
     EXPECT_NE(pause.find("\"name\":\"Pause\""), std::string::npos);
     EXPECT_EQ(pause.rfind("{\"active\":true", 0), 0u) << pause.substr(0, 80);
+}
+
+TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
+    const std::string script =
+        "wait 1.2\n"
+        "axis padaxis:RightTrigger 1\n"
+        "frames 3\n"
+        "axis padaxis:RightTrigger 0\n"
+        "wait 2.5\n"
+        "press pad:RightShoulder\n"
+        "frames 2\n"
+        "release pad:RightShoulder\n"
+        "wait 2.0\n"
+        "press pad:Y\n"
+        "frames 2\n"
+        "release pad:Y\n"
+        "wait 1.0\n"
+        "dump playerController\n"
+        "press pad:Start\n"
+        "frames 2\n"
+        "release pad:Start\n"
+        "frames 2\n"
+        "dump RangeCanvas\n"
+        "press pad:B\n"
+        "frames 2\n"
+        "release pad:B\n"
+        "frames 3\n"
+        "dump RangeCanvas\n"
+        "quit\n";
+    RangeRunResult r = runRange(script, "--range");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.err;
+    EXPECT_NE(r.lines[0].find("\"shots\":1,\"type\":\"sharpsShooter\""), std::string::npos);  // the right trigger
+    EXPECT_NE(r.lines[0].find("\"thrown\":1"), std::string::npos);                              // the right shoulder
+    EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);                                // Y: the next gun
+    EXPECT_NE(r.lines[1].find("\"paused\":true"), std::string::npos);                           // Start
+    EXPECT_NE(r.lines[2].find("\"paused\":false"), std::string::npos);                          // B backs out
 }
 
 } // namespace

@@ -43,7 +43,9 @@ TEST_F(FirearmTest, TheReloadButtonFillsTheClipFromTheReserveAloneOrIsRefused) {
         EXPECT_FALSE(gun().isreloading);
         EXPECT_EQ(gun().currentammo, c.clipAfter);
         EXPECT_EQ(gun().ammo, c.reserveAfter);
-        if (c.starts) EXPECT_EQ(selector->currentAmmo(), c.reserveAfter);
+        if (c.starts) {
+            EXPECT_EQ(selector->currentAmmo(), c.reserveAfter);
+        }
         EXPECT_TRUE(selector->canSwitch);
         EXPECT_TRUE(body->canclimb);
     }
