@@ -5,6 +5,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/render/MeshRenderer.h"
 
+#include <cmath>
 #include <deque>
 #include <string>
 
@@ -135,7 +136,7 @@ void buildModel(Scene& s, Model& m, KitGun kind) {
         break;
     }
     case KitGun::Akimbo: {
-        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.34f, 0, 0));
+        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.26f, 0, 0));
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(0.0f));
         pocketPistol(g1);
         pocketPistol(g2);
@@ -253,20 +254,25 @@ void buildModel(Scene& s, Model& m, KitGun kind) {
         m.muzzle(nullptr, Vec3(0, 0.09f, 0.52f));
         break;
     }
-    case KitGun::Hatchet: {
-        b.wood.box(trs(Vec3(0, 0.1f, 0.02f), Vec3(-10, 0, 0), Vec3(0.03f, 0.36f, 0.035f)), kOak);
-        b.metal.box(trs(Vec3(0, 0.26f, 0.07f), Vec3(-10, 0, 0), Vec3(0.02f, 0.07f, 0.12f)), kIron);
-        b.metal.box(trs(Vec3(0, 0.265f, 0.14f), Vec3(-10, 0, 0), Vec3(0.008f, 0.11f, 0.03f)), hexColor(0xb8b8c0));
-        rightHand(b, Vec3(0, 0.0f, 0.0f));
-        break;
-    }
+    case KitGun::Hatchet:
     case KitGun::Shovel: {
-        b.wood.box(trs(Vec3(0, 0.12f, 0.0f), Vec3(-25, 0, 0), Vec3(0.03f, 0.6f, 0.03f)), kOak);
-        b.metal.box(trs(Vec3(0, 0.43f, 0.145f), Vec3(-25, 0, 0), Vec3(0.15f, 0.2f, 0.012f)), kIron);
-        b.metal.box(trs(Vec3(0, 0.33f, 0.1f), Vec3(-25, 0, 0), Vec3(0.04f, 0.06f, 0.03f)), kIron);
-        b.wood.box(trs(Vec3(0, -0.18f, -0.14f), Vec3(-25, 0, 0), Vec3(0.1f, 0.025f, 0.03f)), kOak);  // the D-grip
-        rightHand(b, Vec3(0, 0.0f, 0.0f));
-        leftHand(b, Vec3(0, 0.18f, 0.08f));
+        // The haft leans forward from the grip; the head sits along it.
+        const bool shovel = kind == KitGun::Shovel;
+        const float lean = shovel ? 55.0f : 25.0f;
+        const Vec3 up(0.0f, std::cos(glm::radians(lean)), std::sin(glm::radians(lean)));
+        const float haft = shovel ? 0.62f : 0.38f;
+        b.wood.box(trs(up * (haft * 0.5f - 0.08f), Vec3(lean, 0, 0), Vec3(0.03f, haft, 0.032f)), kOak);
+        const Vec3 head = up * (haft - 0.1f);
+        if (shovel) {
+            b.metal.box(trs(head + up * 0.13f, Vec3(lean, 0, 0), Vec3(0.15f, 0.2f, 0.012f)), kIron);
+            b.metal.box(trs(head, Vec3(lean, 0, 0), Vec3(0.04f, 0.06f, 0.03f)), kIron);
+            b.wood.box(trs(up * -0.09f, Vec3(lean, 0, 0), Vec3(0.1f, 0.025f, 0.03f)), kOak);  // the D-grip
+            leftHand(b, up * 0.28f);
+        } else {
+            b.metal.box(trs(head + Vec3(0, 0, 0.03f), Vec3(lean, 0, 0), Vec3(0.02f, 0.07f, 0.12f)), kIron);
+            b.metal.box(trs(head + Vec3(0, -0.01f, 0.1f), Vec3(lean, 0, 0), Vec3(0.008f, 0.11f, 0.03f)), hexColor(0xb8b8c0));
+        }
+        rightHand(b, Vec3(0.0f));
         break;
     }
     case KitGun::Count: break;

@@ -100,7 +100,7 @@ struct Maker {
         at->transform().setLocalEulerAngles({0, 90, 0});
         f.shellPos = at;
         f.normalposition = {0.1f, -0.12f, 0.36f};
-        f.aimposition = {0.0f, -0.088f, 0.3f};
+        f.aimposition = {0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel
         f.retractPos = {0.1f, -0.45f, 0.3f};
         f.runposition = {0.06f, -0.16f, 0.32f};
         f.fireAnimSpeed = 1.0f;
@@ -164,7 +164,8 @@ std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig, std::vecto
         f->shellejectdelay = 0.6f;
         mk.dress(*f, g, "shot_revolver", "reload_revolver");
         f->normalposition = {0.15f, -0.17f, 0.5f};
-        f->aimposition = {0.15f, -0.12f, 0.42f};
+        f->aimposition = {0.15f, -0.15f, 0.55f};
+        f->weaponaimFOV = 28.0f;  // both guns stay in the frame
         g->transform().setLocalPosition(f->normalposition);
         GameObject* m1 = find(find(model, "Gun1"), "Muzzle");
         GameObject* m2 = find(find(model, "Gun2"), "Muzzle2");
@@ -188,8 +189,9 @@ std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig, std::vecto
         f->fireAudioSource2 = flatSource(g);
         f->shellejectdelay = 0.05f;
         mk.dress(*f, g, "shot_revolver", "reload_clip");
-        f->normalposition = {0.17f, -0.15f, 0.42f};
-        f->aimposition = {0.17f, -0.11f, 0.36f};
+        f->normalposition = {0.13f, -0.13f, 0.36f};
+        f->aimposition = {0.13f, -0.12f, 0.42f};
+        f->weaponaimFOV = 28.0f;
         g->transform().setLocalPosition(f->normalposition);
         GameObject* g1 = find(model, "Gun1");
         GameObject* g2 = find(model, "Gun2");
@@ -266,7 +268,8 @@ std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig, std::vecto
         f->shellejectdelay = 0.45f;
         mk.dress(*f, g, "shot_shotgun", "reload_shell");
         f->normalposition = {0.18f, -0.17f, 0.48f};
-        f->aimposition = {0.18f, -0.12f, 0.42f};
+        f->aimposition = {0.18f, -0.15f, 0.55f};
+        f->weaponaimFOV = 28.0f;
         g->transform().setLocalPosition(f->normalposition);
         // Gun 1 in the right hand fires right 1 and right 2, gun 2 left 1 and left 2.
         GameObject* b1 = find(find(model, "Gun1"), "Barrels");
@@ -297,7 +300,7 @@ std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig, std::vecto
         f->shellejectdelay = 0.02f;
         mk.dress(*f, g, "shot_rifle", "reload_clip");
         f->normalposition = {0.12f, -0.2f, 0.62f};
-        f->aimposition = {0.0f, -0.17f, 0.5f};
+        f->aimposition = {0.03f, -0.25f, 0.62f};
         g->transform().setLocalPosition(f->normalposition);
         GameObject* m = find(model, "Muzzle");
         f->muzzle = flashAt(s, m);
@@ -390,7 +393,7 @@ std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig, std::vecto
         w->fireAnims = {"swing1", "swing2"};
         w->damage = isShovel ? 45.0f : 60.0f;
         w->range = isShovel ? 2.4f : 2.0f;
-        w->normalposition = {0.2f, -0.22f, 0.36f};
+        w->normalposition = isShovel ? Vec3(0.24f, -0.36f, 0.42f) : Vec3(0.22f, -0.28f, 0.4f);
         w->retractPos = {0.2f, -0.6f, 0.3f};
         w->runposition = {0.16f, -0.26f, 0.32f};
         g->transform().setLocalPosition(w->normalposition);
