@@ -366,7 +366,7 @@ std::vector<AnimationClip> boltClips(bool clipLoaded) {
         track(r, "", {{0.0f}, {0.3f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 30)}, {1.6f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 30)}, {2.0f}});
         track(r, "Model/Bolt", {{0.0f}, {0.2f, Vec3(0.0f), Vec3(0, 0, 70)}, {0.4f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)},
                                 {1.4f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {1.6f, Vec3(0.0f), Vec3(0, 0, 70)}, {1.8f}});
-        track(r, "Model/Clip", {{0.0f, Vec3(0, 0.06f, -0.05f)}, {0.6f, Vec3(0, 0.02f, -0.05f)}, {1.2f, Vec3(0, -0.04f, -0.05f)}, {1.3f, Vec3(0, 0.2f, -0.05f)}, {2.0f, Vec3(0, 0.2f, -0.05f)}});
+        track(r, "Model/Clip", {{0.0f, Vec3(0, 0.06f, -0.05f)}, {0.6f, Vec3(0, 0.02f, -0.05f)}, {1.2f, Vec3(0, -0.04f, -0.05f)}, {1.3f, Vec3(0, 0.2f, -0.05f)}, {1.9f, Vec3(0, 0.2f, -0.05f)}, {2.0f}});
         out.push_back(r);
     }
     return out;
@@ -459,7 +459,7 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         out.push_back(pump);
         out.push_back(rolled("toreload", 0.4f, 1.0f));
         AnimationClip once = heldRolled("reloadonce", 0.5f);
-        track(once, "Model/HandShell", {{0.0f, Vec3(0, -0.06f, -0.1f)}, {0.15f, Vec3(0, -0.02f, -0.02f)}, {0.3f, Vec3(0, 0.02f, 0.06f)}, {0.5f, Vec3(0, 0.02f, 0.06f)}});
+        track(once, "Model/HandShell", {{0.0f, Vec3(0, -0.06f, -0.1f)}, {0.15f, Vec3(0, -0.02f, -0.02f)}, {0.3f, Vec3(0, 0.02f, 0.06f)}, {0.45f, Vec3(0, 0.02f, 0.06f)}, {0.5f}});
         out.push_back(once);
         AnimationClip last = clip("reloadlast", 0.35f);
         track(last, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.35f}});
