@@ -107,12 +107,10 @@ void pocketPistol(Piece& p) {
 }
 
 // A sawn-off double with its hand; the barrels break open about the hinge.
-void sawnOff(Model& m, Piece& gun, bool rightGun) {
+void sawnOff(Model& m, Piece& gun) {
     Piece& barrels = m.piece("Barrels", gun.obj, Vec3(0, 0.04f, 0.04f));  // the hinge pin
     for (float x : {-0.018f, 0.018f}) {
         barrel(barrels.metal, x, 0.01f, 0.01f, 0.26f, 0.017f, kBlued, 10);
-        // Gun 1 (right hand) fires right 1, right 2; gun 2 left 1, left 2.
-        (void)rightGun;
         m.muzzle(barrels.obj, Vec3(x, 0.01f, 0.28f));
     }
     barrels.wood.box(trs(Vec3(0, -0.01f, 0.1f), Vec3(0.0f), Vec3(0.06f, 0.03f, 0.12f)), kWalnut);
@@ -122,7 +120,7 @@ void sawnOff(Model& m, Piece& gun, bool rightGun) {
     rightHand(gun, Vec3(0, 0.0f, -0.06f));
 }
 
-void buildModel(Scene& s, Model& m, KitGun kind) {
+void buildModel(Model& m, KitGun kind) {
     Piece& b = m.base();
     switch (kind) {
     case KitGun::DualRevolvers: {
@@ -148,8 +146,8 @@ void buildModel(Scene& s, Model& m, KitGun kind) {
         // Gun 1 in the right hand, gun 2 in the left.
         Piece& g1 = m.piece("Gun1", nullptr, Vec3(0.0f));
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.36f, 0, 0));
-        sawnOff(m, g1, true);
-        sawnOff(m, g2, false);
+        sawnOff(m, g1);
+        sawnOff(m, g2);
         break;
     }
     case KitGun::LeverRifle: {
@@ -277,7 +275,6 @@ void buildModel(Scene& s, Model& m, KitGun kind) {
     }
     case KitGun::Count: break;
     }
-    (void)s;
 }
 
 struct K {
@@ -408,7 +405,7 @@ GameObject* KitGunModels::build(Scene& scene, GameObject* parent, KitGun kind, i
     GameObject* root = scene.createObject("Model", parent);
     root->setLayer(layer);
     Model m(scene, root, layer);
-    buildModel(scene, m, kind);
+    buildModel(m, kind);
     m.finish();
     return root;
 }
