@@ -70,6 +70,8 @@ void playercontroller::setSpeedParams(rm::Animator* a, float value) {
 
 void playercontroller::update() {
     rm::Engine& e = engine();
+    // Paused: the pad's B that closes the dialog must not crouch, nor a held Jump jump.
+    if (e.time().timeScale() <= 0.0f) return;
     const float dt = e.time().deltaTime();
     const float now = float(e.time().time());
     rm::InputSystem* in = e.service<rm::InputSystem>();

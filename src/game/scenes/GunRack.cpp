@@ -21,7 +21,12 @@ void GunRack::onTriggerExit(const rm::Contact& c) {
 }
 
 void GunRack::restock() {
-    if (rm::KitWeaponSelector* s = selector.get()) s->grenades = grenadeStock;
+    rm::KitWeaponSelector* s = selector.get();
+    if (!s) return;
+    s->grenades = grenadeStock;
+    const int slot = s->currentSlot();
+    if (slot < 0 || slot >= int(fullReserve.size()) || s->ammoTable().empty()) return;
+    if (const int missing = fullReserve[size_t(slot)] - s->ammo(slot); missing > 0) s->pickAmmo(missing);
 }
 
 bool GunRack::take(int slot) {

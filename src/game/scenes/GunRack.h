@@ -1,7 +1,8 @@
 #pragma once
 // The rack by the range's gate: standing at it the player takes any gun of
 // the kit ("Use" hands over the next one, or a button on the rack's panel a
-// chosen one) and the dynamite pouch is filled again.
+// chosen one), the dynamite pouch is filled again and the gun in hand gets
+// its reserve back from the ammunition box (a pickup, as the kit has it).
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -21,6 +22,8 @@ public:
     rm::Ref<rm::Text> prompt;
     std::vector<std::string> gunNames;
     int grenadeStock = 3;
+    // The reserve each slot is topped up to.
+    std::vector<int> fullReserve;
 
     void onTriggerEnter(const rm::Contact& c) override;
     void onTriggerExit(const rm::Contact& c) override;

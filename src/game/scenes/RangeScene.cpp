@@ -651,6 +651,11 @@ void RangeScene::build(SceneBuild& b) {
     rack->selector = selector;
     rack->panel = rackPanel;
     rack->gunNames = names;
+    // Each slot is topped up to the reserve its weapon came with; a blade's entry stays as it is.
+    for (const Ref<GameObject>& w : selector->weapons) {
+        const Firearm* f = w ? w->getComponent<Firearm>() : nullptr;
+        rack->fullReserve.push_back(f ? f->ammo : -1);
+    }
     rack->prompt = MenuKit::label(rackPanel, "Prompt", {0, -78}, {1240, 26}, "", 18.0f);
     rack->prompt->color = MenuKit::kParchment;
     for (size_t i = 0; i < names.size(); ++i) {

@@ -129,6 +129,8 @@ void Firearm::shotSound(rm::AudioSource* source, float pitchSpread) {
 
 void Firearm::update() {
     rm::Engine& e = engine();
+    // A stopped clock (the pause) holds the gun too: no shot, reload or throw from a held trigger.
+    if (e.time().timeScale() <= 0.0f) return;
     const float dt = e.time().deltaTime();
     const float step = speed * dt;
 

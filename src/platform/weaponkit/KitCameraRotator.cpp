@@ -19,6 +19,7 @@ void KitCameraRotator::recoil(float amount) {
 }
 
 void KitCameraRotator::update() {
+    if (engine().time().timeScale() <= 0.0f) return;  // the look holds while the game is paused
     const float dt = engine().time().deltaTime();
     if (auto* in = engine().service<InputSystem>(); in && !stop) {
         const float sens = in->getButton("Aim") ? aimSensitivityY : sensitivityY;

@@ -9,12 +9,14 @@
 namespace rm {
 
 void KitWeaponSelector::awake() {
+    // The slot in hand is known from the start, so a gun readied before our own start books its reserve there.
+    if (!weapons.empty()) m_current = (startWeapon >= 0 && startWeapon < int(weapons.size())) ? startWeapon : 0;
     onMessage("pickAmmo", [this](const MessageArg& a) { pickAmmo(a.asInt()); });
 }
 
 void KitWeaponSelector::start() {
     if (weapons.empty()) return;
-    m_current = (startWeapon >= 0 && startWeapon < int(weapons.size())) ? startWeapon : 0;
+    if (m_current < 0) m_current = (startWeapon >= 0 && startWeapon < int(weapons.size())) ? startWeapon : 0;
     for (int i = 0; i < int(weapons.size()); ++i) activate(i, i == m_current);
 }
 
@@ -99,7 +101,9 @@ void KitWeaponSelector::update() {
         if (!m_hidden)
             if (GameObject* w = currentWeapon()) w->sendMessage("doNormal");
     }
-    if (auto* in = engine().service<InputSystem>(); in && in->getButtonDown("SwitchWeapon")) nextWeapon();
+    if (auto* in = engine().service<InputSystem>();
+        in && engine().time().timeScale() > 0.0f && in->getButtonDown("SwitchWeapon"))
+        nextWeapon();
     if (Text* t = readout.get()) t->text = readoutText();
 }
 

@@ -119,10 +119,11 @@ TEST_F(KitBodyTest, TheReadoutRoundsHealthToTheNearestEvenAndTintsTheHeart) {
     EXPECT_FLOAT_EQ(pump->speed("heartpump"), 1.0f);
     EXPECT_FLOAT_EQ(blood->blendamount, 0.0f);
     EXPECT_EQ(text->color.r, body->normalUiColor.r);
+    const float damageGreen = body->damageUiColor.g;
     body->hitpoints = 0.0f;
-    t.step();
+    t.step();  // the body dies this frame; the readout is written first
     EXPECT_FLOAT_EQ(pump->speed("heartpump"), 3.0f);
-    EXPECT_FLOAT_EQ(heart->getComponent<rm::Image>()->color.g, body->damageUiColor.g);
+    EXPECT_FLOAT_EQ(heart->getComponent<rm::Image>()->color.g, damageGreen);
 }
 
 TEST_F(KitBodyTest, AHitRaisesTheBloodAtOnceAndTheNextFrameSetsItToTheMissingHealth) {

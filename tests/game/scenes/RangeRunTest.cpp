@@ -160,11 +160,13 @@ TEST(RangeRun, EveryGunAtATargetTheCratesChainTheStickBreaksBottlesAndTheFallHur
     EXPECT_NE(thrower.find("\"thrown\":1"), std::string::npos) << thrower;
     EXPECT_NE(thrower.find("\"launched\":1"), std::string::npos) << thrower;
     EXPECT_EQ(stateOf(afterStick, "Bottle2"), "broken");
-    // Clip and reserve of both guns: the Sharps fired three and reloaded, the double barrel two.
-    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":1,\"clipSize\":1,[^}]*\"reserve\":27,[^}]*\"type\":\"sharpsShooter\"")));
-    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":2,\"clipSize\":2,[^}]*\"reserve\":22,[^}]*\"type\":\"DBshotgun\"")));
+    // Clip and reserve of both guns. Each gun handed back at the rack had its reserve topped up
+    // from the box (the Sharps to 30 after two shots, the double barrel to 24 after two); the
+    // Sharps fired once more after.
+    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":1,\"clipSize\":1,[^}]*\"reserve\":29,[^}]*\"type\":\"sharpsShooter\"")));
+    EXPECT_TRUE(std::regex_search(body, std::regex("\"clip\":2,\"clipSize\":2,[^}]*\"reserve\":24,[^}]*\"type\":\"DBshotgun\"")));
     EXPECT_NE(body.find("\"grenades\":2"), std::string::npos);
-    EXPECT_NE(body.find("\"readout\":\"1/27\""), std::string::npos);
+    EXPECT_NE(body.find("\"readout\":\"1/29\""), std::string::npos);
     // Down from the lookout: hurt, and still standing.
     ASSERT_TRUE(std::regex_search(body, m, std::regex("\"hitpoints\":([0-9.]+)")));
     EXPECT_LT(std::stof(m[1]), 80.0f);
@@ -185,6 +187,11 @@ TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
         "frames 2\n"
         "release pad:RightShoulder\n"
         "wait 2.0\n"
+        "press pad:RightStick\n"
+        "frames 2\n"
+        "release pad:RightStick\n"
+        "wait 1.0\n"
+        "dump playerController\n"
         "press pad:Y\n"
         "frames 2\n"
         "release pad:Y\n"
@@ -203,12 +210,15 @@ TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
         "quit\n";
     RangeRunResult r = runRange(script, "--range");
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 3u) << r.err;
+    ASSERT_EQ(r.lines.size(), 4u) << r.err;
     EXPECT_NE(r.lines[0].find("\"shots\":1,\"type\":\"sharpsShooter\""), std::string::npos);  // the right trigger
     EXPECT_NE(r.lines[0].find("\"thrown\":1"), std::string::npos);                              // the right shoulder
-    EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);                                // Y: the next gun
-    EXPECT_NE(r.lines[1].find("\"paused\":true"), std::string::npos);                           // Start
-    EXPECT_NE(r.lines[2].find("\"paused\":false"), std::string::npos);                          // B backs out
+    // The right stick at the rack: the next gun, and the pouch full again.
+    EXPECT_NE(r.lines[0].find("\"grenades\":3"), std::string::npos);
+    EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);
+    EXPECT_NE(r.lines[1].find("\"slot\":2"), std::string::npos);        // Y: on to the next gun of the rack
+    EXPECT_NE(r.lines[2].find("\"paused\":true"), std::string::npos);   // Start
+    EXPECT_NE(r.lines[3].find("\"paused\":false"), std::string::npos);  // B backs out
 }
 
 } // namespace

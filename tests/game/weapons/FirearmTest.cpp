@@ -265,3 +265,22 @@ TEST_F(FirearmTest, DoubleBarrelWithOneBarrelLeftTakesTheShortReload) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FirearmTest, AStoppedClockHoldsTheGunAndTheBody) {
+    build();
+    ready();
+    t->time().setTimeScale(0.0f);
+    hold("Fire1");
+    hold("Crouch");
+    t.stepFrames(5);
+    EXPECT_EQ(gun().shotsFired(), 0);
+    EXPECT_FALSE(body->crouching);
+    hold("Crouch", false);
+    t->time().setTimeScale(1.0f);
+    t.step();
+    EXPECT_EQ(gun().shotsFired(), 1);  // the held trigger fires once the clock runs
+}
+
+} // namespace
