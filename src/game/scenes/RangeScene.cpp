@@ -566,10 +566,15 @@ void RangeScene::build(SceneBuild& b) {
         g->setActive(false);
     }
     for (const Gun& g : guns) selector->weapons.push_back(g.object);
-    std::vector<std::string> cards = {
-        RangeArsenal::card(1, 0.8f + 1.4f, 80.0f),  // a shot, then the breech reloaded
-        RangeArsenal::card(2, 0.35f, 18.0f, 8),
-    };
+    std::vector<std::string> cards;
+    for (const Gun& g : guns) {
+        auto* anim = g.object->getComponent<LegacyAnimation>();
+        auto len = [anim](const std::string& c) { return anim && anim->hasClip(c) ? anim->length(c) : 0.0f; };
+        Firearm& f = *g.firearm;
+        // A single-shot breech is reloaded between shots.
+        const float perShot = len(f.fireAnim) / f.fireAnimSpeed + (f.currentammo == 1 ? len(f.reloadAnim) : 0.0f);
+        cards.push_back(RangeArsenal::card(f.currentammo, perShot, f.damage, f.projectilecount));
+    }
     {
         // The quick blow of a hatchet a gun hands over to on Melee.
         GameObject* strike = s.createObject("MeleeStrike", cam);

@@ -69,8 +69,8 @@ std::function<bool(GameObject&)> kind() {
 
 TEST_F(RangeRackTest, TheRackHoldsThirteenEachOfItsOwnKindWithItsCard) {
     const Slot slots[] = {
-        {"Sharps", kind<sharpsShooter>(), "clip 1  27/min  dmg 80"},
-        {"DoubleBarrel", kind<DBshotgun>(), "clip 2  171/min  dmg 8x18"},
+        {"Sharps", kind<sharpsShooter>(), "clip 1  28/min  dmg 80"},  // 0.8 s shot at 1.1, then the 1.4 s breech
+        {"DoubleBarrel", kind<DBshotgun>(), "clip 2  189/min  dmg 8x18"},
         {"DualRevolvers", kind<DualRevolvers>(), "clip 12  200/min  dmg 35"},
         {"Akimbo", kind<akimboshooter>(), "clip 16  353/min  dmg 22"},
         {"LeverRifle", kind<longRifle>(), "clip 8  80/min  dmg 55"},  // 0.3 s shot + 0.45 s lever
