@@ -142,3 +142,15 @@ TEST_F(ExplosivesTest, TheThrowerSpendsOneStickPerThrowAndNoneWhenOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExplosivesTest, TheKitPlayerInReachIsKilledByTheBlast) {
+    rm::Ref<dynamite> stickNear;
+    build({}, [&](rm::SceneBuild& b) { stickNear = stick(b.scene(), "Near", {0, 0.2f, 2.5f}, 100.0f); });
+    stickNear->explode();
+    t.stepSeconds(0.3f);
+    EXPECT_EQ(t->find("playerController"), nullptr);  // 150 of 100: the body is gone
+}
+
+} // namespace
