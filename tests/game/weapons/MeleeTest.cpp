@@ -1,5 +1,6 @@
 #include "game/weapons/Hatchet.h"
 #include "game/weapons/KitFixture.h"
+#include "game/weapons/meleeStrike.h"
 #include "game/weapons/shovel.h"
 
 namespace {
@@ -106,6 +107,55 @@ TYPED_TEST(MeleeTest, NoSwingWhileTheHandsAreBusyButSwingsWhileRunning) {
     this->hold("Fire1");
     t.step();
     EXPECT_EQ(this->blade->swings(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class StrikeTest : public KitTest {};
+
+TEST_F(StrikeTest, TheGunsHatchetBlowBorrowsTheFirerForOneShortRayAndGivesItBack) {
+    meleeStrike* strike = nullptr;
+    DamageTaken* near = nullptr;
+    DamageTaken* far = nullptr;
+    build({}, [&](rm::SceneBuild& b) {
+        strike = meleeObject->addComponent<meleeStrike>();
+        strike->rayfirer = &firer->gameObject();
+        strike->damage = 60.0f;
+        for (auto [z, slot] : {std::pair{1.2f, &near}, {4.0f, &far}}) {
+            rm::GameObject* post = b.scene().createObject("Post", nullptr);
+            post->transform().setPosition({0.0f, 1.75f, z});
+            post->addComponent<rm::BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+            *slot = post->addComponent<DamageTaken>();
+        }
+    });
+    t.stepSeconds(0.4f);
+    const float gunDamage = firer->damage, gunRange = firer->range, gunSpread = firer->inaccuracy;
+    const int gunRays = firer->projectilecount;
+    guns[0]->canfire = true;
+    hold("Melee");
+    t.step();
+    hold("Melee", false);
+    t.stepSeconds(0.25f);
+    EXPECT_EQ(strike->strikes(), 0);
+    t.stepSeconds(0.1f);
+    EXPECT_EQ(strike->strikes(), 1);
+    EXPECT_FLOAT_EQ(near->taken, 60.0f);
+    // The firer is the gun's again.
+    EXPECT_FLOAT_EQ(firer->damage, gunDamage);
+    EXPECT_FLOAT_EQ(firer->range, gunRange);
+    EXPECT_FLOAT_EQ(firer->inaccuracy, gunSpread);
+    EXPECT_EQ(firer->projectilecount, gunRays);
+    // With the near post gone, the blow's 2 m do not reach the one at 4 m.
+    near->gameObject().setActive(false);
+    t.stepSeconds(0.5f);
+    hold("Melee");
+    t.step();
+    hold("Melee", false);
+    t.stepSeconds(0.4f);
+    EXPECT_EQ(strike->strikes(), 2);
+    EXPECT_FLOAT_EQ(far->taken, 0.0f);
 }
 
 } // namespace
