@@ -20,6 +20,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/CharacterRegistry.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
 #include "platform/shooter/FpsPlayer.h"
@@ -247,14 +248,14 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
             best = t;
         }
     };
-    for (rm::CharacterDamage* c : engine().findObjectsOfType<rm::CharacterDamage>()) {
-        if (c->isDead() || c->isFriendly) continue;
+    rm::CharacterRegistry::eachCharacter(engine(), [&](rm::CharacterDamage* c) {
+        if (c->isDead() || c->isFriendly) return;
         GameObject& o = c->gameObject();
         GameObject* bodyPart = o.findChild("Body");
         Vec3 body = bodyPart ? bodyPart->transform().position() + Vec3(0.0f, 0.15f, 0.0f)
                              : o.transform().position() + Vec3(0.0f, 1.1f, 0.0f);
         consider(&o, c->aimPoint(), body, true);
-    }
+    });
     for (HitBody* h : engine().findObjectsOfType<HitBody>()) {
         if (h->isCivilian || !h->bs) continue;
         // A captor first: the hostage's clock is running.
@@ -280,8 +281,11 @@ bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float rang
     };
     for (HitBody* h : engine().findObjectsOfType<HitBody>())
         if (h->isCivilian && nearLine(h->transform().position())) return false;
-    for (rm::CharacterDamage* c : engine().findObjectsOfType<rm::CharacterDamage>())
-        if (c->isFriendly && !c->isDead() && nearLine(c->transform().position() + Vec3(0.0f, 1.0f, 0.0f))) return false;
+    bool friendInTheWay = false;
+    rm::CharacterRegistry::eachCharacter(engine(), [&](rm::CharacterDamage* c) {
+        friendInTheWay = friendInTheWay || (c->isFriendly && !c->isDead() && nearLine(c->transform().position() + Vec3(0.0f, 1.0f, 0.0f)));
+    });
+    if (friendInTheWay) return false;
     for (const rm::RaycastHit& h : rm::Physics::raycastAll(engine(), from, fwd, range)) {
         if (isUnder(h.gameObject, &p.gameObject())) continue;
         if (innocent(h.gameObject)) return false;
@@ -327,8 +331,9 @@ std::optional<Vec3> AutoplayBot::objective(rm::FpsPlayer& p, GameObject*& reg) c
             reg = r;
         }
     };
-    for (rm::CharacterDamage* c : engine().findObjectsOfType<rm::CharacterDamage>())
+    rm::CharacterRegistry::eachCharacter(engine(), [&](rm::CharacterDamage* c) {
         if (!c->isDead() && !c->isFriendly) take(c->transform().position(), nullptr);
+    });
     for (HitBody* h : engine().findObjectsOfType<HitBody>())
         if (!h->isCivilian && h->bs) take(h->transform().position(), nullptr);
     for (CashregisterPickup* c : engine().findObjectsOfType<CashregisterPickup>())

@@ -174,7 +174,9 @@ void buildActor(Ctx& c, GameObject* parent, const ActorData& a, const std::strin
     }
 }
 
-GameObject* buildLevel(Ctx& c, GameObject* parent, const LevelRecordData& d, GameObject* envRoot) {
+// A level not about to be played gets only its record (the controller
+// counts and names its levels): no actors, no waves.
+GameObject* buildLevel(Ctx& c, GameObject* parent, const LevelRecordData& d, GameObject* envRoot, bool played) {
     GameObject* o = child(c.scene, parent, d.name);
     Level* L = nullptr;
     if (d.mode == int(LevelMode::TimeTrial)) {
@@ -207,6 +209,10 @@ GameObject* buildLevel(Ctx& c, GameObject* parent, const LevelRecordData& d, Gam
         GameObject* env = envRoot->findChild(e);
         if (!env) env = child(c.scene, envRoot, e, false);
         L->enviromentToActivate.emplace_back(env);
+    }
+    if (!played) {
+        o->setActive(false);
+        return o;
     }
     for (size_t i = 0; i < d.actors.size(); ++i)
         buildActor(c, o, d.actors[i], MissionBuilder::actorName(d.actors[i], -1, int(i)));
@@ -354,7 +360,10 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
         lc->gunsScope = scopes(setup.guns);
         if (!camps[k]) continue;
         GameObject* root = child(scene, levelsRoot, k == 0 ? "Sheriff" : "Gangster");
-        for (const auto& l : camps[k]->levels) lc->levels.emplace_back(buildLevel(c, root, l, envRoot));
+        for (size_t i = 0; i < camps[k]->levels.size(); ++i) {
+            bool played = setup.playedCampaign < 0 || (setup.playedCampaign == k && setup.playedLevel == int(i));
+            lc->levels.emplace_back(buildLevel(c, root, camps[k]->levels[i], envRoot, played));
+        }
     }
     HudLayout::apply(*hud);
     hud->_levelController1 = lcs[0];

@@ -1,8 +1,9 @@
 #pragma once
 // Builds the missions of the gameplay scene from data: both campaigns'
-// level objects with their records, waves and actors, the two level
-// controllers and their manager, the player with the framework weapon set
-// from the gun data, and the HUD with its dialogs.
+// level objects with their records (and the waves and actors of the level
+// to be played, or of all), the two level controllers and their manager,
+// the player with the framework weapon set from the gun data, and the HUD
+// with its dialogs.
 
 #include "game/missions/LevelData.h"
 
@@ -33,6 +34,10 @@ public:
         const rm::GunCatalog* guns = nullptr;
         // A flat ground at height 0, for missions built without a map.
         bool groundPlane = false;
+        // The one level whose actors and waves are built (campaign 0 or 1,
+        // level index); the others keep only their records. -1: every level.
+        int playedCampaign = -1;
+        int playedLevel = -1;
     };
 
     // Into `scene` (which need not be live yet).

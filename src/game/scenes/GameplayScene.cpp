@@ -96,79 +96,112 @@ std::optional<GameplayScene::Content> GameplayScene::load(std::string& error) {
 
 void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     rm::Scene& scene = b.scene();
-    MissionBuilder::Setup setup;
-    setup.sheriff = &content.sheriff;
-    setup.gangster = &content.gangster;
-    setup.guns = &content.guns;
-    MissionScene ms = MissionBuilder::build(scene, setup);
-
-    // Both on-screen control sets on the HUD's canvas; the level controller
-    // switches on the one its level asks for.
-    ControlSets::installHooks();
-    if (ms.hud && ms.playerObject) {
-        ControlSets::Wiring w;
-        w.input = ms.playerObject->getComponent<rm::FpsInput>();
-        w.weapons = ms.playerObject->getComponent<rm::WeaponSet>();
-        UIController* hud = ms.hud;
-        w.pause = [hud] { hud->OnCLickPause(); };
-        rm::GameObject* canvas = &hud->gameObject();
-        canvas->addComponent<PointerLock>();
-        ControlSet standing = ControlSets::buildStanding(scene, canvas, w);
-        ControlSet walking = ControlSets::buildWalking(scene, canvas, w);
-        for (LevelsController* lc : {ms.sheriff, ms.gangster}) {
-            if (!lc) continue;
-            lc->UI = standing.root;
-            lc->UIwalkable = walking.root;
-        }
-        // The pause dialog's sensitivity slider is the touch bridges' to handle.
-        if (rm::GameObject* o = hud->sensitivitySlider.object.get())
-            if (auto* slider = o->getComponent<rm::Slider>()) {
-                rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
-                slider->onValueChanged.addListener([bridges](float v) {
-                    for (const auto& b : bridges)
-                        if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
-                });
-            }
+    // Only the level about to be played is built in full: its actors, its
+    // map and art, its nav mesh. The others keep their records.
+    int campaign = CampaignChoice::sORg;
+    int level = campaign == 0 || campaign == 1 ? storedLevel(campaign) : -1;
+    const LevelRecordData* played = nullptr;
+    if (campaign == 0 || campaign == 1) {
+        const CampaignData& camp = campaignOf(content, campaign);
+        if (level >= 0 && level < int(camp.levels.size())) played = &camp.levels[size_t(level)];
     }
 
-    GameplayArt::sky(scene);
-    GameplayArt::player(scene, ms, content.guns);
+    // The nav mesh first, on a worker, while the rest is built.
+    rm::NavSystem* nav = played ? b.engine().service<rm::NavSystem>() : nullptr;
+    const rm::Scene* target = &scene;
+    if (nav) {
+        rm::NavMeshSource source;
+        if (const MapData* m = mapOf(content, *played)) MapBuilder::addToNavSource(*m, source);
+        else source.addBox({0.0f, -0.5f, 0.0f}, {200.0f, 0.5f, 200.0f});
+        nav->buildAsync(std::move(source), {}, target);
+    }
 
+    // Each its own frame of the load, so the loading bar follows the work:
+    // the missions, the map, the art, then the wait for the nav mesh.
+    struct Dressed {
+        rm::GameObject* object;
+        const MapData* map;
+        int campaign;
+    };
+    struct Built {
+        MissionScene ms;
+        std::vector<Dressed> dressed;
+    };
+    auto built = std::make_shared<Built>();
+    b.step([&scene, &content, built, played, campaign, level] {
+        MissionBuilder::Setup setup;
+        setup.sheriff = &content.sheriff;
+        setup.gangster = &content.gangster;
+        setup.guns = &content.guns;
+        // No level to play (a campaign that does not exist): all of them, as
+        // before there was a choice.
+        setup.playedCampaign = played ? campaign : -1;
+        setup.playedLevel = played ? level : -1;
+        built->ms = MissionBuilder::build(scene, setup);
+        const MissionScene& ms = built->ms;
+
+        // Both on-screen control sets on the HUD's canvas; the level controller
+        // switches on the one its level asks for.
+        ControlSets::installHooks();
+        if (ms.hud && ms.playerObject) {
+            ControlSets::Wiring w;
+            w.input = ms.playerObject->getComponent<rm::FpsInput>();
+            w.weapons = ms.playerObject->getComponent<rm::WeaponSet>();
+            UIController* hud = ms.hud;
+            w.pause = [hud] { hud->OnCLickPause(); };
+            rm::GameObject* canvas = &hud->gameObject();
+            canvas->addComponent<PointerLock>();
+            ControlSet standing = ControlSets::buildStanding(scene, canvas, w);
+            ControlSet walking = ControlSets::buildWalking(scene, canvas, w);
+            for (LevelsController* lc : {ms.sheriff, ms.gangster}) {
+                if (!lc) continue;
+                lc->UI = standing.root;
+                lc->UIwalkable = walking.root;
+            }
+            // The pause dialog's sensitivity slider is the touch bridges' to handle.
+            if (rm::GameObject* o = hud->sensitivitySlider.object.get())
+                if (auto* slider = o->getComponent<rm::Slider>()) {
+                    rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
+                    slider->onValueChanged.addListener([bridges](float v) {
+                        for (const auto& b : bridges)
+                            if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
+                    });
+                }
+        }
+
+        // The levels to dress, each with its map (null: a flat ground).
+        LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
+        for (int k = 0; k < 2; ++k) {
+            if (!controllers[k]) continue;
+            const CampaignData& camp = campaignOf(content, k);
+            for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
+                if (played && (k != campaign || int(i) != level)) continue;
+                if (rm::GameObject* levelObject = controllers[k]->levels[i].get())
+                    built->dressed.push_back({levelObject, mapOf(content, camp.levels[i]), k});
+            }
+        }
+    });
     // Each level's map lives under its level object, so only the level being
     // played has colliders in the world.
-    LevelsController* controllers[2] = {ms.sheriff, ms.gangster};
-    for (int k = 0; k < 2; ++k) {
-        if (!controllers[k]) continue;
-        const CampaignData& camp = campaignOf(content, k);
-        for (size_t i = 0; i < camp.levels.size() && i < controllers[k]->levels.size(); ++i) {
-            rm::GameObject* levelObject = controllers[k]->levels[i].get();
-            if (!levelObject) continue;
-            const MapData* m = mapOf(content, camp.levels[i]);
-            if (m) MapBuilder::build(scene, levelObject, *m);
-            else flatGround(scene, levelObject);
-            GameplayArt::level(scene, levelObject, m, k);
+    b.step([&scene, &content, built] {
+        GameplayArt::sky(scene);
+        GameplayArt::player(scene, built->ms, content.guns);
+        for (const Dressed& d : built->dressed) {
+            if (d.map) MapBuilder::build(scene, d.object, *d.map);
+            else flatGround(scene, d.object);
+        }
+    });
+    b.step([&scene, built] {
+        for (const Dressed& d : built->dressed) {
+            GameplayArt::level(scene, d.object, d.map, d.campaign);
             // A player that rides its start point becomes part of that point's
             // hierarchy; the framework skips the player's whole hierarchy in its
             // rays, so that point must not sit under the level with the enemies.
-            if (Level* L = levelObject->getComponent<Level>(); L && L->makeObjectChiledOfPosition && L->playerStartPosition)
+            if (Level* L = d.object->getComponent<Level>(); L && L->makeObjectChiledOfPosition && L->playerStartPosition)
                 L->playerStartPosition->setParent(nullptr, true);
         }
-    }
-
-    // The nav mesh of the level the controller is about to pick.
-    int campaign = CampaignChoice::sORg;
-    if (campaign != 0 && campaign != 1) return;
-    const CampaignData& camp = campaignOf(content, campaign);
-    int level = storedLevel(campaign);
-    if (level < 0 || level >= int(camp.levels.size())) return;
-    rm::NavSystem* nav = b.engine().service<rm::NavSystem>();
-    if (!nav) return;
-    rm::NavMeshSource source;
-    if (const MapData* m = mapOf(content, camp.levels[size_t(level)])) MapBuilder::addToNavSource(*m, source);
-    else source.addBox({0.0f, -0.5f, 0.0f}, {200.0f, 0.5f, 200.0f});
-    const rm::Scene* target = &scene;
-    nav->buildAsync(std::move(source), {}, target);
-    b.pollingStep([nav, target] { return !nav->building() || nav->builtFor(target); });
+    });
+    if (nav) b.pollingStep([nav, target] { return !nav->building() || nav->builtFor(target); });
 }
 
 bool GameplayScene::registerIn(rm::Application& app, std::string& error) {

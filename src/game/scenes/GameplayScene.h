@@ -1,8 +1,11 @@
 #pragma once
-// Scene 2, "Gameplay": both campaigns' levels on their maps, the two level
-// controllers with their manager, the HUD with its dialogs, the player and
-// its weapon set from the gun data, and the nav mesh of the level about to
-// be played (built on a worker, waited for in a polling build step).
+// Scene 2, "Gameplay": the level about to be played on its map with its
+// actors and nav mesh (the other levels of both campaigns as bare records),
+// the two level controllers with their manager, the HUD with its dialogs,
+// and the player and its weapon set from the gun data. It is built in
+// steps, one a frame of an asynchronous load: the missions, then the map,
+// then the art, then the wait for the nav mesh (built on a worker from the
+// start), so a loading bar follows the real work.
 //
 // The data (both campaigns, the guns, every map a level names) is read
 // once, when the scene is registered; a map that is missing or faulty

@@ -4,13 +4,20 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/shooter/BodyPartDamage.h"
+#include "platform/shooter/CharacterRegistry.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/ShooterHooks.h"
 #include "platform/shooter/ShooterQueries.h"
 
 namespace rm {
 
+CharacterDamage::~CharacterDamage() {
+    if (m_registeredIn) CharacterRegistry::remove(m_registeredIn, this);
+}
+
 void CharacterDamage::awake() {
+    m_registeredIn = &engine();
+    CharacterRegistry::add(engine(), this);
     onMessage("Damage", [this](const MessageArg& a) { applyDamage(a.asFloat()); });
 }
 
@@ -56,8 +63,18 @@ Sequence CharacterDamage::fall(Engine& engine, Transform& body, Vec3 axis) {
 }
 
 Vec3 CharacterDamage::aimPoint() const {
-    for (BodyPartDamage* part : gameObject().getComponentsInChildren<BodyPartDamage>())
-        if (part->isHead) return part->transform().position();
+    // Every brain asks this of every target each frame: the search below the
+    // body runs again only when something below it has changed.
+    if (m_headVersion != gameObject().subtreeVersion() || (m_head && !m_head->isHead)) {
+        m_head = nullptr;
+        for (BodyPartDamage* part : gameObject().getComponentsInChildren<BodyPartDamage>())
+            if (part->isHead) {
+                m_head = part;
+                break;
+            }
+        m_headVersion = gameObject().subtreeVersion();
+    }
+    if (m_head) return m_head->transform().position();
     return transform().position() + Vec3(0.0f, 1.3f, 0.0f);
 }
 

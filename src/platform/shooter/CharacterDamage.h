@@ -13,6 +13,8 @@
 
 namespace rm {
 
+class BodyPartDamage;
+
 class CharacterDamage : public Component {
 public:
     float hitPoints = 100.0f;
@@ -21,6 +23,7 @@ public:
     // The game's hostage scene this character belongs to (its captor), if any.
     Ref<Component> bs;
 
+    ~CharacterDamage() override;
     void awake() override;
 
     // `attacker` may be null; `direction` is the push of the blow.
@@ -33,6 +36,10 @@ public:
     void describe(Describer& d) const override;
 
 private:
+    Engine* m_registeredIn = nullptr;  // the CharacterRegistry it joined
+    // The head part aimPoint found, valid while the hierarchy is unchanged.
+    mutable BodyPartDamage* m_head = nullptr;
+    mutable uint64_t m_headVersion = 0;
     bool m_dead = false;
     Ref<GameObject> m_lastAttacker;
     void die(const Vec3& direction);

@@ -4,6 +4,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/nav/NavMeshAgent.h"
 #include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/CharacterRegistry.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/ShooterQueries.h"
 #include "platform/shooter/ShooterSounds.h"
@@ -28,10 +29,10 @@ Vec3 EnemyAI::eye() const { return transform().position() + Vec3(0.0f, eyeHeight
 
 bool EnemyAI::friendly() const { return m_self && m_self->isFriendly; }
 
-bool EnemyAI::visible(const Target& t, bool useCone) const {
+bool EnemyAI::inView(const Target& t, bool useCone, float& dist) const {
     if (!t.object) return false;
     Vec3 to = t.point - eye();
-    float dist = glm::length(to);
+    dist = glm::length(to);
     if (dist > viewRange) return false;
     if (useCone && dist > 1e-3f) {
         Vec3 f = transform().forward();
@@ -41,7 +42,16 @@ bool EnemyAI::visible(const Target& t, bool useCone) const {
             if (cosA < std::cos(glm::radians(viewAngle * 0.5f))) return false;
         }
     }
+    return true;
+}
+
+bool EnemyAI::clearLine(const Target& t) const {
     return ShooterQueries::lineOfSight(engine(), eye(), t.point, ShooterQueries::bodyOf(&gameObject()), ShooterQueries::bodyOf(t.object));
+}
+
+bool EnemyAI::visible(const Target& t, bool useCone) const {
+    float dist = 0.0f;
+    return inView(t, useCone, dist) && clearLine(t);
 }
 
 bool EnemyAI::canSee(const GameObject& target) const {
@@ -60,28 +70,32 @@ bool EnemyAI::canSee(const GameObject& target) const {
 }
 
 EnemyAI::Target EnemyAI::chooseTarget() const {
-    Target best;
-    float bestDist = 1e30f;
+    // The nearest target in view with a clear line. Rays are the cost, so
+    // the cheap range and cone tests come first and rays go out nearest
+    // first: the first clear one is the answer. Equal distances keep the
+    // order of the registry (players, then characters as they were made).
+    std::vector<Candidate>& in = m_candidates;
+    in.clear();
+    bool useCone = !m_engaged;
     auto consider = [&](Target t) {
-        if (!visible(t, !m_engaged)) return;
-        float d = glm::length(t.point - eye());
-        if (d < bestDist) {
-            bestDist = d;
-            best = t;
-        }
+        float d = 0.0f;
+        if (inView(t, useCone, d)) in.push_back({t, d});
     };
-    Engine& eng = engine();
+    const Engine& eng = engine();
     if (!friendly()) {
-        for (FpsPlayer* p : eng.findObjectsOfType<FpsPlayer>()) {
-            if (p->invisible || p->isDead()) continue;
+        CharacterRegistry::eachPlayer(eng, [&](FpsPlayer* p) {
+            if (p->invisible || p->isDead()) return;
             consider({&p->gameObject(), p, nullptr, p->eyePosition()});
-        }
+        });
     }
-    for (CharacterDamage* c : eng.findObjectsOfType<CharacterDamage>()) {
-        if (c == m_self || c->isDead() || c->isFriendly == friendly()) continue;
+    CharacterRegistry::eachCharacter(eng, [&](CharacterDamage* c) {
+        if (c == m_self || c->isDead() || c->isFriendly == friendly()) return;
         consider({&c->gameObject(), nullptr, c, c->aimPoint()});
-    }
-    return best;
+    });
+    std::stable_sort(in.begin(), in.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& c : in)
+        if (clearLine(c.target)) return c.target;
+    return {};
 }
 
 float EnemyAI::hitChance(float distance, float targetSpeed) const {
@@ -167,6 +181,7 @@ void EnemyAI::holdStill() {
 
 void EnemyAI::onDeath() {
     m_state = State::Dead;
+    m_target = nullptr;
     if (auto* agent = gameObject().getComponent<NavMeshAgent>()) agent->setEnabled(false);
     m_engaged = false;
     setEnabled(false);
@@ -178,6 +193,7 @@ void EnemyAI::update() {
     if (dt <= 0.0f) return;
     double now = engine().time().time();
     Target t = chooseTarget();
+    m_target = t.object;
     if (!t.object) {
         // Out of sight: no more shots at what cannot be seen.
         m_burstLeft = 0;

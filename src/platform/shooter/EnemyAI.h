@@ -66,6 +66,8 @@ public:
     int shotsFired() const { return m_shotsFired; }
     int shotsHit() const { return m_shotsHit; }
     bool canSee(const GameObject& target) const;
+    // What the last update chose to fight (null when it saw nothing).
+    GameObject* target() const { return m_target.get(); }
     // Chance that one shot at `target` lands now.
     float hitChance(float distance, float targetSpeed) const;
 
@@ -79,6 +81,7 @@ private:
         Vec3 point{0.0f};
     };
     CharacterDamage* m_self = nullptr;
+    Ref<GameObject> m_target;
     State m_state = State::Idle;
     bool m_engaged = false;
     float m_reaction = 0.0f;
@@ -97,6 +100,14 @@ private:
 
     bool friendly() const;
     Vec3 eye() const;
+    struct Candidate {
+        Target target;
+        float distance = 0.0f;
+    };
+    mutable std::vector<Candidate> m_candidates;  // chooseTarget's scratch
+
+    bool inView(const Target& t, bool useCone, float& dist) const;
+    bool clearLine(const Target& t) const;
     bool visible(const Target& t, bool useCone) const;
     Target chooseTarget() const;
     bool turnTowards(const Vec3& point, float dt);

@@ -3,6 +3,7 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/shooter/CharacterRegistry.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
 #include "platform/shooter/FpsMotor.h"
@@ -13,7 +14,13 @@
 
 namespace rm {
 
+FpsPlayer::~FpsPlayer() {
+    if (m_registeredIn) CharacterRegistry::remove(m_registeredIn, this);
+}
+
 void FpsPlayer::awake() {
+    m_registeredIn = &engine();
+    CharacterRegistry::add(engine(), this);
     if (!view) view = gameObject().findChild("View");
     onMessage("Damage", [this](const MessageArg& a) { applyDamage(a.asFloat()); });
 }

@@ -30,6 +30,7 @@ public:
     float viewHeight = 1.6f;
     float deadViewHeight = 0.3f;
 
+    ~FpsPlayer() override;
     void awake() override;
     void update() override;
 
@@ -48,6 +49,7 @@ public:
     void describe(Describer& d) const override;
 
 private:
+    Engine* m_registeredIn = nullptr;  // the CharacterRegistry it joined
     float m_hitPoints = kFullHitPoints;
     bool m_dead = false;
     Vec3 m_lastPosition{0.0f};

@@ -22,6 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const GameplayScene::Content& content() { return shippedContent(); }
@@ -58,6 +63,20 @@ void checkLevel(int k, int n) {
         ASSERT_TRUE(lc->level());
         EXPECT_EQ(lc->level()->gameObject().name(), data.name);
         for (auto& l : lc->levels) EXPECT_EQ(l->activeSelf(), l.get() == &lc->level()->gameObject()) << l->name();
+        // Only the played level is built: every other one of both campaigns
+        // is its record alone, with no actors, waves or map.
+        LevelsController* controllers[2] = {nullptr, nullptr};
+        for (LevelsController* c : t->findObjectsOfType<LevelsController>(true))
+            controllers[c->gameObject().name() == "GangsterController"] = c;
+        for (LevelsController* c : controllers) {
+            ASSERT_TRUE(c);
+            for (auto& l : c->levels) {
+                if (l.get() == &lc->level()->gameObject()) continue;
+                EXPECT_TRUE(l->getComponentsInChildren<rm::CharacterDamage>(true).empty()) << l->name();
+                EXPECT_FALSE(l->findChild("Map")) << l->name();
+                EXPECT_FALSE(l->findChild("Wave0")) << l->name();
+            }
+        }
         EXPECT_EQ(PrefsManager::getCurrentLevel(), GameplayScene::generalLevelIndex(k, n));
 
         // The map is under the level: live with it, and solid.
@@ -97,6 +116,39 @@ void checkLevel(int k, int n) {
                 auto path = nav.world().findPath(data.playerStart, c->transform().position());
                 EXPECT_TRUE(path.status.ok() && !path.partial) << c->gameObject().name();
             }
+        t.engine().scenes().unloadAll();
+    }
+    world.detach();
+}
+
+// A load in the background takes several frames, and its progress climbs
+// through each step of the build (missions, map, art, nav mesh) to 1.
+TEST(GameplaySceneLoad, TheProgressFollowsTheBuildStepByStep) {
+    rm::TestEngine t;
+    rm::PhysicsWorld world;
+    world.attach(t.engine());
+    {
+        rm::NavSystem nav(t.engine());
+        ASSERT_TRUE(GameplayScene::choose(content(), 0, 0));
+        t->scenes().registerScene(GameplayScene::kBuildIndex, GameplayScene::kName,
+                                  [](rm::SceneBuild& b) { GameplayScene::build(b, content()); });
+        auto op = t->scenes().loadSceneAsync(GameplayScene::kName);
+        ASSERT_TRUE(op);
+        std::vector<float> seen;
+        // Frames are quicker than the worker's nav build: give it real time, bounded.
+        for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+            t.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (seen.empty() || op->progress() != seen.back()) seen.push_back(op->progress());
+        }
+        ASSERT_TRUE(op->isDone());
+        EXPECT_EQ(seen.back(), 1.0f);
+        // At least a value for each of map, art and nav before the end, rising.
+        EXPECT_GE(seen.size(), 4u);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_GT(seen.front(), 0.0f);
+        EXPECT_LT(seen.front(), 0.5f);
+        EXPECT_TRUE(nav.builtFor(t->scenes().activeScene()));
         t.engine().scenes().unloadAll();
     }
     world.detach();

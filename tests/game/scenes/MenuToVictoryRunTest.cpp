@@ -183,3 +183,31 @@ TEST(MenuToVictoryRun, WaitingForASceneThatIsNotThereStopsTheScript) {
 }
 
 } // namespace
+
+namespace {
+
+// Play on the gun shop shows the loading screen, whose bar climbs with the
+// gameplay scene's build steps, a frame each (missions, map, art, then the
+// wait for the nav mesh).
+TEST(MenuToVictoryRun, TheLoadingBarClimbsWithTheBuild) {
+    std::string script =
+        "waitscene Main\n"
+        "tap MainCanvas/MainMenu/Sheriff\n"
+        "tap MainCanvas/SherifLevels/Levels/0\n"
+        "tap MainCanvas/GunSelection/PrimaryGuns/Guns/0/Play\n";
+    // The screen waits 0.8 s (40 frames) before it starts the load, and
+    // shows each frame what the build had done by the frame before. After
+    // the art step the load may end as soon as the nav worker is done (on a
+    // slow machine, at once), so the watch stops there.
+    for (int i = 0; i < 41; ++i) script += "frames 1\ndump MainCanvas/Loading/Counter\n";
+    script += "waitscene Gameplay\n";
+    GameRun r = runGame("--headless --seed 1", script);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    std::vector<std::string> shown;
+    std::regex text(R"re("text":"([^"]*)")re");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), text); it != std::sregex_iterator(); ++it)
+        if (shown.empty() || shown.back() != (*it)[1].str()) shown.push_back((*it)[1].str());
+    EXPECT_EQ(shown, (std::vector<std::string>{"0 %", "20 %", "40 %"})) << r.out;
+}
+
+}  // namespace

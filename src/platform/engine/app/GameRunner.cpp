@@ -69,6 +69,7 @@ int GameRunner::start() {
     bool retried = false;
     if (o.headless) {
         m_render = std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderDevice>());
+        m_render->setDrawing(false);  // nothing to show: no world matrices, no UI paint
     } else {
         std::string error;
         if (!openWindow(false, error)) {
@@ -132,6 +133,12 @@ void GameRunner::present() {
     if (m_firstFrameMs < 0) {
         m_firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
         Log::infof("first frame presented {:.0f} ms after start", m_firstFrameMs);
+    } else if (!m_sceneFrameLogged) {
+        if (Scene* s = m_app.engine().scenes().activeScene()) {
+            m_sceneFrameLogged = true;
+            Log::infof("first frame of scene {} presented {:.0f} ms after start", s->name(),
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
+        }
     }
 }
 

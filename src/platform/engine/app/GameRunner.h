@@ -53,6 +53,7 @@ private:
     bool m_focused = true;
     bool m_timing = false;
     double m_firstFrameMs = -1.0;
+    bool m_sceneFrameLogged = false;
     std::chrono::steady_clock::time_point m_started;
 
     bool openWindow(bool minimal, std::string& error);

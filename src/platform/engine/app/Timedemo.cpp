@@ -3,6 +3,7 @@
 #include "platform/engine/app/Window.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/GlBareLoop.h"
 #include "platform/engine/render/MeshBuilder.h"
 #include "platform/engine/render/RenderSystem.h"
 
@@ -152,7 +153,23 @@ int Timedemo::run(int frames) {
     }
     device.destroyMesh(id);
 
-    Figures fs = summarize(scene), fc = summarize(clear), fl = summarize(lit);
+    // Bare loop 3, the baseline: the same triangles in one buffer, one call,
+    // a plain diffuse shader, depth test and back-face culling, straight to
+    // the window; none of the game's shading, targets or blits.
+    std::vector<double> bare;
+    GlBareLoop baseline(*mesh);
+    if (baseline.ok() && device.drawsPixels()) {
+        const Mat4 vp = view.projection * view.view;
+        for (int i = 0; i < bareFrames + warmup; ++i) {
+            auto t0 = Clock::now();
+            baseline.draw(width, height, vp, view.sunDirection);
+            m_window.swap();
+            device.finish();
+            if (i >= warmup) bare.push_back(msSince(t0));
+        }
+    }
+
+    Figures fs = summarize(scene), fc = summarize(clear), fl = summarize(lit), fb = summarize(bare);
     const QualityPreset& q = m_render.server().preset();
     std::cout << fmt::format("timedemo: {} frames at {}x{}, preset {}, {} cores, {}\n", frames, width, height, q.name,
                              std::thread::hardware_concurrency(), device.name());
@@ -160,8 +177,11 @@ int Timedemo::run(int frames) {
                                                   drawCalls / frames, maxCalls, triangles / frames);
     std::cout << line("bare clear + present", fc) << "\n";
     std::cout << line(fmt::format("bare {} lit tris", bareTriangles).c_str(), fl) << "\n";
+    std::cout << line(fmt::format("bare {} diffuse tris", baseline.triangles()).c_str(), fb) << "   one buffer, one call\n";
     std::cout << fmt::format("  ratio scene / lit-triangle loop {:.2f}x, scene / clear loop {:.2f}x\n",
                              fl.median > 0 ? fs.median / fl.median : 0.0, fc.median > 0 ? fs.median / fc.median : 0.0);
+    // Frame rate against the baseline's: 1 is as fast as the bare loop.
+    std::cout << fmt::format("  scene speed / bare diffuse loop {:.2f}x\n", fs.median > 0 ? fb.median / fs.median : 0.0);
     std::cout.flush();
     return 0;
 }

@@ -2,9 +2,11 @@
 // `redmesa --offscreen --timedemo`: flies the main camera on a fixed path
 // through the scene (a walk down the middle of everything drawn, then an
 // orbit above it), times each frame with a glFinish after the swap, and in
-// the same run times two bare loops at the same size: clear and present,
-// and 7,000 lit triangles in one call. Prints the medians, the 95th and
-// 99th percentiles, draw calls per frame and the ratios.
+// the same run times three bare loops at the same size: clear and present,
+// 7,000 lit triangles in one call through the game's device, and the same
+// triangles through a bare GL loop (one buffer, one call, plain diffuse,
+// depth test, back-face culling). Prints the medians, the 95th and 99th
+// percentiles, draw calls per frame and the ratios.
 
 #include <string>
 #include <vector>

@@ -30,10 +30,32 @@ AudioClipPtr AudioClip::make(std::string name, std::vector<float> samples, int s
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples), sampleRate);
 }
 
+AudioClipPtr AudioClip::deferred(std::string name, std::function<AudioClipPtr()> maker) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>{});
+    clip->m_deferred = std::make_unique<Deferred>();
+    clip->m_deferred->maker = std::move(maker);
+    return clip;
+}
+
+const AudioClip& AudioClip::makeNow() const {
+    Deferred& d = *m_deferred;
+    std::call_once(d.once, [&d] {
+        if (d.maker) d.clip = d.maker();
+        d.maker = nullptr;
+        d.done.store(true, std::memory_order_release);
+    });
+    return d.clip ? *d.clip : *this;  // a maker that made nothing: this empty clip
+}
+
+bool AudioClip::synthesised() const {
+    return !m_deferred || m_deferred->done.load(std::memory_order_acquire);
+}
+
 std::vector<int16_t> AudioClip::toPcm16() const {
-    std::vector<int16_t> out(m_samples.size());
-    for (size_t i = 0; i < m_samples.size(); ++i) {
-        const float s = std::clamp(m_samples[i], -1.0f, 1.0f);
+    const std::vector<float>& in = samples();
+    std::vector<int16_t> out(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        const float s = std::clamp(in[i], -1.0f, 1.0f);
         out[i] = int16_t(std::lround(s * 32767.0f));
     }
     return out;
@@ -41,15 +63,16 @@ std::vector<int16_t> AudioClip::toPcm16() const {
 
 float AudioClip::peak() const {
     float p = 0.0f;
-    for (float s : m_samples) p = std::max(p, std::fabs(s));
+    for (float s : samples()) p = std::max(p, std::fabs(s));
     return p;
 }
 
 float AudioClip::rms() const {
-    if (m_samples.empty()) return 0.0f;
+    const std::vector<float>& in = samples();
+    if (in.empty()) return 0.0f;
     double sum = 0.0;
-    for (float s : m_samples) sum += double(s) * s;
-    return float(std::sqrt(sum / double(m_samples.size())));
+    for (float s : in) sum += double(s) * s;
+    return float(std::sqrt(sum / double(in.size())));
 }
 
 bool AudioClip::writeWav(const std::string& path) const {
@@ -63,8 +86,8 @@ bool AudioClip::writeWav(const std::string& path) const {
     put32(f, 16);
     put16(f, 1);  // PCM
     put16(f, 1);  // mono
-    put32(f, uint32_t(m_rate));
-    put32(f, uint32_t(m_rate) * 2);
+    put32(f, uint32_t(sampleRate()));
+    put32(f, uint32_t(sampleRate()) * 2);
     put16(f, 2);
     put16(f, 16);
     std::fwrite("data", 1, 4, f);

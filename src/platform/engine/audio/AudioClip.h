@@ -4,9 +4,14 @@
 //
 // Clips are immutable once made and shared: sources and the library hold
 // them through AudioClipPtr, so a clip outlives every voice that plays it.
+// A deferred clip has its name and id at once and makes its samples the
+// first time anything asks for them (from any thread, once).
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +27,22 @@ public:
 
     AudioClip(std::string name, std::vector<float> samples, int sampleRate = kDefaultRate);
     static AudioClipPtr make(std::string name, std::vector<float> samples, int sampleRate = kDefaultRate);
+    // `maker` runs on first use; a null result reads as silence.
+    static AudioClipPtr deferred(std::string name, std::function<AudioClipPtr()> maker);
 
     const std::string& name() const { return m_name; }
     uint64_t id() const { return m_id; }
-    int sampleRate() const { return m_rate; }
+    int sampleRate() const { return made().m_rate; }
     int channels() const { return 1; }
-    const std::vector<float>& samples() const { return m_samples; }
-    size_t sampleCount() const { return m_samples.size(); }
+    const std::vector<float>& samples() const { return made().m_samples; }
+    size_t sampleCount() const { return made().m_samples.size(); }
     // Seconds at pitch 1.
-    double length() const { return m_rate > 0 ? double(m_samples.size()) / m_rate : 0.0; }
+    double length() const {
+        const AudioClip& c = made();
+        return c.m_rate > 0 ? double(c.m_samples.size()) / c.m_rate : 0.0;
+    }
+    // False for a deferred clip whose samples nobody has asked for yet.
+    bool synthesised() const;
 
     // Signed 16-bit copy, clamped, for devices that take integer PCM.
     std::vector<int16_t> toPcm16() const;
@@ -45,6 +57,17 @@ private:
     std::vector<float> m_samples;
     int m_rate;
     uint64_t m_id;
+    // Deferred clips: what makes the samples, and what it made.
+    struct Deferred {
+        std::function<AudioClipPtr()> maker;
+        std::once_flag once;
+        AudioClipPtr clip;
+        std::atomic<bool> done{false};
+    };
+    std::unique_ptr<Deferred> m_deferred;
+
+    const AudioClip& made() const { return m_deferred ? makeNow() : *this; }
+    const AudioClip& makeNow() const;
 };
 
 } // namespace rm

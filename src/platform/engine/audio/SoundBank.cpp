@@ -653,7 +653,12 @@ AudioClipPtr SoundBank::make(std::string_view name, uint64_t seed) {
 }
 
 void SoundBank::build(ClipLibrary& library, uint64_t seed) {
-    for (auto& r : recipes()) library.add(make(r.name, seed));
+    // Deferred: a sound is synthesised when something first plays (or
+    // reads) it, so a start-up that fetches one clip pays for one.
+    for (auto& r : recipes()) {
+        std::string name = r.name;
+        library.add(AudioClip::deferred(name, [name, seed] { return make(name, seed); }));
+    }
 }
 
 } // namespace rm

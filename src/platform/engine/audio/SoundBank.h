@@ -32,6 +32,7 @@ public:
     static std::vector<std::string> names();
     // Null for a name the bank does not know.
     static AudioClipPtr make(std::string_view name, uint64_t seed);
+    // Every recipe, each clip synthesised on its first use.
     static void build(ClipLibrary& library, uint64_t seed);
 };
 

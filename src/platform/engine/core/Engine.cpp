@@ -180,10 +180,13 @@ void Engine::tearDown(GameObject* root, std::vector<GameObject*>& freed) {
         o->m_activeInHierarchy = false;
         for (auto& c : o->m_components) c->m_ownerActive = false;
     }
+    for (GameObject* o : subtree) ++o->m_subtreeVersion;
+    if (root->m_parent) root->m_parent->subtreeChanged();
     if (GameObject* p = root->m_parent) {
         auto& sib = p->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), root), sib.end());
         root->m_parent = nullptr;
+        root->m_transform.invalidateWorld();
     } else {
         root->m_scene->removeRoot(root);
     }
@@ -221,6 +224,7 @@ void Engine::runDestroys() {
             }
             if (c->m_awake) c->onDestroy();
             c->m_destroyed = true;
+            c->gameObject().subtreeChanged();
             m_invoker.cancelAll(c);
             m_sequences.stopAll(c);
             m_listsDirty = true;

@@ -14,11 +14,16 @@ GameObject::~GameObject() = default;
 
 Engine& GameObject::engine() const { return m_scene->engine(); }
 
+void GameObject::subtreeChanged() {
+    for (GameObject* o = this; o; o = o->m_parent) ++o->m_subtreeVersion;
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_owner = this;
     raw->m_ownerActive = m_activeInHierarchy;
     m_components.push_back(std::move(c));
+    subtreeChanged();
     engine().registerComponent(raw);
     if (m_activeInHierarchy) {
         raw->m_awake = true;
@@ -41,6 +46,7 @@ void GameObject::refreshActive() {
 void GameObject::setActiveInHierarchy(bool value) {
     if (value != m_activeInHierarchy) {
         m_activeInHierarchy = value;
+        subtreeChanged();
         for (auto& c : m_components) c->m_ownerActive = value;
         // Index loops: a callback may add components or children.
         for (size_t i = 0; i < m_components.size(); ++i) {
@@ -73,12 +79,15 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     Vec3 scale = m_transform.lossyScale();
 
     if (m_parent) {
+        m_parent->subtreeChanged();
         auto& sib = m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else {
         m_scene->removeRoot(this);
     }
     m_parent = parent;
+    m_transform.invalidateWorld();
+    subtreeChanged();
     if (parent) {
         if (parent->m_scene != m_scene) moveToScene(parent->m_scene);
         parent->m_children.push_back(this);

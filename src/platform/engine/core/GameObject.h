@@ -82,6 +82,11 @@ public:
 
     std::weak_ptr<void> aliveToken() const { return m_alive; }
 
+    // Bumped whenever this object or one below it gains or loses a component
+    // or a child, or changes activity: what a cache of a search below the
+    // object (getComponentsInChildren and the like) compares.
+    uint64_t subtreeVersion() const { return m_subtreeVersion; }
+
 private:
     friend class Scene;
     friend class Engine;
@@ -101,6 +106,10 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     std::shared_ptr<int> m_alive;
+
+    uint64_t m_subtreeVersion = 1;
+    // Bumps this object's subtree version and its parents'.
+    void subtreeChanged();
 
     void attach(std::unique_ptr<Component> c);
     // Recomputes activeInHierarchy below and runs the enable/disable calls.

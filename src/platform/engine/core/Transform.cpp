@@ -14,12 +14,39 @@ Mat4 Transform::localMatrix() const {
     return glm::scale(m, m_localScale);
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+void Transform::invalidateWorld() {
+    if (m_world.stale) return;
+    m_world.stale = true;
+    m_world.inverseStale = true;
+    for (GameObject* c : m_owner->children()) c->transform().invalidateWorld();
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Transform::World& Transform::world() const {
+    if (!m_world.stale) return m_world;
+    // The same products, in the same order, as walking the chain each time.
+    if (Transform* p = parent()) {
+        const World& pw = p->world();
+        m_world.matrix = pw.matrix * localMatrix();
+        m_world.rotation = pw.rotation * m_localRotation;
+        m_world.scale = pw.scale * m_localScale;
+    } else {
+        m_world.matrix = localMatrix();
+        m_world.rotation = m_localRotation;
+        m_world.scale = m_localScale;
+    }
+    m_world.stale = false;
+    m_world.inverseStale = true;
+    return m_world;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+    const World& w = world();
+    if (w.inverseStale) {
+        m_world.inverse = glm::inverse(w.matrix);
+        m_world.inverseStale = false;
+    }
+    return m_world.inverse;
+}
 
 Vec3 Transform::position() const {
     Transform* p = parent();
@@ -31,20 +58,14 @@ void Transform::setPosition(const Vec3& pos) {
     setLocalPosition(p ? p->inverseTransformPoint(pos) : pos);
 }
 
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * m_localRotation : m_localRotation;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(const Quat& q) {
     Transform* p = parent();
     setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
 }
 
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? p->lossyScale() * m_localScale : m_localScale;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 void Transform::translate(const Vec3& d, Space space) {
     setPosition(position() + (space == Space::Self ? transformDirection(d) : d));

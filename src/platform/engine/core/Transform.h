@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent.
 //
-// World values are computed from the parent chain on demand; the hierarchy
+// World values are computed from the parent chain once per change and kept:
+// a change of the local values (or of the parent) marks this transform and
+// everything below it stale, and the next query recomputes. The hierarchy
 // itself (parent, children) lives on GameObject.
 
 #include "platform/engine/core/Math.h"
@@ -49,7 +51,7 @@ public:
     void lookAt(const Vec3& target, const Vec3& up = kUp);
 
     Mat4 localMatrix() const;
-    Mat4 localToWorldMatrix() const;
+    Mat4 localToWorldMatrix() const { return world().matrix; }
     Mat4 worldToLocalMatrix() const;
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 inverseTransformPoint(const Vec3& p) const;
@@ -61,6 +63,10 @@ public:
     // mirror a transform (physics, render) compare it.
     uint32_t version() const { return m_version; }
 
+    // Marks the world values of this transform and everything below it
+    // stale; called on every local change and on a change of parent.
+    void invalidateWorld();
+
 private:
     GameObject* m_owner;
     Vec3 m_localPosition{0.0f};
@@ -68,7 +74,24 @@ private:
     Vec3 m_localScale{1.0f};
     uint32_t m_version = 0;
 
-    void touch() { ++m_version; }
+    // The world values as the parent chain gives them; valid while !stale.
+    // A stale transform's descendants are all stale too, so marking stops
+    // at the first one already marked.
+    struct World {
+        Mat4 matrix{1.0f};
+        Mat4 inverse{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        bool stale = true;
+        bool inverseStale = true;
+    };
+    mutable World m_world;
+
+    const World& world() const;
+    void touch() {
+        ++m_version;
+        invalidateWorld();
+    }
 };
 
 } // namespace rm

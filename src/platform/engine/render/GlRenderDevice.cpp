@@ -176,9 +176,31 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteTextures(1, &m_white);
     for (Program* p : {&m_lit, &m_shadow, &m_sky, &m_post, &m_ui})
         if (p->id) glDeleteProgram(p->id);
+    for (auto& [key, p] : m_litVariants)
+        if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
+
+GlRenderDevice::Program& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
+    const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
+                         uint32_t(points) << 11;
+    auto it = m_litVariants.find(key);
+    if (it != m_litVariants.end()) return it->second;
+    std::string fs = glsl::kLitFragment;
+    const size_t eol = fs.find('\n') + 1;  // after the version line
+    fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
+                       std::to_string(int(unlit)) + "\n#define FOG " + std::to_string(int(fog)) + "\n#define SHADOWS " +
+                       std::to_string(int(shadows)) + "\n#define POINTS " + std::to_string(int(points)) + "\n");
+    Program p;
+    std::string error;
+    if (!buildProgram(p, glsl::kLitVertex, fs.c_str(), error)) {
+        Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
+        if (p.id) glDeleteProgram(p.id);
+        return m_litVariants.emplace(key, m_lit).first->second;
+    }
+    return m_litVariants.emplace(key, std::move(p)).first->second;
+}
 
 // --- Resources ---
 
@@ -529,37 +551,40 @@ void GlRenderDevice::drawView(const ViewData& view) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed space: outward faces wind clockwise on screen
-    Program& p = m_lit;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(p.loc("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
-    glUniform3fv(p.loc("uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(p.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
-    glUniform3fv(p.loc("uSunColor"), 1, glm::value_ptr(view.sunColor));
-    glUniform3fv(p.loc("uAmbSky"), 1, glm::value_ptr(view.ambientSky));
-    glUniform3fv(p.loc("uAmbGround"), 1, glm::value_ptr(view.ambientGround));
     const int points = int(std::min(view.pointLights.size(), ViewData::kMaxPointLights));
-    glUniform1i(p.loc("uPointCount"), points);
+    const bool shadows = view.shadows && m_shadowReady;
     Vec4 pos[ViewData::kMaxPointLights];
     Vec3 col[ViewData::kMaxPointLights];
     for (int i = 0; i < points; ++i) {
         pos[i] = Vec4(view.pointLights[size_t(i)].position, view.pointLights[size_t(i)].range);
         col[i] = view.pointLights[size_t(i)].color;
     }
-    if (points) {
-        glUniform4fv(p.loc("uPointPos"), points, glm::value_ptr(pos[0]));
-        glUniform3fv(p.loc("uPointColor"), points, glm::value_ptr(col[0]));
-    }
-    glUniform1i(p.loc("uFog"), view.fog ? 1 : 0);
-    glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(view.fogColor));
-    glUniform2f(p.loc("uFogRange"), view.fogStart, view.fogEnd);
-    const bool shadows = view.shadows && m_shadowReady;
-    glUniform1i(p.loc("uShadows"), shadows ? 1 : 0);
+    // The view's values, given to each program the first time it draws here.
+    auto useProgram = [&](Program& p) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.loc("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
+        glUniform3fv(p.loc("uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(p.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
+        glUniform3fv(p.loc("uSunColor"), 1, glm::value_ptr(view.sunColor));
+        glUniform3fv(p.loc("uAmbSky"), 1, glm::value_ptr(view.ambientSky));
+        glUniform3fv(p.loc("uAmbGround"), 1, glm::value_ptr(view.ambientGround));
+        glUniform1i(p.loc("uPointCount"), points);
+        if (points) {
+            glUniform4fv(p.loc("uPointPos"), points, glm::value_ptr(pos[0]));
+            glUniform3fv(p.loc("uPointColor"), points, glm::value_ptr(col[0]));
+        }
+        glUniform1i(p.loc("uFog"), view.fog ? 1 : 0);
+        glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(view.fogColor));
+        glUniform2f(p.loc("uFogRange"), view.fogStart, view.fogEnd);
+        glUniform1i(p.loc("uShadows"), shadows ? 1 : 0);
+        glUniform1i(p.loc("uShadowMap"), 1);
+        glUniform1f(p.loc("uShadowTexel"), shadows ? 1.0f / float(m_shadowSize) : 0.0f);
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowTex : 0);
-    glUniform1i(p.loc("uShadowMap"), 1);
-    glUniform1f(p.loc("uShadowTexel"), shadows ? 1.0f / float(m_shadowSize) : 0.0f);
     glActiveTexture(GL_TEXTURE0);
+    Program* current = nullptr;
 
     uploadInstances(view.instances);
     const Material* bound = nullptr;
@@ -570,6 +595,13 @@ void GlRenderDevice::drawView(const ViewData& view) {
         auto it = m_meshes.find(c.mesh);
         if (it == m_meshes.end() || !c.material) continue;
         const Material& m = *c.material;
+        Program& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, points > 0);
+        if (&variant != current) {
+            current = &variant;
+            useProgram(variant);
+            bound = nullptr;  // the material's values go to this program too
+        }
+        Program& p = variant;
         if (&m != bound) {
             bound = &m;
             glUniform4fv(p.loc("uColor"), 1, glm::value_ptr(m.color));

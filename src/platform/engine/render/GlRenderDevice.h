@@ -64,6 +64,11 @@ private:
 
     std::string m_renderer;
     Program m_lit, m_shadow, m_sky, m_post, m_ui;
+    // Lit programs compiled for one pattern and one set of view switches,
+    // made on first use; m_lit (all switches uniform) stands in for any
+    // that fails to build.
+    std::map<uint32_t, Program> m_litVariants;
+    Program& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;

@@ -35,24 +35,37 @@ in vec4 vColor;
 in vec4 vShadow;
 out vec4 fragColor;
 uniform vec4 uColor;
+// A variant fixes the pattern, the lighting and the view's switches when it
+// is compiled, so the dead branches cost a software rasteriser nothing.
+#ifdef VARIANT
+const int uPattern = PATTERN;
+const int uUnlit = UNLIT;
+const int uFog = FOG;
+const int uShadows = SHADOWS;
+#else
 uniform int uPattern;
+uniform int uUnlit;
+uniform int uFog;
+uniform int uShadows;
+#endif
 uniform float uPatternScale;
 uniform float uEmission;
 uniform float uSpecular;
-uniform int uUnlit;
 uniform vec2 uOffset;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+#if defined(VARIANT) && POINTS == 0
+const int uPointCount = 0;
+#else
 uniform int uPointCount;
+#endif
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 

@@ -5,6 +5,8 @@
 namespace rm::glsl {
 
 extern const char* const kLitVertex;
+// Compiled as is, every switch is a uniform; with VARIANT and PATTERN, UNLIT,
+// FOG, SHADOWS and POINTS defined after the version line, they are constants.
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

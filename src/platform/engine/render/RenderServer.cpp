@@ -12,6 +12,10 @@ namespace {
 
 bool blended(const Material* m) { return m && m->blend != BlendMode::Opaque; }
 
+// A thing this wide for its distance (half-diagonal over distance, about
+// six degrees across) is scenery, drawn to the horizon at every preset.
+constexpr float kSceneryShare = 0.1f;
+
 float cullDistance(const CameraDesc& cam, int layer, float farPlane) {
     float d = cam.layerCullDistances[size_t(layer & 31)];
     return d > 0.0f ? std::min(d, farPlane) : farPlane;
@@ -230,7 +234,11 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     view.overUi = cam.overUi;
     view.clearColor = cam.background;
     view.nearPlane = std::max(cam.nearPlane, 0.01f);
-    view.farPlane = std::max(cam.world ? std::min(cam.farPlane, q.drawDistance) : cam.farPlane, view.nearPlane + 0.1f);
+    // Every preset sees to the same horizon under the same fog; what a
+    // cheaper preset gives up is the small things far away (see inView).
+    const float horizon = QualityPreset::at(QualityPreset::count() - 1).drawDistance;
+    view.farPlane = std::max(cam.world ? std::min(cam.farPlane, horizon) : cam.farPlane, view.nearPlane + 0.1f);
+    const float detailReach = cam.world ? std::min(view.farPlane, q.drawDistance) : view.farPlane;
     float aspect = (cam.viewport.z * float(width)) / std::max(cam.viewport.w * float(height), 1.0f);
     view.view = viewMatrix(cam.position, cam.rotation);
     view.projection = perspective(cam.fieldOfView, aspect, view.nearPlane, view.farPlane);
@@ -245,12 +253,16 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
     auto inView = [&](const Bounds& b, int layer) {
         if (!(cam.cullingMask & (1u << uint32_t(layer & 31)))) return false;
-        if (b.distanceTo(cam.position) > cullDistance(cam, layer, view.farPlane)) return false;
+        const float d = b.distanceTo(cam.position);
+        if (d > cullDistance(cam, layer, view.farPlane)) return false;
+        // Past the preset's draw distance only scenery stays: things wide
+        // enough to matter on the horizon (mesas, the plain), not props.
+        if (d > detailReach && glm::length(b.extents()) < d * kSceneryShare) return false;
         return frustum.intersects(b);
     };
 
     std::vector<DrawCommand> opaque, blend;
-    std::vector<float> blendDepth;
+    std::vector<float> opaqueDepth, blendDepth;
     for (const Batch& b : m_batches) {
         if (b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
         DrawCommand c;
@@ -264,6 +276,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         view.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
         (blended(c.material) ? blend : opaque).push_back(c);
         if (blended(c.material)) blendDepth.push_back(glm::distance(b.bounds.center(), cam.position));
+        else opaqueDepth.push_back(b.bounds.distanceTo(cam.position));
     }
 
     // Everything else, grouped by mesh and material for instanced calls.
@@ -291,7 +304,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         c.layer = g.first->desc.layer;
         view.instances.insert(view.instances.end(), g.items.begin(), g.items.end());
         (blended(c.material) ? blend : opaque).push_back(c);
-        if (blended(c.material)) blendDepth.push_back(g.nearest);
+        (blended(c.material) ? blendDepth : opaqueDepth).push_back(g.nearest);
     }
 
     // Particles: camera-facing soft hexagons, one mesh per blend mode.
@@ -307,7 +320,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         const BlendMode want = mode == 0 ? BlendMode::Alpha : BlendMode::Additive;
         m_particles.forEach([&](Handle, const ParticleDesc& p) {
             if (!p.visible || p.blend != want || !(cam.cullingMask & (1u << uint32_t(p.layer & 31)))) return;
-            const float reach = cullDistance(cam, p.layer, view.farPlane);
+            const float reach = cullDistance(cam, p.layer, detailReach);
             for (const Particle& part : p.particles) {
                 if (budget <= 0) return;
                 if (glm::distance(part.position, cam.position) > reach) continue;
@@ -336,13 +349,17 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         blendDepth.push_back(-1.0f);  // drawn last
     }
 
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const DrawCommand& a, const DrawCommand& b) { return a.material < b.material; });
+    // Opaque: near to far, so the depth test spares the hidden pixels their
+    // shading (what a software rasteriser spends its frame on).
+    std::vector<size_t> near(opaque.size());
+    for (size_t i = 0; i < near.size(); ++i) near[i] = i;
+    std::stable_sort(near.begin(), near.end(), [&](size_t a, size_t b) { return opaqueDepth[a] < opaqueDepth[b]; });
     // Blended: far to near.
     std::vector<size_t> order(blend.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return blendDepth[a] > blendDepth[b]; });
-    view.draws = std::move(opaque);
+    view.draws.clear();
+    for (size_t i : near) view.draws.push_back(opaque[i]);
     for (size_t i : order) view.draws.push_back(blend[i]);
 
     // Lights.
@@ -350,7 +367,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     m_lights.forEach([&](Handle, const LightDesc& l) {
         if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
         float d = glm::distance(l.position, cam.position) - l.range;
-        if (d > view.farPlane) return;
+        if (d > detailReach) return;
         points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
     });
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -71,6 +71,10 @@ void RenderSystem::runImagePasses(RenderDevice& device) {
 }
 
 void RenderSystem::onRender(Engine&) {
+    if (!m_drawing) {
+        if (m_present) m_present();
+        return;
+    }
     for (MeshRenderer* r : m_renderers) r->sync();
     for (Camera* c : m_cameras) c->sync();
     for (Light* l : m_lights) l->sync();

@@ -50,6 +50,12 @@ public:
     void setQuality(int index) { m_server.setQuality(index); }
     int quality() const { return m_server.quality(); }
 
+    // Off for a headless run, which shows nobody anything: the render step
+    // then skips the components' sync, the UI paint and the device, and only
+    // presents. Components keep signing in, so turning it on again draws.
+    void setDrawing(bool on) { m_drawing = on; }
+    bool drawing() const { return m_drawing; }
+
     void onRender(Engine& engine) override;
     const FrameStats& lastStats() const { return m_stats; }
 
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<RenderDevice> m_device;
     RenderServer m_server;
     int m_width = 1280, m_height = 720;
+    bool m_drawing = true;
     FrameStats m_stats;
     std::function<void(UiBatch&, RenderDevice&)> m_uiPainter;
     std::function<void()> m_present;

@@ -11,7 +11,10 @@ namespace {
 Rgba toRgba(const Color& c) { return Rgba(c.r, c.g, c.b, c.a); }
 } // namespace
 
-UiPainter::UiPainter(RenderDevice& device) : m_device(device) {}
+UiPainter::UiPainter(RenderDevice& device) : m_device(device) {
+    if (device.drawsPixels())
+        m_iconsComing = std::async(std::launch::async, [] { return std::make_unique<SpriteAtlas>(SpriteAtlas::makeGameIcons()); });
+}
 
 UiPainter::~UiPainter() {
     if (m_iconTexture) m_device.destroyTexture(m_iconTexture);
@@ -72,7 +75,7 @@ void UiPainter::image(UiBatch& out, const UiDrawItem& item) {
     Vec2 uv0(0.0f), uv1(1.0f);
     if (!item.sprite.empty()) {
         if (!m_icons) {
-            m_icons = std::make_unique<SpriteAtlas>(SpriteAtlas::makeGameIcons());
+            m_icons = m_iconsComing.valid() ? m_iconsComing.get() : std::make_unique<SpriteAtlas>(SpriteAtlas::makeGameIcons());
             m_iconTexture = m_device.createTexture(m_icons->pageWidth(), m_icons->pageHeight(), m_icons->pixels().data(), true);
         }
         if (const Sprite* s = m_icons->find(item.sprite)) {

@@ -6,12 +6,15 @@
 // Consecutive items on the same texture share one draw call.
 //
 // Textures are made on the device the first time they are needed and
-// freed with the painter, which must go before its device.
+// freed with the painter, which must go before its device. The icon atlas
+// is drawn on a worker from the painter's birth (on a device that draws),
+// so the first frames need not wait for it.
 
 #include "platform/engine/render/FontAtlas.h"
 #include "platform/engine/render/RenderFrame.h"
 #include "platform/engine/ui/UiDrawList.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +51,7 @@ private:
         DeviceTexture texture = 0;
     };
     RenderDevice& m_device;
+    std::future<std::unique_ptr<SpriteAtlas>> m_iconsComing;
     std::unique_ptr<SpriteAtlas> m_icons;
     DeviceTexture m_iconTexture = 0;
     std::map<std::pair<std::string, int>, Font> m_fonts;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace rm;
 
@@ -129,3 +132,44 @@ TEST(AudioClip, WritesAPlayableWavFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClipLibrary, ASoundIsSynthesisedWhenFirstUsedAndOnlyThat) {
+    const ClipLibrary l = ClipLibrary::synthesise(ClipLibrary::kDefaultSeed);
+    for (const std::string& name : l.names()) EXPECT_FALSE(l.get(name)->synthesised()) << name;
+    AudioClipPtr tap = l.get("ui_tap");
+    uint64_t id = tap->id();
+    EXPECT_EQ(tap->name(), "ui_tap");  // a name costs nothing
+    EXPECT_FALSE(tap->synthesised());
+    // The first read makes exactly what the recipe makes, under the same id.
+    EXPECT_EQ(tap->samples(), SoundBank::make("ui_tap", ClipLibrary::kDefaultSeed)->samples());
+    EXPECT_TRUE(tap->synthesised());
+    EXPECT_EQ(tap->id(), id);
+    size_t made = 0;
+    for (const std::string& name : l.names()) made += l.get(name)->synthesised();
+    EXPECT_EQ(made, 1u);
+}
+
+TEST(ClipLibrary, ADeferredClipIsMadeOnceWhoeverAsksFirst) {
+    std::atomic<int> runs{0};
+    AudioClipPtr c = AudioClip::deferred("beep", [&runs] {
+        ++runs;
+        return AudioClip::make("beep", std::vector<float>(4410, 0.5f), 22050);
+    });
+    std::vector<std::thread> readers;
+    std::atomic<size_t> total{0};
+    for (int i = 0; i < 4; ++i) readers.emplace_back([&] { total += c->sampleCount(); });
+    for (auto& r : readers) r.join();
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_EQ(total.load(), 4u * 4410u);
+    EXPECT_EQ(c->sampleRate(), 22050);
+    EXPECT_DOUBLE_EQ(c->length(), 0.2);
+    EXPECT_FLOAT_EQ(c->peak(), 0.5f);
+    // A maker that makes nothing leaves a silent clip, not a crash.
+    AudioClipPtr none = AudioClip::deferred("none", [] { return AudioClipPtr(); });
+    EXPECT_EQ(none->sampleCount(), 0u);
+    EXPECT_EQ(none->length(), 0.0);
+}
+
+}  // namespace

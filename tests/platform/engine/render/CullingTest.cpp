@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace rm {
 namespace {
 
@@ -52,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"layer masked out", {0, 0, 20}, 4, 0, ~(1u << 4), false},
                       Case{"other layers still drawn", {0, 0, 20}, 3, 0, ~(1u << 4), true}));
 
-TEST(CullingDrawDistance, WorldCamerasEndAtThePresetsDrawDistanceWhereTheFogCloses) {
+// Every preset sees to the same horizon under the same fog; a cheaper one
+// drops the small things past its draw distance but keeps the scenery.
+TEST(CullingDrawDistance, EveryPresetSeesTheSameHorizonAndDropsOnlySmallThingsPastItsDistance) {
     NullRenderDevice device;  // outlives the server, which frees its meshes there
     RenderServer server;
     CameraDesc world;
@@ -61,27 +67,60 @@ TEST(CullingDrawDistance, WorldCamerasEndAtThePresetsDrawDistanceWhereTheFogClos
     overlay.world = false;
     overlay.depth = 1;
     RenderServer::Handle w = server.createCamera(world), o = server.createCamera(overlay);
-    InstanceDesc d;
-    d.mesh = MeshBuilder::unitBox();
-    d.material = Material::make(Rgba(1.0f));
-    d.world = trs(Vec3(0, 0, 250));
-    server.createInstance(d);
+    auto place = [&](Vec3 at, Vec3 scale) {
+        InstanceDesc d;
+        d.mesh = MeshBuilder::unitBox();
+        d.material = Material::make(Rgba(1.0f));
+        d.world = trs(at, Vec3(0.0f), scale);
+        return server.createInstance(d);
+    };
+    place(Vec3(0, 0, 250), Vec3(1.0f));             // a crate far down the street
+    place(Vec3(-40, 20, 400), Vec3(90, 40, 80));    // a mesa on the horizon
+    const float horizon = QualityPreset::at(QualityPreset::count() - 1).drawDistance;
     for (int q = 0; q < QualityPreset::count(); ++q) {
+        SCOPED_TRACE(QualityPreset::at(q).name);
         server.setQuality(q);
         server.render(device, 640, 480);
         const ViewData& wv = device.views()[0];
         const ViewData& ov = device.views()[1];
         ASSERT_EQ(wv.camera, w);
         ASSERT_EQ(ov.camera, o);
-        const float distance = QualityPreset::at(q).drawDistance;
-        EXPECT_FLOAT_EQ(wv.farPlane, distance);
-        EXPECT_FLOAT_EQ(wv.fogEnd, distance);
+        EXPECT_FLOAT_EQ(wv.farPlane, horizon);
+        EXPECT_FLOAT_EQ(wv.fogEnd, horizon);
         EXPECT_TRUE(wv.fog);
-        EXPECT_EQ(wv.draws.size(), distance > 250.0f ? 1u : 0u) << QualityPreset::at(q).name;
+        const bool crate = QualityPreset::at(q).drawDistance > 250.0f;
+        EXPECT_EQ(wv.draws.size(), crate ? 2u : 1u);  // the mesa at every preset
         EXPECT_FLOAT_EQ(ov.farPlane, 2000.0f);
         EXPECT_FALSE(ov.fog);
-        EXPECT_EQ(ov.draws.size(), 1u);
+        EXPECT_EQ(ov.draws.size(), 2u);
     }
+}
+
+// Opaque draws go near to far (the depth test then spares hidden pixels
+// their shading), blended ones after them far to near.
+TEST(CullingDrawOrder, OpaqueNearToFarThenBlendedFarToNear) {
+    NullRenderDevice device;
+    RenderServer server;
+    server.createCamera();
+    std::map<const Material*, std::string> names;
+    auto place = [&](const char* name, float z, bool glass) {
+        InstanceDesc d;
+        d.mesh = MeshBuilder::unitBox();
+        d.material = Material::make(Rgba(1.0f, 1.0f, 1.0f, glass ? 0.5f : 1.0f));
+        if (glass) d.material->blend = BlendMode::Alpha;
+        d.world = trs(Vec3(0, 0, z));
+        names[d.material.get()] = name;
+        server.createInstance(d);
+    };
+    place("far", 40, false);
+    place("glass near", 8, true);
+    place("near", 10, false);
+    place("glass far", 30, true);
+    place("middle", 20, false);
+    server.render(device, 640, 480);
+    std::vector<std::string> order;
+    for (const DrawCommand& c : device.views()[0].draws) order.push_back(names[c.material]);
+    EXPECT_EQ(order, (std::vector<std::string>{"near", "middle", "far", "glass far", "glass near"}));
 }
 
 TEST(CullingMaths, FrustumAndBoundsAgreeWithTheProjection) {

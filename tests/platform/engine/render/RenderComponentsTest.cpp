@@ -96,6 +96,30 @@ TEST_F(RenderComponents, MovingRenderersFollowTheirObjectsAndParents) {
     EXPECT_EQ(drawnInstances(*view(camera->handle())), 0u);
 }
 
+TEST_F(RenderComponents, WithDrawingOffNothingReachesTheDeviceAndTurningItOnDrawsTheWorldAsItIsNow) {
+    GameObject* o = prop("Crate", Vec3(0, 0, 5));
+    int presented = 0;
+    render->setPresent([&presented] { ++presented; });
+    int painted = 0;
+    render->setUiPainter([&painted](UiBatch&, RenderDevice&) { ++painted; });
+    te.step();
+    const int framesDrawn = device->frames();
+    render->setDrawing(false);
+    o->transform().setPosition(Vec3(2, 0, 5));
+    prop("Barrel", Vec3(-2, 0, 5));
+    te.stepFrames(3);
+    EXPECT_EQ(device->frames(), framesDrawn);  // no frame reached the device
+    EXPECT_EQ(painted, 1);                     // nor the UI painter
+    EXPECT_EQ(presented, 4);                   // the frame loop still presents
+    render->setDrawing(true);
+    te.step();
+    EXPECT_EQ(device->frames(), framesDrawn + 1);
+    EXPECT_EQ(drawnInstances(*view(camera->handle())), 2u);  // the barrel signed in while it was off
+    const InstanceDesc* d = render->server().instance(o->getComponent<MeshRenderer>()->handle());
+    ASSERT_NE(d, nullptr);
+    EXPECT_FLOAT_EQ(d->world[3].x, 2.0f);
+}
+
 TEST_F(RenderComponents, ComponentsOutliveTheRenderSystemSafely) {
     GameObject* o = prop("Crate", Vec3(0, 0, 5));
     o->addComponent<ParticleSystem>(ParticleKind::Dust)->emit();
