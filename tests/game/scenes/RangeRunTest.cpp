@@ -30,7 +30,8 @@ RangeRunResult runRange(const std::string& script, const std::string& args = "")
     std::string tmpl = (fs::temp_directory_path() / "redmesa-range-run-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return {};
     fs::path dir(tmpl);
-    std::ofstream(dir / "script.txt") << script;
+    // A fresh store: the splash asks for advertising consent first (the range start skips the splash).
+    std::ofstream(dir / "script.txt") << (args.empty() ? "tap Splash/Consent/Accept\n" : "") << script;
     std::string cmd = std::string(REDMESA_BINARY) + " --headless --seed 1 " + args + " --user-dir " + (dir / "user").string() +
                       " --script " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
                       (dir / "err.txt").string();
