@@ -56,14 +56,13 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         }
     }
     if (out.levelGiven && out.campaign.empty()) return "--level needs --campaign";
-    if (out.range && !out.campaign.empty()) return "--range and --campaign cannot go together";
     if ((out.clearProgress || out.testLevel > 0) && !dev) return "--clear-progress and --test-level need --dev";
     if (out.testLevel > 0 && out.levelGiven) return "--test-level and --level ask for two levels: give one";
-    if (out.range && out.testLevel > 0) return "--range and --test-level cannot go together";
     if (out.testLevel > 0) {
         if (out.campaign.empty()) out.campaign = "sheriff";
         out.level = out.testLevel;
     }
+    if (out.range && !out.campaign.empty()) return "--range and --campaign (or --test-level) cannot go together";
     args = std::move(rest);
     return std::nullopt;
 }
