@@ -14,7 +14,9 @@
 #include "game/scenes/GunModels.h"
 #include "game/scenes/GunRack.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/KitGunModels.h"
 #include "game/scenes/PropBuilder.h"
+#include "game/scenes/RangeArsenal.h"
 #include "game/scenes/RangePause.h"
 #include "game/scenes/RangeReadout.h"
 #include "game/scenes/RangeRespawn.h"
@@ -24,6 +26,7 @@
 #include "game/weapons/DBshotgun.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/explosionForce.h"
+#include "game/weapons/meleeStrike.h"
 #include "game/weapons/sharpsShooter.h"
 #include "game/weapons/thrower.h"
 #include "platform/engine/anim/Animator.h"
@@ -37,6 +40,8 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/CharacterController.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
@@ -55,6 +60,9 @@ using A = WesternArt;
 namespace {
 
 constexpr int kWeapon = A::kLayerWeapon;
+// Physics layers of the yard: the body, and the spent cases that must not push it.
+constexpr int kBodyLayer = 9;
+constexpr int kCaseLayer = 15;
 
 // Sounds only where they can be heard: headless runs synthesise nothing.
 struct Sounds {
@@ -137,6 +145,7 @@ KitPrefab shellPrefab() {
         GameObject* o = placed(e, "Case", p, q);
         A::attach(*o, "Brass", caseMesh(), A::metal(), false)->setCastShadows(false);
         o->addComponent<BoxCollider>()->setSize({0.025f, 0.025f, 0.05f});
+        o->setLayer(kCaseLayer);  // cases fall through the body, so they never shove it
         o->addComponent<Rigidbody>();
         o->addComponent<destroyAfter>()->destroyTime = 4.0f;
         return o;
@@ -247,7 +256,10 @@ void dressGun(Scene& s, Firearm& f, GameObject& g, GunKind kind, const Sounds& s
 
 } // namespace
 
-std::vector<std::string> RangeScene::gunNames() { return {"Sharps rifle", "Double barrel"}; }
+std::vector<std::string> RangeScene::gunNames() {
+    return {"Sharps rifle", "Double barrel", "Two revolvers", "Pocket pistols", "Lever rifle", "Dynamite gun", "Two sawn-offs",
+            "Crank gun", "Clip rifle", "Bolt rifle", "Pump gun", "Hatchet", "Shovel"};
+}
 
 void RangeScene::registerWith(Engine& engine) {
     engine.scenes().registerScene(kIndex, kName, [](SceneBuild& b) { build(b); });
@@ -400,6 +412,8 @@ void RangeScene::build(SceneBuild& b) {
     // --- The player ---
     const std::vector<std::string> names = gunNames();
     GameObject* p = s.createObject("playerController");
+    p->setLayer(kBodyLayer);
+    if (PhysicsWorld* w = Physics::world(e)) w->setLayerCollision(kBodyLayer, kCaseLayer, false);
     p->transform().setPosition({0.0f, 0.0f, 0.0f});
     auto* cc = p->addComponent<CharacterController>();
     cc->setHeight(2.0f);
@@ -552,6 +566,51 @@ void RangeScene::build(SceneBuild& b) {
         g->setActive(false);
     }
     for (const Gun& g : guns) selector->weapons.push_back(g.object);
+    std::vector<std::string> cards;
+    for (const Gun& g : guns) {
+        auto* anim = g.object->getComponent<LegacyAnimation>();
+        auto len = [anim](const std::string& c) { return anim && anim->hasClip(c) ? anim->length(c) : 0.0f; };
+        Firearm& f = *g.firearm;
+        // A single-shot breech is reloaded between shots.
+        const float perShot = len(f.fireAnim) / f.fireAnimSpeed + (f.currentammo == 1 ? len(f.reloadAnim) : 0.0f);
+        cards.push_back(RangeArsenal::card(f.currentammo, perShot, f.damage, f.projectilecount));
+    }
+    {
+        // The quick blow of a hatchet a gun hands over to on Melee.
+        GameObject* strike = s.createObject("MeleeStrike", cam);
+        GameObject* blade = KitGunModels::build(s, strike, KitGun::Hatchet);
+        blade->transform().setLocalPosition({0.22f, -0.25f, 0.4f});
+        auto* anim = strike->addComponent<LegacyAnimation>();
+        anim->playAutomatically = false;
+        anim->addDefaultClip(swing("strike", 0.6f, Vec3(-0.2f, 0.05f, 0.15f), Vec3(40, 20, 0), 0.5f));
+        auto* m = strike->addComponent<meleeStrike>();
+        m->rayfirer = ray;
+        m->myAudioSource = flatSource(strike);
+        m->swingSound = sounds.get("swing_1");
+        m->damage = 60.0f;
+        strike->setActive(false);
+        for (const Gun& g : guns) g.firearm->meleeweapon = strike;
+
+        RangeArsenal::Rig rig;
+        rig.scene = &s;
+        rig.weaponRoot = weaponRoot;
+        rig.player = p;
+        rig.rayfirer = ray;
+        rig.recoilCamera = cam;
+        rig.grenadethrower = throwerObj;
+        rig.meleeweapon = strike;
+        rig.weaponCamera = weaponCamera;
+        rig.camera = camera;
+        rig.sound = [sounds](const char* n) { return sounds.get(n); };
+        rig.sounds = [sounds](const char* n) { return sounds.variants(n); };
+        rig.shell = shellPrefab();
+        rig.blast = blastPrefab(sounds);
+        rig.common = [&common, strike](Firearm& f) {
+            common(f);
+            f.meleeweapon = strike;
+        };
+        for (const RangeArsenal::Weapon& w : RangeArsenal::build(rig, cards)) selector->weapons.push_back(w.object);
+    }
 
     // --- The board, the rack's panel, the pause ---
     GameObject* canvas = MenuKit::canvas(s, "RangeCanvas", 10);
@@ -586,8 +645,9 @@ void RangeScene::build(SceneBuild& b) {
                    18.0f)
         ->color = MenuKit::kParchment;
 
-    GameObject* rackPanel = MenuKit::element(canvas, "Rack", {0, 262}, {760, 100});
-    MenuKit::image(rackPanel, "Back", {0, 0}, {760, 100}, MenuKit::kDarkTimber);
+    // The rack's panel: a card per gun, two rows, its name over its clip, rate and damage.
+    GameObject* rackPanel = MenuKit::element(canvas, "Rack", {0, 215}, {1270, 190});
+    MenuKit::image(rackPanel, "Back", {0, 0}, {1270, 190}, MenuKit::kDarkTimber);
     auto* rack = yard->scene()->createObject("GunRack", yard)->addComponent<GunRack>();
     rack->transform().setPosition({1.5f, 1.0f, 0.5f});
     auto* rackZone = rack->gameObject().addComponent<BoxCollider>();
@@ -596,16 +656,26 @@ void RangeScene::build(SceneBuild& b) {
     rack->selector = selector;
     rack->panel = rackPanel;
     rack->gunNames = names;
-    rack->fullReserve = {30, 24};
-    rack->prompt = MenuKit::label(rackPanel, "Prompt", {0, -32}, {740, 28}, "", 18.0f);
+    // Each slot is topped up to the reserve its weapon came with; a blade's entry stays as it is.
+    for (const Ref<GameObject>& w : selector->weapons) {
+        const Firearm* f = w ? w->getComponent<Firearm>() : nullptr;
+        rack->fullReserve.push_back(f ? f->ammo : -1);
+    }
+    rack->prompt = MenuKit::label(rackPanel, "Prompt", {0, -78}, {1240, 26}, "", 18.0f);
     rack->prompt->color = MenuKit::kParchment;
     for (size_t i = 0; i < names.size(); ++i) {
         Ref<GunRack> r(rack);
         const int slot = int(i);
-        MenuKit::button(rackPanel, "Gun" + std::to_string(i), {-180.0f + 360.0f * float(i), 14}, {320, 46}, names[i],
+        const int row = slot < 7 ? 0 : 1, col = slot < 7 ? slot : slot - 7;
+        const int inRow = row == 0 ? 7 : int(names.size()) - 7;
+        const Vec2 at(-180.0f * float(inRow - 1) * 0.5f + 180.0f * float(col), 62.0f - 74.0f * float(row));
+        MenuKit::button(rackPanel, "Gun" + std::to_string(i), at + Vec2(0, 8), {172, 34}, names[i],
                         [r, slot] {
                             if (GunRack* g = r.get()) g->take(slot);
                         });
+        auto* c = MenuKit::label(rackPanel, "Card" + std::to_string(i), at + Vec2(0, -22), {176, 22},
+                                 i < cards.size() ? cards[i] : "", 14.0f);
+        c->color = MenuKit::kParchment;
     }
     rackPanel->setActive(false);
 

@@ -47,9 +47,13 @@ void Firearm::start() {
     onstart();
 }
 
-void Firearm::onstart() {
+void Firearm::onReadying() {
     for (rm::AudioSource* s : {myAudioSource.get(), fireAudioSource.get()})
         if (s) s->stop();
+}
+
+void Firearm::onstart() {
+    onReadying();
     if (!weaponfirer)
         if (rm::GameObject* r = rayfirer.get()) weaponfirer = r->getComponent<rm::KitRayFirer>();
     if (rm::KitRayFirer* f = weaponfirer) {
@@ -114,8 +118,8 @@ void Firearm::kick(float minZ, float maxZ) {
     if (cameracontroller) cameracontroller->recoil(recoil);
 }
 
-void Firearm::shotSound(rm::AudioSource* source) {
-    const float pitch = 0.9f + 0.1f * engine().random().value();
+void Firearm::shotSound(rm::AudioSource* source, float pitchSpread) {
+    const float pitch = 0.9f + pitchSpread * engine().random().value();
     if (source && fireSound) {
         source->setClip(fireSound);
         source->setPitch(pitch);
@@ -131,7 +135,7 @@ void Firearm::update() {
     const float step = speed * dt;
 
     // 1. The reload button.
-    if (input("Reload") && currentammo != clipSize && ammo > 0) reload();
+    if (m_variants.reloadButton && input("Reload") && currentammo != clipSize && ammo > 0) reload();
 
     // 2. Fields of view.
     rm::Camera* main = maincamera ? maincamera.get() : rm::Camera::main(e);
@@ -170,13 +174,13 @@ void Firearm::update() {
         wantedrotation = rm::Vec3(0.0f);
         if (input("Aim") && canaim) {
             m_aiming = true;
-            inaccuracy = spreadAim;
+            if (m_variants.aimSetsSpread) inaccuracy = spreadAim;
             moveModelTowards(aimposition, step);
             nextField = aimFOV;
             weaponnextfield = weaponaimFOV;
             if (m_variants.aimScaledRecoil) recoil = 1.0f;
         } else {
-            inaccuracy = spreadNormal;
+            if (m_variants.aimSetsSpread) inaccuracy = spreadNormal;
             moveModelTowards(normalposition, step);
             nextField = normalFOV;
             weaponnextfield = weaponnormalFOV;
@@ -202,7 +206,9 @@ void Firearm::update() {
 
 void Firearm::retractedPose(float step) { moveModelTowards(retractPos, 2.0f * step); }
 
-void Firearm::dryCheck() {
+void Firearm::dryCheck() { dryCheckWith(input("Fire1")); }
+
+void Firearm::dryCheckWith(bool fireHeld) {
     if (currentammo > 0) return;
     if (ammo > 0) {
         // A pickup must start the reload even if the empty click had held it back.
@@ -212,7 +218,7 @@ void Firearm::dryCheck() {
     }
     canfire = canreload = false;
     rm::AudioSource* s = myAudioSource.get();
-    if (!input("Fire1")) canreload = true;
+    if (!fireHeld) canreload = true;
     else if (s && s->isPlaying()) canreload = true;
     else {
         ++m_emptyClicks;
@@ -275,6 +281,12 @@ void Firearm::unlockAfterReload() {
     if (playercontrol) playercontrol->canclimb = true;
 }
 
+void Firearm::loadOne() {
+    --ammo;
+    ++currentammo;
+    if (inventory) inventory->setAmmo(ammo);
+}
+
 rm::Sequence Firearm::setreload(float waitTime) {
     lockForReload();
     co_await rm::waitSeconds(waitTime * reloadFirstFraction);
@@ -291,7 +303,7 @@ void Firearm::ejectshell(float waitTime) { startSequence(ejectSequence(waitTime)
 
 rm::Sequence Firearm::ejectSequence(float waitTime) {
     co_await rm::waitSeconds(waitTime);
-    rm::GameObject* at = shellPos.get();
+    rm::GameObject* at = casePosition();
     if (!at) co_return;
     const rm::Vec3 pos = at->transform().position();
     const rm::Quat rot = at->transform().rotation();

@@ -46,6 +46,8 @@ public:
         bool crosshairHiddenWhileAimed = true;
         CaseStyle cases = CaseStyle::PushedPerShot;
         FlashStyle flash = FlashStyle::SmokePuff;
+        bool reloadButton = true;   // the rocket tube reloads only when empty
+        bool aimSetsSpread = true;  // the belt gun keeps its spread when aimed
     };
 
     rm::Vec3 normalposition{0.0f};
@@ -128,14 +130,17 @@ protected:
 
     // The pieces the guns build their own steps from.
     bool input(const char* name) const;
-    bool animationPlaying() const;
+    // Hand-cycled guns also count their cycling as busy.
+    virtual bool animationPlaying() const;
     float clipLength(const std::string& clip) const;
     void playClip(const std::string& clip, float speed = 1.0f);
     void playOn(rm::AudioSource* source, const rm::AudioClipPtr& clip, float pitch = 1.0f);
     void kick(float minZ, float maxZ);
-    void shotSound(rm::AudioSource* source);
+    void shotSound(rm::AudioSource* source, float pitchSpread = 0.1f);
     void lockForReload();
     void unlockAfterReload();
+    // One cartridge from the reserve into the clip (the one-at-a-time reloads).
+    void loadOne();
     void ejectshell(float waitTime);
     // One flash: a random roll, shown for 0.05 s, with the smoke of its style.
     rm::Sequence flash(rm::Ref<rm::GameObject> muzzleObject, rm::Ref<rm::GameObject> smoke, FlashStyle style);
@@ -146,7 +151,13 @@ protected:
     virtual void flashthemuzzle();
     virtual void retractedPose(float step);
     virtual void dryCheck();
+    // The dry check with the fire input as the gun reads it.
+    void dryCheckWith(bool fireHeld);
+    // First thing of every readying; by default the gun's sounds stop.
+    virtual void onReadying();
     virtual void onReadied() {}
+    // Where the next spent case appears.
+    virtual rm::GameObject* casePosition() { return shellPos.get(); }
     rm::Sequence setreload(float waitTime);
 
     int m_cases = 0;

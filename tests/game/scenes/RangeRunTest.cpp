@@ -93,9 +93,7 @@ TEST(RangeRun, EveryGunAtATargetTheCratesChainTheStickBreaksBottlesAndTheFallHur
         "wait 2.0\n"
         "dump Targets/Dummy0\n"
         "# Back to the Sharps, onto the first crate\n"
-        "press Use\n"
-        "frames 2\n"
-        "release Use\n"
+        "tap RangeCanvas/Rack/Gun0\n"
         "wait 1.0\n"
         "axis \"Mouse X\" -0.19\n"
         "frames 38\n"
@@ -219,7 +217,7 @@ TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
     // The right stick at the rack: the next gun, and the pouch full again.
     EXPECT_NE(r.lines[0].find("\"grenades\":3"), std::string::npos);
     EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);
-    EXPECT_NE(r.lines[1].find("\"slot\":0"), std::string::npos);        // Y: round to the first again
+    EXPECT_NE(r.lines[1].find("\"slot\":2"), std::string::npos);        // Y: on to the next gun of the rack
     EXPECT_NE(r.lines[2].find("\"paused\":true"), std::string::npos);   // Start
     EXPECT_NE(r.lines[3].find("\"paused\":false"), std::string::npos);  // B backs out
 }

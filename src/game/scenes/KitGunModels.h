@@ -1,0 +1,42 @@
+#pragma once
+// First-person models of the kit's guns and blades whose parts move: each
+// is built in the gun's own space (+Z down the barrel, origin at the right
+// hand's grip) on the weapon layer, under a root named "Model", with the
+// moving parts as children the clips drive by name:
+//   Bolt (bolt rifles), Lever (lever rifle), Slide and HandShell (pump),
+//   Gun1 / Gun2 (a gun in each hand; Sawnoffs' also carry Barrels that
+//   break open), Barrels and Crank (the crank gun) with Bullet1..5 on its
+//   belt, Stick (the dynamite in the launcher's mouth), Clip (the stripper
+//   clip above the bolt). Muzzles are children named Muzzle, Muzzle2, ...
+// `clips` gives each model its clips, lengths in seconds setting the rhythm.
+
+#include "platform/engine/anim/AnimationClip.h"
+
+#include <string_view>
+#include <vector>
+
+namespace rm {
+class GameObject;
+class Scene;
+} // namespace rm
+
+enum class KitGun {
+    DualRevolvers,
+    Akimbo,
+    LeverRifle,
+    DynamiteLauncher,
+    Sawnoffs,
+    CrankGun,
+    ClipBoltRifle,
+    BoltRifle,
+    PumpGun,
+    Hatchet,
+    Shovel,
+    Count
+};
+
+struct KitGunModels {
+    static std::string_view name(KitGun kind);
+    static rm::GameObject* build(rm::Scene& scene, rm::GameObject* parent, KitGun kind, int layer = -1);
+    static std::vector<rm::AnimationClip> clips(KitGun kind);
+};

@@ -1,0 +1,148 @@
+// The range as its builder makes it: thirteen weapons on the selector, each
+// of its own kind, a card for each on the rack's panel, and the moving
+// parts of the models driven by the clips that name them.
+
+#include "game/scenes/RangeScene.h"
+#include "game/weapons/DBshotgun.h"
+#include "game/weapons/DualRevolvers.h"
+#include "game/weapons/Hatchet.h"
+#include "game/weapons/Kar98.h"
+#include "game/weapons/MG42Shooter.h"
+#include "game/weapons/Sawnoffs.h"
+#include "game/weapons/akimboshooter.h"
+#include "game/weapons/longRifle.h"
+#include "game/weapons/panzershreck.h"
+#include "game/weapons/sharpsShooter.h"
+#include "game/weapons/shovel.h"
+#include "game/weapons/springfield.h"
+#include "game/weapons/trenchgun.h"
+#include "harness/TestEngine.h"
+#include "platform/engine/anim/LegacyAnimation.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiSystem.h"
+#include "platform/weaponkit/KitWeaponSelector.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace rm;
+
+namespace {
+
+class RangeRackTest : public ::testing::Test {
+public:
+    TestEngine t;
+    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(t.engine());
+    UiSystem ui{t.engine()};
+    InputSystem input;
+
+    RangeRackTest() {
+        input.attach(t.engine());
+        RangeScene::registerWith(t.engine());
+        t->scenes().loadSceneNow(RangeScene::kName);
+        t.step();
+    }
+    ~RangeRackTest() override {
+        t->scenes().unloadAll();
+        input.detach(t.engine());
+    }
+    GameObject* weapon(const std::string& name) { return t->find("playerController/MainCamera/Head/WeaponRoot/" + name); }
+};
+
+struct Slot {
+    const char* object;
+    std::function<bool(GameObject&)> isKind;
+    const char* card;
+};
+
+template <class C>
+std::function<bool(GameObject&)> kind() {
+    return [](GameObject& o) { return o.getComponent<C>() != nullptr; };
+}
+
+TEST_F(RangeRackTest, TheRackHoldsThirteenEachOfItsOwnKindWithItsCard) {
+    const Slot slots[] = {
+        {"Sharps", kind<sharpsShooter>(), "clip 1  28/min  dmg 80"},  // 0.8 s shot at 1.1, then the 1.4 s breech
+        {"DoubleBarrel", kind<DBshotgun>(), "clip 2  189/min  dmg 8x18"},
+        {"DualRevolvers", kind<DualRevolvers>(), "clip 12  200/min  dmg 35"},
+        {"Akimbo", kind<akimboshooter>(), "clip 16  353/min  dmg 22"},
+        {"LeverRifle", kind<longRifle>(), "clip 8  80/min  dmg 55"},  // 0.3 s shot + 0.45 s lever
+        {"DynamiteLauncher", kind<panzershreck>(), "clip 1  21/min  dmg 150"},
+        {"Sawnoffs", kind<Sawnoffs>(), "clip 4  200/min  dmg 7x16"},
+        {"CrankGun", kind<MG42Shooter>(), "clip 40  600/min  dmg 24"},
+        {"ClipRifle", kind<Kar98>(), "clip 5  60/min  dmg 75"},  // 0.35 s shot + 0.65 s bolt
+        {"BoltRifle", kind<springfield>(), "clip 5  71/min  dmg 70"},
+        {"PumpGun", kind<trenchgun>(), "clip 5  80/min  dmg 8x15"},
+        {"Hatchet", kind<Hatchet>(), "blade  104/min  dmg 60"},
+        {"Shovel", kind<shovel>(), "blade  83/min  dmg 45"},
+    };
+    auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
+    ASSERT_EQ(selector->weapons.size(), std::size(slots));
+    ASSERT_EQ(RangeScene::gunNames().size(), std::size(slots));
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        const Slot& s = slots[i];
+        SCOPED_TRACE(s.object);
+        GameObject* w = selector->weapons[i].get();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->name(), s.object);
+        EXPECT_TRUE(s.isKind(*w));
+        GameObject* button = t->find("RangeCanvas/Rack/Gun" + std::to_string(i));
+        ASSERT_TRUE(button);
+        auto* label = t->find("RangeCanvas/Rack/Card" + std::to_string(i))->getComponent<Text>();
+        EXPECT_EQ(label->text, s.card);
+    }
+}
+
+struct Motion {
+    const char* object;
+    const char* clip;
+    const char* part;
+};
+
+TEST_F(RangeRackTest, EachModelsMovingPartsFollowTheirClips) {
+    const Motion motions[] = {
+        {"ClipRifle", "bolt", "Model/Bolt"},       {"ClipRifle", "reload", "Model/Clip"},
+        {"BoltRifle", "bolt", "Model/Bolt"},       {"LeverRifle", "pump", "Model/Lever"},
+        {"LeverRifle", "reloadlast2", "Model/Lever"}, {"PumpGun", "pump", "Model/Slide"},
+        {"PumpGun", "reloadonce", "Model/HandShell"}, {"PumpGun", "reloadlast2", "Model/Slide"},
+        {"DualRevolvers", "fire1", "Model/Gun1"},  {"DualRevolvers", "fire2", "Model/Gun2"},
+        {"Akimbo", "fire2", "Model/Gun2"},         {"Sawnoffs", "reload1", "Model/Gun1/Barrels"},
+        {"Sawnoffs", "reload2", "Model/Gun2/Barrels"}, {"CrankGun", "fire", "Model/Barrels"},
+        {"CrankGun", "fire", "Model/Crank"},       {"CrankGun", "reload", "Model/Bullet5"},
+        {"DynamiteLauncher", "reload", "Model/Stick"},
+    };
+    for (const Motion& m : motions) {
+        SCOPED_TRACE(std::string(m.object) + " " + m.clip);
+        GameObject* w = weapon(m.object);
+        ASSERT_TRUE(w);
+        w->setActive(true);
+        t.step();
+        auto* anim = w->getComponent<LegacyAnimation>();
+        anim->stop();
+        t.step();
+        GameObject* part = w->findChild(m.part);
+        ASSERT_TRUE(part);
+        const Vec3 restP = part->transform().localPosition();
+        const Quat restR = part->transform().localRotation();
+        ASSERT_TRUE(anim->play(m.clip));
+        float moved = 0.0f;
+        for (float s = 0.0f; s < anim->length(m.clip); s += t.dt()) {
+            t.step();
+            moved = std::max({moved, glm::distance(part->transform().localPosition(), restP),
+                              1.0f - std::abs(glm::dot(part->transform().localRotation(), restR))});
+        }
+        EXPECT_GT(moved, 0.005f);
+        t.stepSeconds(0.2f);  // and back at rest once the clip is over
+        EXPECT_LT(glm::distance(part->transform().localPosition(), restP), 1e-3f);
+        w->setActive(false);
+    }
+}
+
+} // namespace
