@@ -62,6 +62,14 @@ bool GlRenderDevice::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLenum err = glGetError();
+    if (err == GL_NO_ERROR) {
+        // The minimal context has no depth on the window; the world then
+        // always goes through a target.
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        m_windowDepth = glGetError() == GL_NO_ERROR && depthBits >= 16;
+    }
     if (err != GL_NO_ERROR) {
         error = "OpenGL reported error " + std::to_string(err) + " while setting up";
         return false;
@@ -87,6 +95,8 @@ GlRenderDevice::~GlRenderDevice() {
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
+
+unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
@@ -161,7 +171,9 @@ DeviceMesh GlRenderDevice::createMesh(const Mesh& mesh) {
 
 void GlRenderDevice::updateMesh(DeviceMesh id, const Mesh& mesh) {
     auto it = m_meshes.find(id);
-    if (it != m_meshes.end()) fillMesh(it->second, mesh);
+    if (it == m_meshes.end()) return;
+    fillMesh(it->second, mesh);
+    m_meshEdits++;
 }
 
 void GlRenderDevice::destroyMesh(DeviceMesh id) {
@@ -171,6 +183,7 @@ void GlRenderDevice::destroyMesh(DeviceMesh id) {
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
     m_meshes.erase(it);
+    m_meshEdits++;
 }
 
 DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
@@ -200,14 +213,28 @@ void GlRenderDevice::destroyTexture(DeviceTexture id) {
 void GlRenderDevice::beginFrame(const FrameSetup& setup) {
     m_setup = setup;
     m_stats = {};
-    m_targets.ensureScene(std::max(1, int(float(m_setup.width) * m_setup.renderScale + 0.5f)),
-                          std::max(1, int(float(m_setup.height) * m_setup.renderScale + 0.5f)),
-                          m_setup.msaa > 1 ? m_setup.msaa : 0);
+    const int w = std::max(1, int(float(m_setup.width) * m_setup.renderScale + 0.5f));
+    const int h = std::max(1, int(float(m_setup.height) * m_setup.renderScale + 0.5f));
+    const int msaa = m_setup.msaa > 1 ? m_setup.msaa : 0;
+    // Nothing between the world and the window needs a target of its own
+    // at full scale without multisampling: the world goes straight to the
+    // window, and an image pass copies it out only when it draws.
+    const bool direct = m_windowDepth && msaa == 0 && w == m_setup.width && h == m_setup.height;
+    if (direct && !m_direct) m_targets.releaseScene();
+    m_direct = direct;
+    if (m_direct)
+        m_sceneW = m_setup.width, m_sceneH = m_setup.height;
+    else {
+        m_targets.ensureScene(w, h, msaa);
+        m_sceneW = m_targets.sceneWidth();
+        m_sceneH = m_targets.sceneHeight();
+    }
+    m_copied = false;
     m_current = 0;
     m_resolved = m_composed = false;
     m_shadowReady = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.sceneDrawFbo());
-    glViewport(0, 0, m_targets.sceneWidth(), m_targets.sceneHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
+    glViewport(0, 0, m_sceneW, m_sceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -236,9 +263,34 @@ void GlRenderDevice::bindInstances(uint32_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
 }
 
+// The map is a picture of the casters from the sun: while the sun's matrix,
+// the casters, where they stand and their meshes are what they were when it
+// was last drawn, that picture still holds.
+bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
+    if (!m_shadowKept || shadow.size != m_targets.shadowSize() || m_meshEdits != m_shadowMeshEdits) return false;
+    if (shadow.viewProjection != m_shadowViewProj || shadow.draws.size() != m_shadowDraws.size() ||
+        shadow.instances.size() != m_shadowInstances.size())
+        return false;
+    for (size_t i = 0; i < shadow.draws.size(); ++i) {
+        const DrawCommand &a = shadow.draws[i], &b = m_shadowDraws[i];
+        if (a.mesh != b.mesh || a.firstInstance != b.firstInstance || a.instanceCount != b.instanceCount) return false;
+    }
+    return shadow.instances.empty() ||
+           std::memcmp(shadow.instances.data(), m_shadowInstances.data(), shadow.instances.size() * sizeof(InstanceData)) == 0;
+}
+
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     if (shadow.size <= 0) return;
+    if (shadowUnchanged(shadow)) {
+        m_shadowReady = true;
+        return;
+    }
     m_targets.ensureShadow(shadow.size);
+    m_shadowKept = true;
+    m_shadowViewProj = shadow.viewProjection;
+    m_shadowDraws = shadow.draws;
+    m_shadowInstances = shadow.instances;
+    m_shadowMeshEdits = m_meshEdits;
     glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
     glViewport(0, 0, m_targets.shadowSize(), m_targets.shadowSize());
     glDepthMask(GL_TRUE);
@@ -263,7 +315,7 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     m_shadowReady = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.sceneDrawFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
 }
 
 GlRenderDevice::Region GlRenderDevice::region(const Vec4& viewport, int width, int height) {
@@ -280,8 +332,8 @@ void GlRenderDevice::renderView(const ViewData& view) {
         renderOverUi(view);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.sceneDrawFbo());
-    const Region r = region(view.viewport, m_targets.sceneWidth(), m_targets.sceneHeight());
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
+    const Region r = region(view.viewport, m_sceneW, m_sceneH);
     glViewport(r.x, r.y, r.w, r.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.w, r.h);
@@ -468,11 +520,13 @@ void GlRenderDevice::drawView(const ViewData& view) {
 void GlRenderDevice::resolve() {
     if (m_resolved) return;
     m_resolved = true;
-    m_targets.resolveScene();
+    if (!m_direct) m_targets.resolveScene();
 }
 
 ImagePass GlRenderDevice::beginImagePass() {
     resolve();
+    if (m_direct) m_targets.ensureScene(m_sceneW, m_sceneH, 0);
+    m_targets.ensureSecond();
     ImagePass pass;
     pass.source = m_targets.scene(m_current).color;
     pass.destination = m_targets.scene(1 - m_current).color;
@@ -484,6 +538,13 @@ ImagePass GlRenderDevice::beginImagePass() {
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
+    if (m_direct && !m_copied) {
+        // The first pass that draws takes the picture from the window.
+        m_copied = true;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_targets.scene(0).fbo);
+        glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_sceneW, m_sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     const GlRenderTargets::Target& dst =
         pass.destination == m_targets.scene(0).color ? m_targets.scene(0) : m_targets.scene(1);
     glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
@@ -519,6 +580,7 @@ void GlRenderDevice::compose() {
     if (m_composed) return;
     resolve();
     m_composed = true;
+    if (m_direct && !m_copied) return;  // the world is on the window already
     const int w = m_targets.sceneWidth(), h = m_targets.sceneHeight();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -6,7 +6,10 @@
 //
 // The world is drawn into a target at the preset's render scale (with
 // multisampling when asked), run through the image chain, stretched onto
-// the window, and the UI is drawn over it at full resolution. Views marked
+// the window, and the UI is drawn over it at full resolution. At full
+// scale without multisampling the world goes straight to the window and
+// is copied out only for an image pass that draws. The shadow map is drawn
+// again only when the sun's matrix or a caster changed. Views marked
 // overUi come after the UI: drawn at the window's resolution in a target
 // of their own (multisampled where the driver can) and laid over the
 // window inside their viewport.
@@ -74,11 +77,23 @@ private:
 
     FrameSetup m_setup;
     GlRenderTargets m_targets;
+    bool m_windowDepth = false;  // the window has a depth buffer to draw the world in
+    bool m_direct = false;       // this frame's world is drawn straight to the window
+    bool m_copied = false;       // ...and an image pass has copied it out
+    int m_sceneW = 0, m_sceneH = 0;  // the world's pixels this frame
     bool m_shadowReady = false;
+    // What the shadow map holds, to draw it again only when that changed.
+    bool m_shadowKept = false;
+    Mat4 m_shadowViewProj{1.0f};
+    std::vector<DrawCommand> m_shadowDraws;
+    std::vector<InstanceData> m_shadowInstances;
+    uint64_t m_meshEdits = 0, m_shadowMeshEdits = 0;
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
     bool init(std::string& error);
+    unsigned worldFbo() const;
+    bool shadowUnchanged(const ShadowView& shadow) const;
     void resolve();
     void compose();
     static Region region(const Vec4& viewport, int width, int height);

@@ -8,8 +8,9 @@
 namespace rm {
 namespace {
 
-// A framebuffer with a colour texture to sample and a depth renderbuffer.
-void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter) {
+// A framebuffer with a colour texture to sample and, when asked, a depth
+// renderbuffer.
+void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter, bool withDepth) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenTextures(1, &color);
@@ -20,6 +21,7 @@ void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, G
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (!withDepth) return;
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -68,21 +70,35 @@ void GlRenderTargets::freeScene() {
     m_msaaFbo = m_msaaColor = m_msaaDepth = 0;
 }
 
+// Only what the preset draws through: the second of the pair waits for an
+// image pass, and the first needs no depth of its own when the
+// world is drawn into the multisampled twin.
 void GlRenderTargets::ensureScene(int w, int h, int msaa) {
     if (w == m_sceneW && h == m_sceneH && msaa == m_sceneMsaa && m_scene[0].fbo) return;
     freeScene();
     m_sceneW = w;
     m_sceneH = h;
     m_sceneMsaa = msaa;
-    for (Target& t : m_scene) makeTarget(t.fbo, t.color, t.depth, w, h, GL_LINEAR);
     if (msaa) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         msaa = std::min(msaa, int(maxSamples));
-        if (!makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h))
+        if (msaa < 2 || !makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h))
             Log::once(LogLevel::Warning, "gl.msaa", "multisampling is not available here; drawing without it");
     }
+    makeTarget(m_scene[0].fbo, m_scene[0].color, m_scene[0].depth, w, h, GL_LINEAR, m_msaaFbo == 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTargets::ensureSecond() {
+    if (m_scene[1].fbo || !m_scene[0].fbo) return;
+    makeTarget(m_scene[1].fbo, m_scene[1].color, m_scene[1].depth, m_sceneW, m_sceneH, GL_LINEAR, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTargets::releaseScene() {
+    freeScene();
+    m_sceneW = m_sceneH = m_sceneMsaa = 0;
 }
 
 void GlRenderTargets::resolveScene() {
@@ -112,11 +128,11 @@ void GlRenderTargets::ensureOverlay(int w, int h) {
     freeOverlay();
     m_overlayW = w;
     m_overlayH = h;
-    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(4, int(maxSamples));
     if (samples > 1) makeMultisampled(m_overlayMsaaFbo, m_overlayMsaaColor, m_overlayMsaaDepth, samples, w, h);
+    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST, m_overlayMsaaFbo == 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

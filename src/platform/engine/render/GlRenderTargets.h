@@ -19,6 +19,10 @@ public:
 
     // The scene pair at w×h, with `msaa` samples drawn first when above 1.
     void ensureScene(int w, int h, int msaa);
+    // The pair's second target, for an image pass to draw into.
+    void ensureSecond();
+    // Frees the pair while the world is drawn straight to the window.
+    void releaseScene();
     const Target& scene(int i) const { return m_scene[i]; }
     int sceneWidth() const { return m_sceneW; }
     int sceneHeight() const { return m_sceneH; }
