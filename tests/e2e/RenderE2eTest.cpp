@@ -21,11 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef REDMESA_INSTRUMENTED
-constexpr int kFirstFrameMs = 3000;
-#else
-constexpr int kFirstFrameMs = 1000;
-#endif
+// The window shows a frame before the first scene is drawn; how soon is a
+// figure for bench/, not a test (a loaded machine would make it flaky).
+void expectEarlyFirstFrame(const std::string& output) {
+    const size_t blank = output.find("first frame presented ");
+    const size_t scene = output.find("first frame of scene ");
+    ASSERT_NE(blank, std::string::npos) << output;
+    ASSERT_NE(scene, std::string::npos) << output;
+    EXPECT_LT(blank, scene) << output;
+}
 
 struct Picture {
     int width = 0, height = 0;
@@ -97,11 +101,7 @@ TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
                 "frames 1\nscreenshot " + first + "\nframes 20\nscreenshot " + later + "\nquit\n", dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
-    // A frame within a second of start: the window shows before the scene is built.
-    const std::string marker = "first frame presented ";
-    const size_t at = r.output.find(marker);
-    ASSERT_NE(at, std::string::npos) << r.output;
-    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), kFirstFrameMs) << r.output;
+    expectEarlyFirstFrame(r.output);
 
     for (const std::string& path : {first, later}) {
         Picture pic;
@@ -167,10 +167,7 @@ TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
                       dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: won"), std::string::npos) << r.output;
-    const std::string marker = "first frame presented ";
-    const size_t at = r.output.find(marker);
-    ASSERT_NE(at, std::string::npos) << r.output;
-    EXPECT_LT(std::atoi(r.output.c_str() + at + marker.size()), kFirstFrameMs) << r.output;
+    expectEarlyFirstFrame(r.output);
 
     auto light = [](int r, int g, int b) { return r > 200 && g > 180 && b > 130; };
     auto ink = [](int r, int g, int b) { return r + g + b < 200; };

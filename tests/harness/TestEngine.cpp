@@ -17,14 +17,16 @@ std::string makeTempDir() {
 
 TestEngine::TestEngine(uint64_t seed, float dt)
     : m_userDir(makeTempDir()), m_prefs(m_userDir + "/prefs.json"), m_engine(seed), m_loop(m_engine), m_dt(dt) {
-    PrefStore::setActive(&m_prefs);
+    // The engine is fresh, and with it every service and rule; only the
+    // game's own statics (instance handles, level flags) need a reset.
+    m_engine.setService<PrefStore>(&m_prefs);
     resetStatics();
     Log::resetOnce();
     m_engine.makeCurrent();
 }
 
 TestEngine::~TestEngine() {
-    if (PrefStore::active() == &m_prefs) PrefStore::setActive(nullptr);
+    m_engine.setService<PrefStore>(nullptr);
     m_prefs.save();  // now, or the store's own destructor would recreate the folder
     std::error_code ec;
     std::filesystem::remove_all(m_userDir, ec);

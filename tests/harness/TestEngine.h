@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine for tests: the real frame loop stepped at a fixed dt
-// with a fixed seed, a private user folder, and the game's process-wide
-// statics reset on creation.
+// with a fixed seed, a private user folder, a fresh engine (so fresh
+// services and rules) per test, and the game's own statics reset on creation.
 
 #include "platform/engine/app/FrameLoop.h"
 #include "platform/engine/core/Engine.h"

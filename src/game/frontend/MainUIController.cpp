@@ -184,17 +184,17 @@ void MainUIController::objectDeactive(rm::GameObject* dialog) {
 
 void MainUIController::OnRateUs() {
     playTap();
-    rm::LinkOpener::openLink(rm::GameConfig::active().appDetailsPage());
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage());
 }
 
 void MainUIController::OnMoreGames() {
     playTap();
-    rm::LinkOpener::openLink(rm::GameConfig::active().developerPage);
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().developerPage);
 }
 
 void MainUIController::OnClickPrivacyPolicy() {
     playTap();
-    rm::LinkOpener::openLink(rm::GameConfig::active().privacyPolicy);
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().privacyPolicy);
 }
 
 void MainUIController::describe(rm::Describer& d) const {

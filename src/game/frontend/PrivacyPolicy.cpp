@@ -4,7 +4,7 @@
 #include "platform/engine/core/GameObject.h"
 
 void PrivacyPolicy::btnYes() {
-    if (PromptServices::hasAdManager()) gameObject().setActive(false);
+    if (PromptServices::of(engine()).hasAdManager()) gameObject().setActive(false);
 }
 
 void PrivacyPolicy::btnNo() { gameObject().setActive(false); }

@@ -1,21 +1,33 @@
 #pragma once
 // The prompts' calls into the ad manager, which may be absent: whether it
-// exists, and its event log. Both are empty until the ad manager installs
-// them; empty is the "no ad manager" case (no event, the privacy and
-// more-games "yes" buttons do nothing). Tests install their own to watch.
+// exists, and its event log. The engine owns one set; both stay empty until
+// an ad manager installs them, and empty is the "no ad manager" case (no
+// event, the privacy and more-games "yes" buttons do nothing).
 
-#include <functional>
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Rule.h"
+
 #include <string>
 
 class PromptServices {
 public:
-    // AdsManager.Instance exists.
-    static std::function<bool()> adManagerExists;
-    // AdsManager.LogEvent(name).
-    static std::function<void(const std::string&)> logEvent;
+    using Absence = rm::RuleBase::Absence;
 
-    static bool hasAdManager() { return adManagerExists && adManagerExists(); }
+    static PromptServices& of(rm::Engine& engine) { return engine.owned<PromptServices>(); }
+
+    // AdsManager.Instance exists.
+    rm::Rule<bool()> adManagerExists{"prompt.adManagerExists", Absence::MayBeAbsent};
+    // AdsManager.LogEvent(name).
+    rm::Rule<void(const std::string&)> logEvent{"prompt.logEvent", Absence::MayBeAbsent};
+
+    bool hasAdManager() { return adManagerExists.installed() && adManagerExists(); }
     // Logs the event when there is an ad manager to take it.
-    static void LogEvent(const std::string& name);
-    static void clear();
+    void LogEvent(const std::string& name) {
+        if (hasAdManager()) logEvent(name);
+    }
+
+    template <class F> void forEachRule(F&& f) {
+        f(adManagerExists);
+        f(logEvent);
+    }
 };

@@ -13,7 +13,7 @@ void QuitGame_Manager::onEnable() {
     if (rm::GameObject* g = Games[size_t(pick)].get()) g->setActive(true);
 }
 
-void QuitGame_Manager::OpenLink(const std::string& url) { rm::LinkOpener::openLink(url); }
+void QuitGame_Manager::OpenLink(const std::string& url) { rm::LinkOpener::of(engine()).openLink(url); }
 
 void QuitGame_Manager::describe(rm::Describer& d) const {
     d.beginArray("Games");

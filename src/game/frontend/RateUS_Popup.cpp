@@ -43,7 +43,7 @@ void RateUS_Popup::CheckRateUS() {
     }
 }
 
-void RateUS_Popup::OnRateUs() { rm::LinkOpener::openLink(rm::GameConfig::active().appDetailsPage()); }
+void RateUS_Popup::OnRateUs() { rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage()); }
 
 void RateUS_Popup::SetGameAsRated() {
     rm::PrefStore* prefs = rm::PrefStore::active();
@@ -68,7 +68,7 @@ void RateUS_Popup::RateUs(int stars) {
     if (stars >= allowedStars) OnRateUs();
     SetGameAsRated();
     hidePopUp();
-    PromptServices::LogEvent(std::to_string(stars) + "_Rates");
+    PromptServices::of(engine()).LogEvent(std::to_string(stars) + "_Rates");
 }
 
 void RateUS_Popup::hidePopUp() {

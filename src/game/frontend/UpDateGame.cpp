@@ -25,7 +25,7 @@ bool UpDateGame::isUpdateRequire() const {
     return published != ours && !published.empty();
 }
 
-void UpDateGame::btnUpdate() { rm::LinkOpener::openLink(rm::GameConfig::active().appDetailsPage()); }
+void UpDateGame::btnUpdate() { rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage()); }
 
 void UpDateGame::btnCancel() {
     if (restrictUpdate) return;

@@ -4,7 +4,7 @@
 #include "platform/engine/core/GameObject.h"
 
 void _MoreGames::btnYes() {
-    if (PromptServices::hasAdManager()) gameObject().setActive(false);
+    if (PromptServices::of(engine()).hasAdManager()) gameObject().setActive(false);
 }
 
 void _MoreGames::btnNo() { gameObject().setActive(false); }

@@ -5,8 +5,8 @@
 #include "platform/engine/web/InstalledApps.h"
 
 // Both only ask whether the ad manager exists; nothing follows from it.
-void facebook::btnYes() { (void)PromptServices::hasAdManager(); }
-void facebook::FacebookClick() { (void)PromptServices::hasAdManager(); }
+void facebook::btnYes() { (void)PromptServices::of(engine()).hasAdManager(); }
+void facebook::FacebookClick() { (void)PromptServices::of(engine()).hasAdManager(); }
 
 void facebook::btnNo() { gameObject().setActive(false); }
 

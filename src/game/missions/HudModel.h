@@ -6,6 +6,7 @@
 #include "platform/engine/core/Ref.h"
 
 #include <string>
+#include <string_view>
 
 namespace rm { class GameObject; }
 
@@ -19,6 +20,10 @@ struct HudImage {
     bool drawn = true;
     float fillAmount = 1.0f;
 };
+
+// A sight picture that leaves the sides of the view clear (no scope tube):
+// the HUD hides the zoom overlay's sides for it, the layout draws none.
+inline bool isOpenSight(std::string_view sprite) { return sprite.empty() || sprite == "scope_iron"; }
 
 struct HudSlider {
     rm::Ref<rm::GameObject> object;

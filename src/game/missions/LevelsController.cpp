@@ -3,7 +3,6 @@
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/MissionAnimation.h"
-#include "game/missions/MissionHooks.h"
 #include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
 #include "game/progress/PrefsManager.h"
@@ -41,7 +40,6 @@ rm::GameObject* LevelsController::levelObject(int index) const {
 
 void LevelsController::awake() {
     instence = this;
-    MissionHooks::install();
     onMessage("levelsCountDownTime", [this] { levelsCountDownTime(); });
     onMessage("CountLevelsTime", [this] { CountLevelsTime(); });
     onMessage("setLevelComplete", [this] { setLevelComplete(); });
@@ -98,13 +96,13 @@ void LevelsController::awake() {
         if (ui && ui->statndingControl) ui->statndingControl->setActive(true);
         if (UIwalkable) UIwalkable->setActive(false);
         if (UI) UI->setActive(true);
-        if (MissionServices::loadControlLayout) MissionServices::loadControlLayout("Standing");
+        MissionServices::of(engine()).loadControlLayout("Standing");
     } else {
         rm::Log::debug("Controls in walking condition");
         if (ui && ui->moveableControl) ui->moveableControl->setActive(true);
         if (UI) UI->setActive(false);
         if (UIwalkable) UIwalkable->setActive(true);
-        if (MissionServices::loadControlLayout) MissionServices::loadControlLayout("Walking");
+        MissionServices::of(engine()).loadControlLayout("Walking");
         if (rm::FpsPlayer* fp = playy.get()) fp->invisible = false;
     }
 }
@@ -192,9 +190,7 @@ void LevelsController::checkIsLevelComplete() {
 void LevelsController::LevelComplete() {
     isLevelComplete = true;
     invoke("setLevelComplete", 1.5f);
-    auto log = [](const std::string& e) {
-        if (MissionServices::logEvent) MissionServices::logEvent(e);
-    };
+    auto log = [this](const std::string& e) { MissionServices::of(engine()).logEvent(e); };
     if (CampaignChoice::sORg == 1) {
         int cur = PrefsManager::getCurrentGangsterLevel();
         if (PrefsManager::getCurrentGangsterLevelStatus(cur + 1) != PrefsManager::unLocked) {
@@ -215,18 +211,19 @@ void LevelsController::LevelComplete() {
 }
 
 void LevelsController::setLevelComplete() {
-    if (MissionServices::checkRateUs) MissionServices::checkRateUs();
+    MissionServices::of(engine()).checkRateUs();
     if (UIController* ui = _UIController.get()) ui->LevelComplete();
 }
 
 void LevelsController::LevelFaild() {
     isGameOver = true;
     invoke("setLevelFaild", 0.5f);
-    if (!MissionServices::logEvent) return;
+    MissionServices& services = MissionServices::of(engine());
+    if (!services.logEvent.installed()) return;
     if (CampaignChoice::sORg == 1)
-        MissionServices::logEvent(fmt::format("Level_Failed_Gangster_{}", PrefsManager::getCurrentGangsterLevel()));
+        services.logEvent(fmt::format("Level_Failed_Gangster_{}", PrefsManager::getCurrentGangsterLevel()));
     else if (CampaignChoice::sORg == 0)
-        MissionServices::logEvent(fmt::format("Level_Failed_Sherrif_{}", PrefsManager::getCurrentSherifLevel()));
+        services.logEvent(fmt::format("Level_Failed_Sherrif_{}", PrefsManager::getCurrentSherifLevel()));
 }
 
 void LevelsController::setLevelFaild() {

@@ -3,6 +3,8 @@
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/LevelLoader.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/missions/MissionHooks.h"
+#include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
@@ -53,7 +55,12 @@ std::string load(rm::Application& app, std::shared_ptr<MissionData> data, const 
             (CampaignChoice::sORg == 1 ? s.gangster : s.sheriff) = &*data->campaign;
             s.guns = &*data->guns;
             s.groundPlane = true;
-            MissionBuilder::build(b.scene(), s);
+            MissionScene ms = MissionBuilder::build(b.scene(), s);
+            MissionHooks::install(b.engine(), ms.hud);
+            // Neither a main menu nor on-screen controls in this scene.
+            MissionServices& services = MissionServices::of(b.engine());
+            services.refreshMenuCash.install([](int) {});
+            services.loadControlLayout.install([](const std::string&) {});
         });
     if (!scenes.loadSceneNow(kMissionScene)) return "mission load: the scene could not be loaded";
     return {};

@@ -1,16 +1,20 @@
 #include "game/missions/MissionHooks.h"
 
+#include "game/frontend/GenericPopup.h"
+#include "game/frontend/RateUS_Popup.h"
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/LevelsController.h"
+#include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/shooter/BodyPartDamage.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/DeathVolume.h"
 #include "platform/shooter/FpsPlayer.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponHitHandler.h"
 
 namespace {
@@ -72,10 +76,35 @@ void deathVolume(rm::DeathVolume& v, rm::FpsPlayer&) {
 
 }  // namespace
 
-void MissionHooks::install() {
-    rm::ShooterHooks::characterDying = characterDying;
-    rm::ShooterHooks::playerHitPart = playerHitPart;
-    rm::ShooterHooks::playerDied = playerDied;
-    rm::ShooterHooks::weaponHit = weaponHit;
-    rm::ShooterHooks::deathVolume = deathVolume;
+void MissionHooks::install(rm::Engine& engine, UIController* hud) {
+    rm::ShooterRules& shooter = rm::ShooterRules::of(engine);
+    shooter.characterDying.install(characterDying);
+    shooter.playerHitPart.install(playerHitPart);
+    shooter.playerDied.install(playerDied);
+    shooter.weaponHit.install(weaponHit);
+    shooter.deathVolume.install(deathVolume);
+
+    MissionServices& mission = MissionServices::of(engine);
+    rm::Ref<UIController> ui(hud);
+    mission.hudVideoComplete.install([ui] {
+        if (UIController* c = ui.get()) c->OnVideoComplete();
+    });
+    mission.hudDoubleCash.install([ui] {
+        if (UIController* c = ui.get()) c->showDoubleCash();
+    });
+    installPopups(engine);
+    // The prompt outlives the main menu that made it; a level started
+    // straight from the command line has none.
+    mission.checkRateUs.install([] {
+        if (RateUS_Popup::instance) RateUS_Popup::instance->CheckRateUS();
+    });
+}
+
+void MissionHooks::installPopups(rm::Engine& engine) {
+    // A rule already in place (a test's, the start-up's) is kept.
+    MissionServices& mission = MissionServices::of(engine);
+    if (mission.showPopup.installed()) return;
+    mission.showPopup.install([](const std::string& n, const std::string& h, const std::string& t, bool d) {
+        if (GenericPopup::instance) GenericPopup::instance->ShowPopup(n, h, t, d);
+    });
 }

@@ -1,11 +1,9 @@
 #include "game/missions/UIController.h"
-#include "game/missions/HudLayout.h"
 
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
-#include "game/frontend/GenericPopup.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
@@ -26,10 +24,7 @@
 UIController* UIController::instence = nullptr;
 
 namespace {
-const bool kReset = rm::registerStaticReset([] {
-    UIController::instence = nullptr;
-    MissionServices::clear();
-});
+const bool kReset = rm::registerStaticReset([] { UIController::instence = nullptr; });
 const char* kNoAd = "Looks like no ad is available right now";
 }  // namespace
 
@@ -40,13 +35,6 @@ void UIController::awake() {
     instence = this;
     onMessage("timeZero", [this] { timeZero(); });
     invoke("timeZero", 2.5f);
-    MissionServices::hudVideoComplete = [this] { OnVideoComplete(); };
-    MissionServices::hudDoubleCash = [this] { setText(CashText, std::to_string((levelReward + headShotReward) * 2)); };
-    // Until the start-up routes popups, the HUD sends its own to the popup framework.
-    if (!MissionServices::showPopup)
-        MissionServices::showPopup = [](const std::string& n, const std::string& h, const std::string& t, bool d) {
-            if (GenericPopup::instance) GenericPopup::instance->ShowPopup(n, h, t, d);
-        };
 }
 
 void UIController::start() {
@@ -57,8 +45,6 @@ void UIController::start() {
 void UIController::onDestroy() {
     if (instence != this) return;
     instence = nullptr;
-    MissionServices::hudVideoComplete = nullptr;
-    MissionServices::hudDoubleCash = nullptr;
 }
 
 void UIController::setText(HudLabel& label, std::string text) {
@@ -116,7 +102,7 @@ void UIController::update() {
             if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) {
                 img->sprite = ws->zoomImage;
                 // Open sights leave the sides of the view clear; scopes darken them.
-                for (rm::GameObject* side : zoom->children()) side->setActive(!HudLayout::isOpenSight(img->sprite));
+                for (rm::GameObject* side : zoom->children()) side->setActive(!isOpenSight(img->sprite));
             }
     }
 
@@ -205,11 +191,14 @@ rm::Sequence UIController::deadCivilians(UIController& ui, bool lady) {
 
 void UIController::Revive() {
     click();
-    if (MissionServices::hasAdManager()) MissionServices::showRewardedAd("Continue", 0);
-    else MissionServices::popup("fail", "Ops", kNoAd, false);
+    MissionServices& services = MissionServices::of(engine());
+    if (services.hasAdManager()) services.showRewardedAd("Continue", 0);
+    else services.popup("fail", "Ops", kNoAd, false);
     if (G) G->setActive(true);
     if (R) R->setActive(false);
 }
+
+void UIController::showDoubleCash() { setText(CashText, std::to_string((levelReward + headShotReward) * 2)); }
 
 void UIController::OnVideoComplete() {
     cancelInvoke();
@@ -219,7 +208,7 @@ void UIController::OnVideoComplete() {
     LevelsController* c = _levelController.get();
     if (c && c->levelsStar <= 0) c->levelsStar = 1;
     Level* L = c ? c->level() : nullptr;
-    if (L && L->TrainLevel && MissionServices::reviveHorse) MissionServices::reviveHorse();
+    if (L && L->TrainLevel) MissionServices::of(engine()).reviveHorse();
     if (rm::FpsPlayer* p = player.get()) p->setHitPoints(80.0f);
     engine().time().setTimeScale(1.0f);
     if (touch)
@@ -245,11 +234,12 @@ void UIController::OnVideoComplete() {
 
 void UIController::OnCLickWatchVideo() {
     click();
-    if (!MissionServices::hasAdManager()) {
-        MissionServices::popup("fail", "Ops", kNoAd, false);
+    MissionServices& services = MissionServices::of(engine());
+    if (!services.hasAdManager()) {
+        services.popup("fail", "Ops", kNoAd, false);
         return;
     }
-    MissionServices::showRewardedAd("cash", headShotReward + levelReward);
+    services.showRewardedAd("cash", headShotReward + levelReward);
     if (DR) DR->setActive(false);
 }
 
@@ -285,7 +275,7 @@ void UIController::LevelComplete() {
     ++m_resultSounds;
     if (L == last && NextLevel) NextLevel->setActive(false);
     PrefsManager::setCurrentLevel(PrefsManager::getCurrentLevel() + 1);
-    if (MissionServices::showAds) MissionServices::showAds();
+    MissionServices::of(engine()).showAds();
 }
 
 void UIController::leave(const std::string& scene) {
@@ -314,7 +304,7 @@ void UIController::OnCLickHome(bool isPause) {
     cancelInvoke();
     click();
     if (pauseDialog) pauseDialog->setActive(false);
-    if (isPause && MissionServices::showAds) MissionServices::showAds();
+    if (isPause) MissionServices::of(engine()).showAds();
     leave("Main");
 }
 

@@ -76,6 +76,8 @@ public:
     void DeadCivilians(bool lady);
     void Revive();
     void OnVideoComplete();
+    // The result screen's cash label after a cash video: the reward doubled.
+    void showDoubleCash();
     void OnCLickWatchVideo();
     void LevelComplete();
     void OnCLickReplay();

@@ -282,8 +282,8 @@ ControlSet ControlSets::buildWalking(rm::Scene& scene, GameObject* canvas, const
 ControlSet ControlSets::buildStanding(rm::Scene& scene, GameObject* canvas) { return buildStanding(scene, canvas, Wiring{}); }
 ControlSet ControlSets::buildWalking(rm::Scene& scene, GameObject* canvas) { return buildWalking(scene, canvas, Wiring{}); }
 
-void ControlSets::installHooks() {
-    MissionServices::loadControlLayout = [](const std::string& prefix) {
+void ControlSets::installHooks(rm::Engine& engine) {
+    MissionServices::of(engine).loadControlLayout.install([](const std::string& prefix) {
         UICustomization* c = UICustomization::Instance;
         if (c && c->gameObject().activeInHierarchy()) {
             c->LoadDataFromPrefs(prefix);
@@ -292,8 +292,8 @@ void ControlSets::installHooks() {
         // The chosen set was switched on before its scene went live; its
         // editor is created with the scene and takes the load then.
         UICustomization::pendingLayout = prefix;
-    };
-    WeaponSlots::installLoadoutHook();
+    });
+    WeaponSlots::installLoadoutHook(engine);
 }
 
 bool ControlSets::openEditor() {

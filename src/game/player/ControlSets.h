@@ -25,6 +25,7 @@
 
 namespace rm {
 class Button;
+class Engine;
 class FpsInput;
 class GameObject;
 class Scene;
@@ -81,7 +82,7 @@ public:
 
     // The level controller's layout load goes to the current editor, and
     // the weapon set's start takes up the stored primary.
-    static void installHooks();
+    static void installHooks(rm::Engine& engine);
     // The pause dialog's "controls" button: opens the current set's editor.
     static bool openEditor();
 };

@@ -2,4 +2,4 @@
 
 #include "platform/touchkit/TouchKit.h"
 
-void UICompatibility::SetCompatibility(bool value) { rm::TouchKit::setUiCompatibility(value); }
+void UICompatibility::SetCompatibility(bool value) { rm::TouchKit::of(engine()).setUiCompatibility(value); }

@@ -2,7 +2,7 @@
 
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/core/Log.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponSet.h"
 
 #include <string>
@@ -16,4 +16,4 @@ void WeaponSlots::weaponSetStart(rm::WeaponSet& set) {
     set.switchWeapon(slot, false, false);
 }
 
-void WeaponSlots::installLoadoutHook() { rm::ShooterHooks::weaponSetStart = &WeaponSlots::weaponSetStart; }
+void WeaponSlots::installLoadoutHook(rm::Engine& engine) { rm::ShooterRules::of(engine).weaponSetStart.install(&WeaponSlots::weaponSetStart); }

@@ -8,6 +8,7 @@
 // only a passing state, as the start step switches to p + 1 at once.
 
 namespace rm {
+class Engine;
 class WeaponSet;
 }
 
@@ -22,6 +23,6 @@ public:
     // The game's step at the end of the weapon set's start: switch to the
     // stored primary (not an off-hand throw), whatever the gun type.
     static void weaponSetStart(rm::WeaponSet& set);
-    // Installs weaponSetStart as the framework's start hook.
-    static void installLoadoutHook();
+    // Installs weaponSetStart as the framework's start rule in `engine`.
+    static void installLoadoutHook(rm::Engine& engine);
 };

@@ -86,14 +86,17 @@ bool Constants::isXpReached(int xplevel) { return getPlayerLevel() >= xplevel; }
 
 void Constants::RewardedAd(std::string_view _rewardType, int _reward) {
     rm::Log::debug(fmt::format("Video Complete{}", _rewardType));
+    MissionServices* services = MissionServices::current();
     if (_rewardType == "Continue") {
         // The revive needs the HUD; without one there is nothing to revive.
-        if (MissionServices::hudVideoComplete) MissionServices::hudVideoComplete();
+        if (services) services->hudVideoComplete();
     } else if (_rewardType == "cash") {
         PrefsManager::setTotalCash(_reward);
-        MissionServices::popup("complete", "Congratulations", "Free Cash is received!", false);
-        if (MissionServices::refreshMenuCash) MissionServices::refreshMenuCash(PrefsManager::getTotalCash());
-        if (MissionServices::hudDoubleCash) MissionServices::hudDoubleCash();
+        if (services) {
+            services->popup("complete", "Congratulations", "Free Cash is received!", false);
+            services->refreshMenuCash(PrefsManager::getTotalCash());
+            services->hudDoubleCash();
+        }
     }
     if (rm::Engine* engine = rm::Engine::current()) engine->time().setTimeScale(1.0f);
 }

@@ -23,7 +23,7 @@
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/GunCatalog.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponSet.h"
 
 using namespace rm;
@@ -190,7 +190,6 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
         model->transform().setLocalEulerAngles(Vec3(1, -2, 0));
         if (GameObject* muzzle = model->findChild("Muzzle")) pv->flashes[slot] = Ref<GameObject>(GunModels::muzzleFlash(scene, muzzle));
     }
-    ShooterHooks::effectSpawned = dressEffect;
     GameObject* lightObj = scene.createObject("MuzzleLight", view);
     lightObj->transform().setLocalPosition(Vec3(0.2f, -0.1f, 0.9f));
     Light* l = lightObj->addComponent<Light>(LightType::Point);
@@ -200,3 +199,5 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     pv->flashLight = Ref<Light>(l);
     pv->smoke = Ref<ParticleSystem>(lightObj->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke));
 }
+
+void GameplayArt::installEffectDressing(Engine& engine) { ShooterRules::of(engine).effectSpawned.install(dressEffect); }

@@ -9,6 +9,7 @@
 #include "game/scenes/MapData.h"
 
 namespace rm {
+class Engine;
 class GameObject;
 class GunCatalog;
 class Scene;
@@ -21,4 +22,6 @@ struct GameplayArt {
     // `campaign` 0 (sheriff: outlaws are the enemy) or 1 (gangster: the law is).
     static void level(rm::Scene& scene, rm::GameObject* levelObject, const MapData* map, int campaign);
     static void player(rm::Scene& scene, const MissionScene& mission, const rm::GunCatalog& guns);
+    // The looks of what the shooter spawns (impacts, dynamite, blasts), as `engine`'s rule.
+    static void installEffectDressing(rm::Engine& engine);
 };

@@ -5,6 +5,8 @@
 #include "game/missions/LevelLoader.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/missions/MissionHooks.h"
+#include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
 #include "game/player/ControlSets.h"
 #include "game/player/MobleInputController.h"
@@ -96,6 +98,7 @@ std::optional<GameplayScene::Content> GameplayScene::load(std::string& error) {
 
 void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     rm::Scene& scene = b.scene();
+    rm::Engine& engine = b.engine();
     // Only the level about to be played is built in full: its actors, its
     // map and art, its nav mesh. The others keep their records.
     int campaign = CampaignChoice::sORg;
@@ -107,7 +110,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
     }
 
     // The nav mesh first, on a worker, while the rest is built.
-    rm::NavSystem* nav = played ? b.engine().service<rm::NavSystem>() : nullptr;
+    rm::NavSystem* nav = played ? engine.service<rm::NavSystem>() : nullptr;
     const rm::Scene* target = &scene;
     if (nav) {
         rm::NavMeshSource source;
@@ -128,7 +131,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         std::vector<Dressed> dressed;
     };
     auto built = std::make_shared<Built>();
-    b.step([&scene, &content, built, played, campaign, level] {
+    b.step([&scene, &engine, &content, built, played, campaign, level] {
         MissionBuilder::Setup setup;
         setup.sheriff = &content.sheriff;
         setup.gangster = &content.gangster;
@@ -140,9 +143,14 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         built->ms = MissionBuilder::build(scene, setup);
         const MissionScene& ms = built->ms;
 
+        // The game's rules for this scene, all of them here.
+        MissionHooks::install(engine, ms.hud);         // deaths, hits, the HUD's answers, popups, the rate prompt
+        ControlSets::installHooks(engine);             // the control layouts, the stored loadout
+        GameplayArt::installEffectDressing(engine);    // impacts, dynamite and blasts
+        MissionServices::of(engine).refreshMenuCash.install([](int) {});  // no main menu here
+
         // Both on-screen control sets on the HUD's canvas; the level controller
         // switches on the one its level asks for.
-        ControlSets::installHooks();
         if (ms.hud && ms.playerObject) {
             ControlSets::Wiring w;
             w.input = ms.playerObject->getComponent<rm::FpsInput>();

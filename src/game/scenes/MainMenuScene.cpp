@@ -15,6 +15,8 @@
 #include "game/frontend/WeaponSelection.h"
 #include "game/frontend/WeaponStatus.h"
 #include "game/missions/LevelLoader.h"
+#include "game/missions/MissionHooks.h"
+#include "game/missions/MissionServices.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
@@ -469,6 +471,16 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     m.ui->mainCanvas = group;
     m.ui->tapSound = rm::ClipLibrary::standard().get("ui_tap");
     m.ui->source = m.canvas->addComponent<rm::AudioSource>();
+
+    // The game's rules for this scene, all of them here.
+    MissionServices& rules = MissionServices::of(build.engine());
+    Ref<MainUIController> menuUi(m.ui);
+    rules.refreshMenuCash.install([menuUi](int) {
+        if (MainUIController* ui = menuUi.get()) ui->refreshCash();
+    });
+    rules.hudVideoComplete.install([] {});  // no HUD here
+    rules.hudDoubleCash.install([] {});
+    MissionHooks::installPopups(build.engine());
 
     GameObject* menu = mainMenuPanel(m);
     GameObject* shop = gunShop(m);

@@ -3,7 +3,7 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/shooter/CharacterDamage.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 
 namespace rm {
 
@@ -16,7 +16,7 @@ void BodyPartDamage::hit(float amount, GameObject* attacker, bool byPlayer, cons
     CharacterDamage* c = target.get();
     if (!c) return;
     c->applyDamage(byPlayer ? amount * multiplier : amount, attacker, direction);
-    if (byPlayer && ShooterHooks::playerHitPart) ShooterHooks::playerHitPart(*this);
+    if (byPlayer) ShooterRules::of(engine()).playerHitPart(*this);
 }
 
 void BodyPartDamage::describe(Describer& d) const {

@@ -6,7 +6,7 @@
 #include "platform/shooter/BodyPartDamage.h"
 #include "platform/shooter/CharacterRegistry.h"
 #include "platform/shooter/EnemyAI.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/ShooterQueries.h"
 
 namespace rm {
@@ -29,7 +29,7 @@ void CharacterDamage::applyDamage(float amount, GameObject* attacker, const Vec3
         if (auto* ai = gameObject().getComponent<EnemyAI>()) ai->onHit(attacker);
         return;
     }
-    if (ShooterHooks::characterDying) ShooterHooks::characterDying(*this);
+    ShooterRules::of(engine()).characterDying(*this);
     die(direction);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 
 namespace rm {
 
@@ -14,7 +14,7 @@ void DeathVolume::onTriggerEnter(const Contact& c) {
         if (makeVulnerable) p->invulnerable = false;
         p->applyDamage(p->hitPoints() + 1.0f);
         ++m_kills;
-        if (ShooterHooks::deathVolume) ShooterHooks::deathVolume(*this, *p);
+        ShooterRules::of(engine()).deathVolume(*this, *p);
         return;
     }
     if (auto* ch = c.other->getComponentInParent<CharacterDamage>(); ch && !ch->isDead()) {

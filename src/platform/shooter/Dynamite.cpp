@@ -1,5 +1,5 @@
 #include "platform/shooter/Dynamite.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -51,7 +51,7 @@ void Dynamite::explode() {
     GameObject* fx = engine().createObject("Explosion");
     fx->transform().setPosition(c);
     engine().destroy(fx, 2.0f);
-    if (ShooterHooks::effectSpawned) ShooterHooks::effectSpawned(*fx, "Explosion");
+    ShooterRules::of(engine()).effectSpawned(*fx, "Explosion");
     engine().destroy(&gameObject());
 }
 

@@ -8,7 +8,7 @@
 #include "platform/shooter/FpsLook.h"
 #include "platform/shooter/FpsMotor.h"
 #include "platform/shooter/FpsWeapon.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/ShooterSounds.h"
 #include "platform/shooter/WeaponSet.h"
 
@@ -73,7 +73,7 @@ void FpsPlayer::die() {
     if (GameObject* v = view.get(); v && isActiveAndEnabled())
         m_dropSequence = startSequence(dropView(engine(), v->transform(), viewHeight, deadViewHeight));
     Log::debug("player died");
-    if (ShooterHooks::playerDied) ShooterHooks::playerDied(*this);
+    ShooterRules::of(engine()).playerDied(*this);
 }
 
 void FpsPlayer::revive() {

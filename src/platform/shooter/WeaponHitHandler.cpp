@@ -5,7 +5,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/shooter/BodyPartDamage.h"
 #include "platform/shooter/CharacterDamage.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/ShooterQueries.h"
 #include "platform/shooter/ShooterSounds.h"
 
@@ -39,7 +39,7 @@ void WeaponHitHandler::resolve(const ShotHit& hit) {
     if (!hit.object || hit.object->isDestroyed()) return;
     ++m_landed;
     auto hook = [&](HitPhase phase) {
-        if (ShooterHooks::weaponHit) ShooterHooks::weaponHit(*this, hit, phase);
+        ShooterRules::of(engine()).weaponHit(*this, hit, phase);
     };
     // The hooks may end the level or destroy the object: keep a guard.
     Ref<GameObject> target(hit.object);
@@ -85,7 +85,7 @@ void WeaponHitHandler::impact(const ShotHit& hit, const char* kind) {
     fx->transform().setPosition(hit.point + hit.normal * 0.01f);
     if (glm::length(hit.normal) > 0.5f) fx->transform().setRotation(lookRotation(hit.normal));
     engine().destroy(fx, kImpactLifetime);
-    if (ShooterHooks::effectSpawned) ShooterHooks::effectSpawned(*fx, kind);
+    ShooterRules::of(engine()).effectSpawned(*fx, kind);
     ShooterSounds::variantAt(engine(), std::string_view(kind) == "ImpactBlood" ? "blood_impact" : "ricochet", hit.point, 0.5f);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/engine/prefs/PrefStore.h"
 
@@ -42,7 +42,7 @@ void WeaponSet::start() {
     show(m_current);
     PrefStore* store = PrefStore::active();
     grenades = store ? store->getInt("Grenades", 3) : 3;
-    if (ShooterHooks::weaponSetStart) ShooterHooks::weaponSetStart(*this);
+    ShooterRules::of(engine()).weaponSetStart(*this);
 }
 
 void WeaponSet::show(int index) {
@@ -97,7 +97,7 @@ bool WeaponSet::throwDynamite() {
     d->velocity = t.forward() * throwSpeed + kUp * 3.0f;
     d->groundHeight = transform().position().y;
     d->thrower = &gameObject();
-    if (ShooterHooks::effectSpawned) ShooterHooks::effectSpawned(*stick, "Dynamite");
+    ShooterRules::of(engine()).effectSpawned(*stick, "Dynamite");
     return true;
 }
 

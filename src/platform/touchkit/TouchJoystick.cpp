@@ -39,7 +39,7 @@ void TouchJoystick::release() {
 }
 
 void TouchJoystick::onPointerDown(PointerEventData& event) {
-    if (!TouchKit::uiCompatibility() || held()) return;
+    if (!TouchKit::of(engine()).uiCompatibility() || held()) return;
     m_pointer = event.pointerId();
     follow(event.position());
 }
@@ -47,15 +47,15 @@ void TouchJoystick::onPointerDown(PointerEventData& event) {
 void TouchJoystick::onInitializePotentialDrag(PointerEventData& event) { event.setUseDragThreshold(false); }
 
 void TouchJoystick::onDrag(PointerEventData& event) {
-    if (TouchKit::uiCompatibility() && event.pointerId() == m_pointer) follow(event.position());
+    if (TouchKit::of(engine()).uiCompatibility() && event.pointerId() == m_pointer) follow(event.position());
 }
 
 void TouchJoystick::onPointerUp(PointerEventData& event) {
-    if (TouchKit::uiCompatibility() && event.pointerId() == m_pointer) release();
+    if (TouchKit::of(engine()).uiCompatibility() && event.pointerId() == m_pointer) release();
 }
 
 void TouchJoystick::update() {
-    if (TouchKit::uiCompatibility()) return;
+    if (TouchKit::of(engine()).uiCompatibility()) return;
     EventSystem* events = engine().service<EventSystem>();
     if (!events) return;
     if (held()) {

@@ -8,6 +8,7 @@
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/prefs/PrefStore.h"
@@ -74,7 +75,9 @@ TEST_P(AutoplayRun, TheBotWinsTheFirstLevelAndTheStoreHoldsTheResult) {
     rm::resetStatics();
     rm::PrefStore store;
     ASSERT_TRUE(store.open(rm::UserPaths::resolve(r.userDir).prefsFile()));
-    rm::PrefStore::setActive(&store);
+    rm::Engine restarted;
+    restarted.makeCurrent();
+    restarted.setService<rm::PrefStore>(&store);
     int c = GameplayScene::campaignIndex(campaign);
     int general = GameplayScene::generalLevelIndex(c, 0);
     EXPECT_EQ(PrefsManager::getTotalCash(), 500 + cash);
@@ -87,7 +90,6 @@ TEST_P(AutoplayRun, TheBotWinsTheFirstLevelAndTheStoreHoldsTheResult) {
     } else {
         EXPECT_EQ(PrefsManager::getCurrentGangsterLevelStatus(1), PrefsManager::unLocked);
     }
-    rm::PrefStore::setActive(nullptr);
     fs::remove_all(r.userDir);
 }
 

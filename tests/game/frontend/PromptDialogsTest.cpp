@@ -25,14 +25,13 @@ protected:
     void SetUp() override {
         config.storeAppDetailsPrefix = "https://store.invalid/details?id=";
         GameConfig::setActive(&config);
-        LinkOpener::setLauncher([this](const std::vector<std::string>& argv) {
+        LinkOpener::of(te.engine()).launcher.install([this](const std::vector<std::string>& argv) {
             opened.push_back(argv.at(1));
             return true;
         });
         ui = std::make_unique<UiSystem>(te.engine());
     }
     void TearDown() override {
-        LinkOpener::setLauncher({});
         GameConfig::setActive(nullptr);
     }
     bool tap(const std::string& path) {

@@ -31,19 +31,18 @@ protected:
     void SetUp() override {
         config.storeAppDetailsPrefix = "https://store.invalid/details?id=";
         GameConfig::setActive(&config);
-        LinkOpener::setLauncher([this](const std::vector<std::string>& argv) {
+        LinkOpener::of(te.engine()).launcher.install([this](const std::vector<std::string>& argv) {
             opened.push_back(argv);
             return true;
         });
     }
     void TearDown() override {
-        LinkOpener::setLauncher({});
         GameConfig::setActive(nullptr);
-        PromptServices::clear();
     }
     void installAdManager() {
-        PromptServices::adManagerExists = [] { return true; };
-        PromptServices::logEvent = [this](const std::string& e) { events.push_back(e); };
+        PromptServices& prompts = PromptServices::of(te.engine());
+        prompts.adManagerExists.install([] { return true; });
+        prompts.logEvent.install([this](const std::string& e) { events.push_back(e); });
     }
     // One root object with a component and a hidden panel under it.
     template <class T> static T* rootWithPanel(Scene& scene, const std::string& name, GameObject*& panel) {
@@ -255,7 +254,9 @@ TEST_F(PromptTest, YesButtonsCloseOnlyWithAnAdManager) {
     EXPECT_TRUE(pageDialog->activeSelf());  // its yes does nothing either way
 
     for (GameObject* d : {privacyDialog, moreDialog, pageDialog}) d->setActive(true);
-    PromptServices::clear();
+    // The ad manager goes away.
+    PromptServices::of(te.engine()).adManagerExists.clear();
+    PromptServices::of(te.engine()).logEvent.clear();
     privacy->btnNo();
     more->btnNo();
     page->btnNo();

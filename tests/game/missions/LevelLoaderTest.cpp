@@ -72,6 +72,21 @@ TEST(LevelRecordTest, TheTwoKindsAnswerTheirOwnProperties) {
     EXPECT_EQ(t.levelTime(), 45);
     EXPECT_EQ(t.rewardFor1HeadShot, 100);
     EXPECT_EQ(t.rewardFor1SavedFriendly, 50);
+
+    // The file's rewards win over those defaults; a missing one keeps its default.
+    std::string err;
+    auto c = LevelLoader::parse(R"({"campaign": "sheriff", "levels": [
+      {"name": "A", "mode": "FreeTime", "timeFor3Star": 10, "timeFor2Star": 20, "rewardFor1HeadShot": 7, "playerStart": [0, 0, 0],
+       "waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 9]}]}]},
+      {"name": "B", "mode": "TimeTrial", "levelsTime": 30, "timeFor3Star": 10, "timeFor2Star": 5, "rewardFor1SavedFriendly": 9, "playerStart": [0, 0, 0],
+       "waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 9]}]}]}]})",
+                                "sheriff.json", err);
+    ASSERT_TRUE(c) << err;
+    ASSERT_EQ(c->levels.size(), 2u);
+    EXPECT_EQ(c->levels[0].rewardFor1HeadShot, 7);
+    EXPECT_EQ(c->levels[0].rewardFor1SavedFriendly, 50);
+    EXPECT_EQ(c->levels[1].rewardFor1HeadShot, 100);
+    EXPECT_EQ(c->levels[1].rewardFor1SavedFriendly, 9);
 }
 
 class LevelSetupTest : public MissionTest {};
@@ -85,7 +100,7 @@ const char* kTwoLevels = R"({"campaign": "sheriff", "levels": [
 
 TEST_F(LevelSetupTest, AWalkingLevelPlacesThePlayerAndSwitchesTheWalkingControls) {
     std::vector<std::string> layouts;
-    MissionServices::loadControlLayout = [&](const std::string& l) { layouts.push_back(l); };
+    services().loadControlLayout.install([&](const std::string& l) { layouts.push_back(l); });
     load(kTwoLevels);
     player().invisible = true;
     layouts.clear();

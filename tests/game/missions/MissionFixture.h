@@ -8,6 +8,7 @@
 #include "game/missions/LevelLoader.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/missions/MissionHooks.h"
 #include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
 #include "game/progress/Constants.h"
@@ -17,7 +18,7 @@
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/GunCatalog.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
 
@@ -40,22 +41,18 @@ inline const char* kTestGuns = R"({"guns": [
 
 class MissionTest : public ::testing::Test {
 public:
-    MissionTest() : store(t.userDir() + "/prefs.json") {
-        rm::PrefStore::setActive(&store);
-        MissionServices::logEvent = [this](const std::string& e) { events.push_back(e); };
-        MissionServices::showPopup = [this](const std::string& n, const std::string& h, const std::string& x, bool) {
+    MissionTest() : store(t.prefs()) {
+        services().logEvent.install([this](const std::string& e) { events.push_back(e); });
+        services().showPopup.install([this](const std::string& n, const std::string& h, const std::string& x, bool) {
             popups.push_back(n + "|" + h + "|" + x);
-        };
+        });
     }
-    ~MissionTest() override {
-        rm::PrefStore::setActive(nullptr);
-        rm::ShooterHooks::clear();
-        MissionServices::clear();
-    }
+
+    MissionServices& services() { return MissionServices::of(t.engine()); }
 
     // A fake ad manager that plays every rewarded video to the end.
     void installAdManager() {
-        MissionServices::showRewardedAd = [](const std::string& type, int reward) { Constants::RewardedAd(type, reward); };
+        services().showRewardedAd.install([](const std::string& type, int reward) { Constants::RewardedAd(type, reward); });
     }
 
     // Builds the gameplay scene from one campaign's level file (both
@@ -73,7 +70,10 @@ public:
     // Loads the scene again, as a replay does.
     void rebuild() {
         MissionBuilder::Setup setup{&*sheriff, &*gangster, &*guns, groundPlane};
-        t.loadScene("Gameplay" + std::to_string(++loads), [this, setup](rm::SceneBuild& b) { m = MissionBuilder::build(b.scene(), setup); });
+        t.loadScene("Gameplay" + std::to_string(++loads), [this, setup](rm::SceneBuild& b) {
+            m = MissionBuilder::build(b.scene(), setup);
+            MissionHooks::install(b.engine(), m.hud);
+        });
     }
 
     LevelsController& lc() { return CampaignChoice::sORg == 1 ? *m.gangster : *m.sheriff; }
@@ -110,7 +110,7 @@ public:
     }
 
     rm::TestEngine t;
-    rm::PrefStore store;
+    rm::PrefStore& store;
     std::optional<CampaignData> sheriff, gangster;
     std::optional<rm::GunCatalog> guns;
     MissionScene m;

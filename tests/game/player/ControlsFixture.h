@@ -26,7 +26,7 @@
 #include "platform/shooter/FpsMotor.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/GunCatalog.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
 
@@ -55,14 +55,10 @@ public:
         t->addSystem(uiBridge.get());
         std::string err;
         catalog = *rm::GunCatalog::parse(kControlsGuns, "guns.json", err);
-        rm::ShooterHooks::clear();
-        MissionServices::clear();
     }
     ~ControlsTest() override {
         t->removeSystem(uiBridge.get());
         input.detach(t.engine());
-        rm::ShooterHooks::clear();
-        MissionServices::clear();
     }
 
     rm::Scene& scene() { return *t->scenes().activeScene(); }

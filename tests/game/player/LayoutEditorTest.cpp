@@ -100,12 +100,12 @@ TEST_F(LayoutTest, EditingPausesAndSavingAppliesTheCopiesAndStoresThem) {
 
     // The next level's editor keeps it; the level controller's load applies it.
     t.restartPrefs();
-    ControlSets::installHooks();
+    ControlSets::installHooks(t.engine());
     ControlSet first = set;
     play(true);
     EXPECT_NE(set.customization, first.customization);
     EXPECT_FLOAT_EQ(stored("1positionXWalking"), -210.0f);  // not reset at creation
-    MissionServices::loadControlLayout("Walking");
+    MissionServices::of(t.engine()).loadControlLayout("Walking");
     EXPECT_EQ(liveRect("Fire")->anchoredPosition, Vec2(-210, 250));
     EXPECT_FLOAT_EQ(liveRect("Fire")->transform().localScale().z, 1.3f);
     EXPECT_FLOAT_EQ(liveImage("Fire")->color.a, 0.5f);
@@ -219,7 +219,7 @@ TEST_F(LayoutTest, ALayoutNeverStoredLoadsAsNothing) {
 }
 
 TEST_F(LayoutTest, EachSetHasItsOwnLayoutAndTheLastActivatedEditorLoads) {
-    ControlSets::installHooks();
+    ControlSets::installHooks(t.engine());
     ControlSet standing = play(false);
     EXPECT_FLOAT_EQ(stored("0positionXStanding"), -150.0f);  // fire leads the standing list
     EXPECT_FLOAT_EQ(stored("7positionXStanding"), 150.0f);   // walk
@@ -227,7 +227,7 @@ TEST_F(LayoutTest, EachSetHasItsOwnLayoutAndTheLastActivatedEditorLoads) {
     prefs().setFloat("0positionXWalking", 500.0f);
     prefs().setInt("IsPositionChangedWalking", 1);  // or creation would reset it
     ControlSet walking = play(true);
-    MissionServices::loadControlLayout("Walking");
+    MissionServices::of(t.engine()).loadControlLayout("Walking");
     EXPECT_FLOAT_EQ(rm::RectTransform::of(*walking.controls[0].live)->anchoredPosition.x, 500.0f);
     EXPECT_FLOAT_EQ(rm::RectTransform::of(*standing.controls[0].live)->anchoredPosition.x, -150.0f);
     walking.root->setActive(false);

@@ -33,10 +33,11 @@ public:
         gangster = sheriff;
         guns = rm::GunCatalog::parse(kTestGuns, "guns.json", err);
         ASSERT_TRUE(guns) << err;
-        ControlSets::installHooks();
+        ControlSets::installHooks(t.engine());
         MissionBuilder::Setup setup{&*sheriff, &*gangster, &*guns, false};
         t.loadScene("Gameplay", [this, setup](rm::SceneBuild& b) {
             m = MissionBuilder::build(b.scene(), setup);
+            MissionHooks::install(b.engine(), m.hud);
             rm::GameObject* canvas = b.scene().createObject("ControlsCanvas");
             canvas->addComponent<rm::Canvas>();
             canvas->addComponent<rm::RectTransform>();

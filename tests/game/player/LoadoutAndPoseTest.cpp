@@ -29,7 +29,7 @@ TEST_P(Loadout, StartsOnThePrimaryAndTheSwitchAlternates) {
     PrefsManager::setSelectedGun(0);
     PrefsManager::setSelectedSecondary(2);
     PrefsManager::setGunType(c.gunType);
-    ControlSets::installHooks();
+    ControlSets::installHooks(t.engine());
     // The level controller's first weapon: p + 2, or s + 7 for a secondary.
     makePlayer(c.gunType == 1 ? PrefsManager::getSelectedGun() + 2 : PrefsManager::getSelectedSecondary() + 7);
     play(true);
@@ -170,9 +170,25 @@ TEST_F(HandsTest, NoAnimatorNoHarm) {
     auto* ik = bare->addComponent<IKanimator>();
     ik->ikActive = true;
     ik->LeftHandObj = left;
+    const Vec3 leftAt = left->transform().position();
     t.step();
     ik->onAnimatorIK(0);
     EXPECT_EQ(ik->animator.get(), nullptr);
+    // Nothing to pin: the grip stays where it is and another character's
+    // animator is not touched.
+    EXPECT_EQ(left->transform().position(), leftAt);
+    EXPECT_FLOAT_EQ(weights(rm::AvatarIKGoal::LeftHand), 0.0f);
+    // An animator on the object is found at the start, and pins the hand.
+    rm::GameObject* rigged = scene().createObject("Rigged");
+    auto* a = rigged->addComponent<rm::Animator>();
+    auto* ik2 = rigged->addComponent<IKanimator>();
+    ik2->ikActive = true;
+    ik2->LeftHandObj = left;
+    t.step();
+    ASSERT_EQ(ik2->animator.get(), a);
+    ik2->onAnimatorIK(0);
+    EXPECT_EQ(a->getIKPosition(rm::AvatarIKGoal::LeftHand), left->transform().position());
+    EXPECT_FLOAT_EQ(a->getIKPositionWeight(rm::AvatarIKGoal::LeftHand), 1.0f);
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(ProgressTest, TheFirstRunMarkerIsSavedLast) {
 }
 
 TEST_F(ProgressTest, WithoutAStoreReadsAreDefaultsAndWritesAreDropped) {
-    rm::PrefStore::setActive(nullptr);
+    engine->setService<rm::PrefStore>(nullptr);
     rm::LogCapture log;
     PM::setTotalCash(100);
     PM::setGunStatus(1, PM::unLocked);

@@ -7,10 +7,10 @@ TEST_F(ShooterTest, DeathStopsThePlayerBeforeTheHookAndAReviveBringsItAllBack) {
     t.step();
     bool inputOffInHook = false;
     int hookRuns = 0;
-    rm::ShooterHooks::playerDied = [&](rm::FpsPlayer& p) {
+    rm::ShooterRules::of(t.engine()).playerDied.install([&](rm::FpsPlayer& p) {
         ++hookRuns;
         inputOffInHook = !p.gameObject().getComponent<rm::FpsInput>()->enabled();
-    };
+    });
     input->fireHold = true;
     player->applyDamage(60);
     EXPECT_FALSE(player->isDead());

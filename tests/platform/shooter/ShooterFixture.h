@@ -15,7 +15,7 @@
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/GunCatalog.h"
-#include "platform/shooter/ShooterHooks.h"
+#include "platform/shooter/ShooterRules.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
 
@@ -32,16 +32,10 @@ inline const char* kGuns = R"({"guns": [
 
 class ShooterTest : public ::testing::Test {
 public:
-    ShooterTest() : store(t.userDir() + "/prefs.json") {
-        rm::PrefStore::setActive(&store);
-        rm::ShooterHooks::clear();
+    ShooterTest() : store(t.prefs()) {
         t.loadScene("range", [](rm::SceneBuild&) {});
         std::string err;
         catalog = *rm::GunCatalog::parse(kGuns, "guns.json", err);
-    }
-    ~ShooterTest() override {
-        rm::PrefStore::setActive(nullptr);
-        rm::ShooterHooks::clear();
     }
 
     rm::GameObject* makePlayer(int firstWeapon = 1) {
@@ -80,7 +74,7 @@ public:
     }
 
     rm::TestEngine t;
-    rm::PrefStore store;
+    rm::PrefStore& store;
     rm::GunCatalog catalog;
     rm::FpsPlayer* player = nullptr;
     rm::FpsInput* input = nullptr;

@@ -109,10 +109,10 @@ TEST_F(ShooterTest, ZoomNeedsAGunAndNoReload) {
 TEST_F(ShooterTest, TheStartHookRunsLastAndASwitchTakesItsTime) {
     makePlayer(2);
     int seenCurrent = -1;
-    rm::ShooterHooks::weaponSetStart = [&](rm::WeaponSet& s) {
+    rm::ShooterRules::of(t.engine()).weaponSetStart.install([&](rm::WeaponSet& s) {
         seenCurrent = s.currentIndex();
         s.switchWeapon(1);
-    };
+    });
     t.step();
     EXPECT_EQ(seenCurrent, 2);
     EXPECT_EQ(set->weaponAt(7)->slot, 7);
@@ -162,7 +162,7 @@ TEST_F(ShooterTest, APlayerHitOnAHeadIsMultipliedAndReported) {
     rm::GameObject* e = makeCharacter("E", {0, 0, 10});
     t.step();
     int heads = 0;
-    rm::ShooterHooks::playerHitPart = [&](rm::BodyPartDamage& p) { heads += p.isHead; };
+    rm::ShooterRules::of(t.engine()).playerHitPart.install([&](rm::BodyPartDamage& p) { heads += p.isHead; });
     rm::ShotHit h;
     h.object = e->findChild("Head");
     h.damage = 20;

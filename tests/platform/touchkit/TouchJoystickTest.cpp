@@ -101,7 +101,7 @@ TEST(TouchKitCompatibility, OnUsesUiEventsAndIsCoveredByPanelsAbove) {
 
 TEST(TouchKitCompatibility, OffReadsThePointersDirectly) {
     JoystickScene s;
-    TouchKit::setUiCompatibility(false);
+    TouchKit::of(s.t.engine()).setUiCompatibility(false);
     s.element(s.c, "cover", {0, 0}, {400, 400});  // the UI above no longer matters
     s.events().pointerDown(0, s.centre() + Vec2(0, -50));
     s.t.step();
@@ -118,8 +118,8 @@ TEST(TouchKitCompatibility, OffReadsThePointersDirectly) {
 
 TEST(TouchKitCompatibility, OffIgnoresUiEventsAndResetsBetweenTests) {
     JoystickScene s;
-    EXPECT_TRUE(TouchKit::uiCompatibility());  // a fresh engine starts with the switch on
-    TouchKit::setUiCompatibility(false);
+    EXPECT_TRUE(TouchKit::of(s.t.engine()).uiCompatibility());  // a fresh engine starts with the switch on
+    TouchKit::of(s.t.engine()).setUiCompatibility(false);
     s.events().pointerDown(0, s.centre() + Vec2(50, 0));
     EXPECT_FALSE(s.stick->held());  // no event reaction until its own update
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/engine/web/GameConfig.h"
+#include "platform/engine/web/LinkOpener.h"
 #include "platform/engine/web/WebSystem.h"
 
 #include <fmt/format.h>
@@ -38,6 +39,7 @@ Application::Application(AppOptions options)
       m_scriptedInput(std::make_unique<ScriptedInput>(*m_input)) {
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
+    LinkOpener::of(m_engine).launcher.install(&LinkOpener::spawn);
     m_input->attach(m_engine);
     // Headless and offscreen runs never touch a sound card; the engine keeps the playing state either way.
     std::unique_ptr<AudioDevice> device;
@@ -66,7 +68,7 @@ Application::~Application() {
     m_physics.reset();
     m_audio.reset();
     m_input->detach(m_engine);
-    if (PrefStore::active() == m_prefs.get()) PrefStore::setActive(nullptr);
+    if (m_engine.service<PrefStore>() == m_prefs.get()) m_engine.setService<PrefStore>(nullptr);
 }
 
 void Application::runFrames(long long n) {
@@ -97,7 +99,7 @@ int Application::run() {
 
     m_prefs = std::make_unique<PrefStore>();
     m_prefs->open(m_paths.prefsFile());
-    PrefStore::setActive(m_prefs.get());
+    m_engine.setService<PrefStore>(m_prefs.get());
 
     // Render and sound come up before the start-up hooks and the first
     // scene, so whatever they build signs in with the renderer.

@@ -32,6 +32,8 @@ class Describer;
 class Engine;
 class GameObject;
 class Transform;
+// A render type (render/ImagePass.h); components that take part include it.
+struct ImagePass;
 
 class Component {
 public:

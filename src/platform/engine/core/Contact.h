@@ -17,13 +17,4 @@ struct Contact {
     Vec3 relativeVelocity{0.0f};
 };
 
-// Handed to components that take part in the full-screen image passes.
-struct ImagePass {
-    unsigned source = 0;      // device texture ids; 0 on the null device
-    unsigned destination = 0;
-    int width = 0;
-    int height = 0;
-    void* device = nullptr;   // the render device doing the pass
-};
-
 } // namespace rm

@@ -47,6 +47,14 @@ public:
     void removeSystem(EngineSystem* system);
     const std::vector<EngineSystem*>& systems() const { return m_systems; }
 
+    // A service the engine owns, made on first use: the game's rules and the
+    // kits' settings start as their null versions in every fresh engine.
+    template <class T> T& owned() {
+        std::shared_ptr<void>& slot = m_owned[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     template <class T> void setService(T* s) { m_services[std::type_index(typeid(T))] = s; }
     template <class T> T* service() const {
         auto it = m_services.find(std::type_index(typeid(T)));
@@ -81,6 +89,8 @@ public:
     void destroyScene(Scene& scene);
 
 private:
+    // First, so the owned services outlive every scene torn down below.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_owned;
     GameTime m_time;
     Random m_random;
     Invoker m_invoker;

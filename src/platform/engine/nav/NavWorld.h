@@ -1,6 +1,8 @@
 #pragma once
 // The nav server: one nav mesh, a Detour crowd walking agents over it, and
-// obstacles. It knows nothing of GameObjects; components hold handles.
+// obstacles. It knows nothing of GameObjects; components hold handles. This
+// class installs meshes and carves obstacles; its questions about the mesh
+// are NavQuery's, its agents NavCrowd's.
 //
 // The mesh is built from a NavMeshSource, either at once (build) or on a
 // worker thread while a scene loads (buildAsync, then poll once per frame
@@ -18,7 +20,9 @@
 // step(dt) is the whole simulation; it reads no clock, so the same calls with
 // the same steps give the same walk, bit for bit.
 
+#include "platform/engine/nav/NavCrowd.h"
 #include "platform/engine/nav/NavMeshBuilder.h"
+#include "platform/engine/nav/NavQuery.h"
 #include "platform/engine/nav/NavTypes.h"
 
 #include <cstdint>
@@ -26,22 +30,7 @@
 #include <memory>
 #include <vector>
 
-class dtCrowd;
-class dtNavMeshQuery;
-
 namespace rm {
-
-struct NavPointResult {
-    NavStatus status;
-    glm::vec3 point{0.0f};
-};
-
-struct NavPathResult {
-    NavStatus status;
-    std::vector<glm::vec3> corners; // start, turning points, end
-    bool partial = false;           // ends at the nearest reachable point
-    float length() const;
-};
 
 class NavWorld {
 public:
@@ -73,7 +62,7 @@ public:
     const NavMeshData* mesh() const { return m_mesh.get(); }
 
     // --- Queries --------------------------------------------------------
-    static constexpr glm::vec3 defaultSearchExtents{4.0f, 8.0f, 4.0f};
+    static constexpr glm::vec3 defaultSearchExtents = NavQuery::defaultSearchExtents;
     NavPointResult nearestPoint(const glm::vec3& p, const glm::vec3& halfExtents = defaultSearchExtents) const;
     NavPathResult findPath(const glm::vec3& from, const glm::vec3& to) const;
     // True when the mesh passes within `tolerance` (horizontally) of p.
@@ -115,33 +104,22 @@ public:
     std::uint64_t tick() const { return m_tick; }
 
 private:
-    struct AgentSlot;
     struct ObstacleSlot;
 
     void teardownCrowd();
-    AgentSlot* agentSlot(NavAgentId id);
-    const AgentSlot* agentSlot(NavAgentId id) const;
     ObstacleSlot* obstacleSlot(NavObstacleId id);
     const ObstacleSlot* obstacleSlot(NavObstacleId id) const;
-    bool placeAgent(AgentSlot& slot, const glm::vec3& position);
-    void unplaceAgent(AgentSlot& slot);
-    NavStatus requestTarget(AgentSlot& slot);
-    void pushCrowdParams(AgentSlot& slot);
     void applyObstacle(ObstacleSlot& slot);
     void withdrawObstacle(ObstacleSlot& slot);
     bool flushTileCache();
-    void replanAll();
-    float remainingDistance(const AgentSlot& slot) const;
 
     std::unique_ptr<NavMeshData> m_mesh;
-    dtNavMeshQuery* m_query = nullptr;
-    dtCrowd* m_crowd = nullptr;
+    NavQuery m_query;
+    NavCrowd m_crowd;
     std::future<NavBuildResult> m_pending;
     std::vector<std::future<NavBuildResult>> m_discarded;
     NavStatus m_lastBuild = NavStatus::fail(NavError::NotReady);
 
-    std::vector<AgentSlot> m_agents;
-    std::vector<std::uint32_t> m_freeAgents;
     std::vector<ObstacleSlot> m_obstacles;
     std::vector<std::uint32_t> m_freeObstacles;
     bool m_tilesDirty = false;

@@ -4,6 +4,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/physics/BulletConvert.h"
 #include "platform/engine/physics/PhysicsBodyListener.h"
+#include "platform/engine/physics/PhysicsQueries.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -22,7 +23,6 @@ namespace {
 // Solid pairs closer than this count as touching for collision events: a
 // resting contact hovers around zero and must not flicker.
 constexpr btScalar kContactSlop = btScalar(0.01);
-constexpr btScalar kMaxRay = btScalar(1.0e5);
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
@@ -173,8 +173,19 @@ struct PhysicsWorld::Impl {
         hooksDirty = false;
     }
 
-    mutable btSphereShape querySphere{1.0f};
-    mutable btCollisionObject querySphereObject;
+    // Declared after the world it reads.
+    mutable PhysicsQueries queries{world};
+    mutable std::vector<const btCollisionObject*> touched;  // reused by the overlaps
+
+    RayHit rayHit(const PhysicsQueries::Ray& r) const {
+        RayHit hit;
+        hit.body = idOf(r.object);
+        hit.listener = static_cast<PhysicsBodyListener*>(r.object->getUserPointer());
+        hit.point = r.point;
+        hit.normal = r.normal;
+        hit.distance = r.distance;
+        return hit;
+    }
 
     Impl() {
         std::fill(std::begin(matrix), std::end(matrix), kAllLayers);
@@ -182,7 +193,6 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(btVector3(0, -9.81f, 0));
-        querySphereObject.setCollisionShape(&querySphere);
     }
 
     Slot* get(BodyId id) {
@@ -829,155 +839,39 @@ void PhysicsWorld::deliverEvents() {
 
 // ---------------------------------------------------------------- queries
 
-namespace {
-
-bool passes(const btBroadphaseProxy* proxy, uint32_t mask, bool triggers, const btCollisionObject* ignore = nullptr) {
-    if ((uint32_t(proxy->m_collisionFilterGroup) & mask) == 0) return false;
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == ignore) return false;
-    return triggers || !isTriggerObject(o);
-}
-
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& a, const btVector3& b, uint32_t mask, bool triggers, const btCollisionObject* ignore)
-        : ClosestRayResultCallback(a, b), mask(mask), triggers(triggers), ignore(ignore) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return passes(proxy, mask, triggers, ignore); }
-    uint32_t mask;
-    bool triggers;
-    const btCollisionObject* ignore;
-};
-
-struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
-    AllRay(const btVector3& a, const btVector3& b, uint32_t mask, bool triggers)
-        : AllHitsRayResultCallback(a, b), mask(mask), triggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return passes(proxy, mask, triggers); }
-    uint32_t mask;
-    bool triggers;
-};
-
-struct TouchCollector : btCollisionWorld::ContactResultCallback {
-    TouchCollector(const btCollisionObject* self, uint32_t mask, bool triggers, const btCollisionObject* ignore = nullptr)
-        : self(self), ignore(ignore), mask(mask), triggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != self && passes(proxy, mask, triggers, ignore);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() >= 0) return 0;
-        const bool selfFirst = w0->getCollisionObject() == self;
-        const btCollisionObject* other = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        // Out of the other body toward ours.
-        btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        for (auto& t : touches)
-            if (t.object == other) {
-                if (-cp.getDistance() > t.depth) t = {other, n, -cp.getDistance()};
-                return 0;
-            }
-        touches.push_back({other, n, -cp.getDistance()});
-        return 0;
-    }
-    struct Touch {
-        const btCollisionObject* object;
-        btVector3 normal;
-        btScalar depth;
-    };
-    const btCollisionObject* self;
-    const btCollisionObject* ignore;
-    uint32_t mask;
-    bool triggers;
-    std::vector<Touch> touches;
-};
-
-struct CapsuleSweep : btCollisionWorld::ClosestConvexResultCallback {
-    CapsuleSweep(const btVector3& a, const btVector3& b, uint32_t mask, const btCollisionObject* ignore)
-        : ClosestConvexResultCallback(a, b), mask(mask), ignore(ignore) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return passes(proxy, mask, false, ignore); }
-    uint32_t mask;
-    const btCollisionObject* ignore;
-};
-
-btVector3 rayEnd(const Vec3& origin, const Vec3& direction, float maxDistance, bool& ok) {
-    ok = finite(origin) && finite(direction) && glm::dot(direction, direction) > 1e-12f;
-    if (!ok) return btVector3(0, 0, 0);
-    btScalar len = (maxDistance < 0.0f || !std::isfinite(maxDistance)) ? kMaxRay : std::min(btScalar(maxDistance), kMaxRay);
-    return toBt(origin) + toBt(glm::normalize(direction)) * len;
-}
-
-} // namespace
-
 std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             uint32_t layerMask, QueryTriggers triggers, BodyId ignore) const {
-    bool ok;
-    const btVector3 to = rayEnd(origin, direction, maxDistance, ok);
-    if (!ok || maxDistance == 0.0f) return std::nullopt;
-    const btVector3 from = toBt(origin);
     const Impl::Slot* skip = m->get(ignore);
-    ClosestRay cb(from, to, layerMask, triggers == QueryTriggers::Collide, skip ? skip->body.get() : nullptr);
-    m->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    RayHit hit;
-    hit.body = m->idOf(cb.m_collisionObject);
-    hit.listener = static_cast<PhysicsBodyListener*>(cb.m_collisionObject->getUserPointer());
-    hit.point = toGlm(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
-    hit.distance = float(cb.m_closestHitFraction * (to - from).length());
-    return hit;
+    auto r = m->queries.closestRay(origin, direction, maxDistance, layerMask, triggers == QueryTriggers::Collide,
+                                   skip ? skip->body.get() : nullptr);
+    if (!r) return std::nullopt;
+    return m->rayHit(*r);
 }
 
 std::vector<RayHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                              uint32_t layerMask, QueryTriggers triggers) const {
     std::vector<RayHit> out;
-    bool ok;
-    const btVector3 to = rayEnd(origin, direction, maxDistance, ok);
-    if (!ok || maxDistance == 0.0f) return out;
-    const btVector3 from = toBt(origin);
-    AllRay cb(from, to, layerMask, triggers == QueryTriggers::Collide);
-    m->world.rayTest(from, to, cb);
-    const btScalar len = (to - from).length();
-    for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
-        const btCollisionObject* o = cb.m_collisionObjects[i];
-        const float d = float(cb.m_hitFractions[i] * len);
-        const BodyId id = m->idOf(o);
-        // A mesh can be crossed several times; keep its nearest crossing.
-        auto same = std::find_if(out.begin(), out.end(), [&](const RayHit& h) { return h.body == id; });
-        if (same != out.end() && same->distance <= d) continue;
-        RayHit hit;
-        hit.body = id;
-        hit.listener = static_cast<PhysicsBodyListener*>(o->getUserPointer());
-        hit.point = toGlm(cb.m_hitPointWorld[i]);
-        hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld[i]));
-        hit.distance = d;
-        if (same != out.end()) *same = hit;
-        else out.push_back(hit);
-    }
-    std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    for (const PhysicsQueries::Ray& r : m->queries.allRays(origin, direction, maxDistance, layerMask,
+                                                           triggers == QueryTriggers::Collide))
+        out.push_back(m->rayHit(r));
     return out;
 }
 
-namespace {
-template <class F> int sphereTouches(PhysicsWorld::Impl& m, const Vec3& center, float radius, uint32_t mask,
-                                     QueryTriggers triggers, F&& each) {
-    if (!finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return 0;
-    m.querySphere.setUnscaledRadius(radius);
-    m.querySphereObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-    TouchCollector cb(&m.querySphereObject, mask, triggers == QueryTriggers::Collide);
-    m.world.contactTest(&m.querySphereObject, cb);
-    for (auto& t : cb.touches) each(t.object);
-    return int(cb.touches.size());
-}
-} // namespace
-
 int PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<BodyId>& out, uint32_t layerMask,
                                 QueryTriggers triggers) const {
-    return sphereTouches(*m, center, radius, layerMask, triggers,
-                         [&](const btCollisionObject* o) { out.push_back(m->idOf(o)); });
+    m->touched.clear();
+    int n = m->queries.sphereTouches(center, radius, layerMask, triggers == QueryTriggers::Collide, m->touched);
+    for (const btCollisionObject* o : m->touched) out.push_back(m->idOf(o));
+    return n;
 }
 
 int PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<OverlapHit>& out, uint32_t layerMask,
                                 QueryTriggers triggers) const {
-    return sphereTouches(*m, center, radius, layerMask, triggers, [&](const btCollisionObject* o) {
+    m->touched.clear();
+    int n = m->queries.sphereTouches(center, radius, layerMask, triggers == QueryTriggers::Collide, m->touched);
+    for (const btCollisionObject* o : m->touched)
         out.push_back({m->idOf(o), static_cast<PhysicsBodyListener*>(o->getUserPointer())});
-    });
+    return n;
 }
 
 std::vector<BodyId> PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t layerMask,
@@ -989,37 +883,25 @@ std::vector<BodyId> PhysicsWorld::overlapSphere(const Vec3& center, float radius
 
 std::optional<SweepHit> PhysicsWorld::sweepCapsule(float radius, float height, const Vec3& from, const Vec3& to,
                                                    int layer, BodyId ignore) const {
-    if (!finite(from) || !finite(to) || !(radius > 0.0f)) return std::nullopt;
-    const btVector3 a = toBt(from), b = toBt(to);
-    if ((b - a).length2() < btScalar(1e-12)) return std::nullopt;
-    btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
     const Impl::Slot* self = m->get(ignore);
-    CapsuleSweep cb(a, b, collisionMask(layer), self ? self->body.get() : nullptr);
-    m->world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), a),
-                             btTransform(btQuaternion::getIdentity(), b), cb, 0.0f);
-    if (!cb.hasHit()) return std::nullopt;
+    auto r = m->queries.sweepCapsule(radius, height, from, to, collisionMask(layer), self ? self->body.get() : nullptr);
+    if (!r) return std::nullopt;
     SweepHit hit;
-    hit.body = m->idOf(cb.m_hitCollisionObject);
-    hit.point = toGlm(cb.m_hitPointWorld);
-    btVector3 n = cb.m_hitNormalWorld;
-    if (n.dot(b - a) > 0) n = -n;
-    hit.normal = n.length2() > 0 ? toGlm(n.normalized()) : Vec3(0.0f);
-    hit.fraction = float(cb.m_closestHitFraction);
+    hit.body = m->idOf(r->object);
+    hit.point = r->point;
+    hit.normal = r->normal;
+    hit.fraction = r->fraction;
     return hit;
 }
 
 int PhysicsWorld::capsulePenetrations(float radius, float height, const Vec3& center, int layer, BodyId ignore,
                                       std::vector<Penetration>& out) const {
-    if (!finite(center) || !(radius > 0.0f)) return 0;
-    btCapsuleShape capsule(radius, std::max(0.0f, height - 2.0f * radius));
-    btCollisionObject probe;
-    probe.setCollisionShape(&capsule);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
     const Impl::Slot* self = m->get(ignore);
-    TouchCollector cb(&probe, collisionMask(layer), false, self ? self->body.get() : nullptr);
-    m->world.contactTest(&probe, cb);
-    for (auto& t : cb.touches) out.push_back({m->idOf(t.object), toGlm(t.normal), float(t.depth)});
-    return int(cb.touches.size());
+    std::vector<PhysicsQueries::Touch> touches;
+    int n = m->queries.capsuleTouches(radius, height, center, collisionMask(layer), self ? self->body.get() : nullptr,
+                                      touches);
+    for (const PhysicsQueries::Touch& t : touches) out.push_back({m->idOf(t.object), t.normal, t.depth});
+    return n;
 }
 
 } // namespace rm

@@ -1,5 +1,6 @@
 #include "platform/engine/prefs/PrefStore.h"
 
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -20,8 +21,6 @@
 
 namespace rm {
 namespace {
-
-PrefStore* g_active = nullptr;
 
 constexpr int kFormatVersion = 1;
 
@@ -140,11 +139,13 @@ PrefStore::PrefStore(std::string path) { open(std::move(path)); }
 
 PrefStore::~PrefStore() {
     if (m_dirty && !m_path.empty()) save();
-    if (g_active == this) g_active = nullptr;
+    if (Engine* e = Engine::current(); e && e->service<PrefStore>() == this) e->setService<PrefStore>(nullptr);
 }
 
-PrefStore* PrefStore::active() { return g_active; }
-void PrefStore::setActive(PrefStore* store) { g_active = store; }
+PrefStore* PrefStore::active() {
+    Engine* e = Engine::current();
+    return e ? e->service<PrefStore>() : nullptr;
+}
 
 bool PrefStore::open(std::string path) {
     if (m_dirty && !m_path.empty()) save();

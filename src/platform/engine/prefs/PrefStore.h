@@ -16,8 +16,9 @@
 // - Keys and strings must be valid UTF-8 and floats finite (JSON holds
 //   nothing else); other writes are refused and logged once.
 //
-// `active()` is the store the game's static operations use; the app and the
-// test harness set it. Main thread only, like everything that touches it.
+// `active()` is the store the game's static operations use: the service of
+// the engine whose frame runs (engine.setService<PrefStore>), which the app
+// and the test harness set. Main thread only, like everything that touches it.
 
 #include <functional>
 #include <map>
@@ -74,8 +75,8 @@ public:
 
     void setFaultHook(FaultHook hook) { m_fault = std::move(hook); }
 
+    // The current engine's store; null without one.
     static PrefStore* active();
-    static void setActive(PrefStore* store);
 
 private:
     using Value = std::variant<int, float, std::string>;

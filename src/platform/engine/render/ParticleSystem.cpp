@@ -9,96 +9,52 @@
 
 namespace rm {
 
+namespace {
+
+// The look of each kind, one row each; what a row leaves out keeps the
+// settings' defaults.
+struct PresetRow {
+    ParticleKind kind;
+    ParticleSettings settings;
+};
+
+const PresetRow kPresets[] = {
+    {ParticleKind::MuzzleSmoke,
+     {.lifetime = 1.4f, .startSize = 0.05f, .endSize = 0.45f, .startColor = Rgba(0.85f, 0.82f, 0.78f, 0.55f),
+      .endColor = Rgba(0.75f, 0.72f, 0.70f, 0.0f), .speed = 1.2f, .spread = 18.0f, .gravity = Vec3(0, 0.35f, 0),
+      .drag = 2.5f, .burst = 8}},
+    {ParticleKind::Sparks,
+     {.lifetime = 0.35f, .startSize = 0.03f, .endSize = 0.01f, .startColor = Rgba(1.0f, 0.85f, 0.4f, 1.0f),
+      .endColor = Rgba(1.0f, 0.35f, 0.05f, 0.0f), .speed = 5.0f, .spread = 70.0f, .gravity = Vec3(0, -9.8f, 0),
+      .burst = 14, .blend = BlendMode::Additive}},
+    {ParticleKind::Dust,
+     {.lifetime = 1.8f, .startSize = 0.08f, .endSize = 0.6f, .startColor = Rgba(0.78f, 0.64f, 0.46f, 0.6f),
+      .endColor = Rgba(0.80f, 0.68f, 0.52f, 0.0f), .speed = 1.5f, .spread = 60.0f, .gravity = Vec3(0, -0.4f, 0),
+      .drag = 1.8f, .burst = 12}},
+    {ParticleKind::Blood,
+     {.lifetime = 0.6f, .startSize = 0.05f, .endSize = 0.12f, .startColor = Rgba(0.55f, 0.02f, 0.02f, 0.95f),
+      .endColor = Rgba(0.35f, 0.0f, 0.0f, 0.0f), .speed = 2.5f, .spread = 40.0f, .gravity = Vec3(0, -9.8f, 0),
+      .burst = 16}},
+    {ParticleKind::Explosion,
+     {.lifetime = 1.2f, .startSize = 0.4f, .endSize = 2.2f, .startColor = Rgba(1.0f, 0.75f, 0.3f, 1.0f),
+      .endColor = Rgba(0.35f, 0.3f, 0.28f, 0.0f), .speed = 7.0f, .spread = 180.0f, .gravity = Vec3(0, 1.0f, 0),
+      .drag = 3.0f, .burst = 60}},
+    {ParticleKind::CaseGlint,
+     {.lifetime = 0.5f, .lifetimeJitter = 0.1f, .startSize = 0.02f, .endSize = 0.015f,
+      .startColor = Rgba(1.0f, 0.9f, 0.5f, 1.0f), .endColor = Rgba(0.9f, 0.7f, 0.3f, 0.0f), .speed = 2.5f,
+      .spread = 25.0f, .gravity = Vec3(0, -9.8f, 0), .burst = 1, .blend = BlendMode::Additive}},
+    {ParticleKind::Fire,
+     {.lifetime = 0.7f, .startSize = 0.18f, .endSize = 0.04f, .startColor = Rgba(1.0f, 0.6f, 0.15f, 0.9f),
+      .endColor = Rgba(0.8f, 0.15f, 0.02f, 0.0f), .speed = 0.6f, .spread = 15.0f, .gravity = Vec3(0, 1.5f, 0),
+      .rate = 40.0f, .burst = 5, .blend = BlendMode::Additive}},
+};
+
+} // namespace
+
 ParticleSettings ParticleSettings::preset(ParticleKind kind) {
-    ParticleSettings s;
-    switch (kind) {
-    case ParticleKind::MuzzleSmoke:
-        s.lifetime = 1.4f;
-        s.startSize = 0.05f;
-        s.endSize = 0.45f;
-        s.startColor = Rgba(0.85f, 0.82f, 0.78f, 0.55f);
-        s.endColor = Rgba(0.75f, 0.72f, 0.70f, 0.0f);
-        s.speed = 1.2f;
-        s.spread = 18.0f;
-        s.gravity = Vec3(0, 0.35f, 0);
-        s.drag = 2.5f;
-        s.burst = 8;
-        break;
-    case ParticleKind::Sparks:
-        s.lifetime = 0.35f;
-        s.startSize = 0.03f;
-        s.endSize = 0.01f;
-        s.startColor = Rgba(1.0f, 0.85f, 0.4f, 1.0f);
-        s.endColor = Rgba(1.0f, 0.35f, 0.05f, 0.0f);
-        s.speed = 5.0f;
-        s.spread = 70.0f;
-        s.gravity = Vec3(0, -9.8f, 0);
-        s.burst = 14;
-        s.blend = BlendMode::Additive;
-        break;
-    case ParticleKind::Dust:
-        s.lifetime = 1.8f;
-        s.startSize = 0.08f;
-        s.endSize = 0.6f;
-        s.startColor = Rgba(0.78f, 0.64f, 0.46f, 0.6f);
-        s.endColor = Rgba(0.80f, 0.68f, 0.52f, 0.0f);
-        s.speed = 1.5f;
-        s.spread = 60.0f;
-        s.gravity = Vec3(0, -0.4f, 0);
-        s.drag = 1.8f;
-        s.burst = 12;
-        break;
-    case ParticleKind::Blood:
-        s.lifetime = 0.6f;
-        s.startSize = 0.05f;
-        s.endSize = 0.12f;
-        s.startColor = Rgba(0.55f, 0.02f, 0.02f, 0.95f);
-        s.endColor = Rgba(0.35f, 0.0f, 0.0f, 0.0f);
-        s.speed = 2.5f;
-        s.spread = 40.0f;
-        s.gravity = Vec3(0, -9.8f, 0);
-        s.burst = 16;
-        break;
-    case ParticleKind::Explosion:
-        s.lifetime = 1.2f;
-        s.startSize = 0.4f;
-        s.endSize = 2.2f;
-        s.startColor = Rgba(1.0f, 0.75f, 0.3f, 1.0f);
-        s.endColor = Rgba(0.35f, 0.3f, 0.28f, 0.0f);
-        s.speed = 7.0f;
-        s.spread = 180.0f;
-        s.gravity = Vec3(0, 1.0f, 0);
-        s.drag = 3.0f;
-        s.burst = 60;
-        break;
-    case ParticleKind::CaseGlint:
-        s.lifetime = 0.5f;
-        s.lifetimeJitter = 0.1f;
-        s.startSize = 0.02f;
-        s.endSize = 0.015f;
-        s.startColor = Rgba(1.0f, 0.9f, 0.5f, 1.0f);
-        s.endColor = Rgba(0.9f, 0.7f, 0.3f, 0.0f);
-        s.speed = 2.5f;
-        s.spread = 25.0f;
-        s.gravity = Vec3(0, -9.8f, 0);
-        s.burst = 1;
-        s.blend = BlendMode::Additive;
-        break;
-    case ParticleKind::Fire:
-        s.lifetime = 0.7f;
-        s.startSize = 0.18f;
-        s.endSize = 0.04f;
-        s.startColor = Rgba(1.0f, 0.6f, 0.15f, 0.9f);
-        s.endColor = Rgba(0.8f, 0.15f, 0.02f, 0.0f);
-        s.speed = 0.6f;
-        s.spread = 15.0f;
-        s.gravity = Vec3(0, 1.5f, 0);
-        s.rate = 40.0f;
-        s.burst = 5;
-        s.blend = BlendMode::Additive;
-        break;
-    }
-    return s;
+    for (const PresetRow& r : kPresets)
+        if (r.kind == kind) return r.settings;
+    return {};
 }
 
 ParticleSystem::~ParticleSystem() {

@@ -9,7 +9,7 @@
 // GlRenderDevice draws with OpenGL 3.3 core; NullRenderDevice records the
 // lists so tests and --headless runs need no display.
 
-#include "platform/engine/core/Contact.h"
+#include "platform/engine/render/ImagePass.h"
 #include "platform/engine/render/RenderFrame.h"
 
 #include <cstdint>

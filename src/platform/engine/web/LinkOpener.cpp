@@ -12,14 +12,6 @@
 extern char** environ;
 
 namespace rm {
-namespace {
-
-LinkOpener::Launcher& launcher() {
-    static LinkOpener::Launcher l;
-    return l;
-}
-
-} // namespace
 
 bool LinkOpener::openLink(std::string_view url) {
     if (!WebUrl::isBrowsable(url)) {
@@ -28,12 +20,10 @@ bool LinkOpener::openLink(std::string_view url) {
     }
     const std::vector<std::string> argv{"xdg-open", std::string(url)};
     Log::infof("opening {}", WebUrl::redact(url));
-    const bool ok = launcher() ? launcher()(argv) : spawn(argv);
+    const bool ok = launcher(argv);
     if (!ok) Log::warningf("could not open {}", WebUrl::redact(url));
     return ok;
 }
-
-void LinkOpener::setLauncher(Launcher l) { launcher() = std::move(l); }
 
 bool LinkOpener::spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;

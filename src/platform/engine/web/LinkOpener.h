@@ -3,11 +3,17 @@
 //
 // Only http and https addresses are opened; anything else (file:, a bare
 // path, a command line) is refused with a log line. The address goes to
-// `xdg-open` as one argument of its own, started without a shell, so
-// nothing in it is ever read as a command. Tests put in a launcher of their
-// own so no real browser opens.
+// the launcher as the argument list ("xdg-open", url), started without a
+// shell, so nothing in it is ever read as a command.
+//
+// The engine owns one opener. Its launcher is a rule the app installs
+// (`spawn`); until then it is the null version, which opens nothing and
+// says so once, so no test ever starts a real browser. Tests install a
+// recording launcher of their own.
 
-#include <functional>
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Rule.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +22,14 @@ namespace rm {
 
 class LinkOpener {
 public:
+    static LinkOpener& of(Engine& engine) { return engine.owned<LinkOpener>(); }
+
     // Gets the full argument list ("xdg-open", url); true when it started.
-    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+    Rule<bool(const std::vector<std::string>& argv)> launcher{"web.linkLauncher"};
 
     // False when the address was refused or could not be handed over.
-    static bool openLink(std::string_view url);
+    bool openLink(std::string_view url);
 
-    // An empty launcher restores the real one.
-    static void setLauncher(Launcher launcher);
     // The real launcher: posix_spawnp, no shell; the child is reaped in the background.
     static bool spawn(const std::vector<std::string>& argv);
 };

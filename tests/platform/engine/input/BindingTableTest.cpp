@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace rm {
 namespace {
 
@@ -16,6 +18,39 @@ TEST(BindingTable, DefaultsHaveEveryStandardName) {
                              "Aim", "Reload", "ThrowGrenade", "Melee", "Sprint", "SwitchWeapon", "Submit", "Cancel"})
         EXPECT_NE(t.find(name), nullptr) << name;
     EXPECT_EQ(t.bindings().size(), BindingTable::standardNames().size());
+    // Each name once, and each with something to press.
+    for (size_t i = 0; i < t.bindings().size(); ++i) {
+        EXPECT_EQ(t.indexOf(t.bindings()[i].name), int(i)) << t.bindings()[i].name;
+        EXPECT_FALSE(t.bindings()[i].sources.empty()) << t.bindings()[i].name;
+    }
+}
+
+// The defaults a player expects, driven through the input system.
+TEST(BindingTable, DefaultsAnswerTheUsualKeysAndButtons) {
+    struct Press {
+        const char* name;
+        std::function<void(InputSystem&)> press;
+    };
+    const Press presses[] = {
+        {"Jump", [](InputSystem& in) { in.keyDown(Key::Space); }},
+        {"Reload", [](InputSystem& in) { in.keyDown(Key::R); }},
+        {"Crouch", [](InputSystem& in) { in.keyDown(Key::C); }},
+        {"SwitchWeapon", [](InputSystem& in) { in.keyDown(Key::Q); }},
+        {"Cancel", [](InputSystem& in) { in.keyDown(Key::Escape); }},
+    };
+    for (const Press& p : presses) {
+        InputSystem in;
+        in.beginFrame(0.02f);
+        EXPECT_FALSE(in.getButton(p.name)) << p.name;
+        p.press(in);
+        in.beginFrame(0.02f);
+        EXPECT_TRUE(in.getButtonDown(p.name)) << p.name;
+    }
+    InputSystem in;
+    in.keyDown(Key::A);
+    in.beginFrame(0.02f);
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
+    EXPECT_FLOAT_EQ(in.getAxisRaw("Vertical"), 0.0f);
 }
 
 TEST(BindingTable, RebindApplysFromTheNextFrameAndResetRestores) {

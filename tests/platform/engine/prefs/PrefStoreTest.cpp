@@ -1,5 +1,6 @@
 #include "PrefTestDir.h"
 
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/prefs/PrefStore.h"
 
@@ -174,10 +175,12 @@ TEST_F(PrefStoreTest, PendingWritesAreSavedWhenTheStoreCloses) {
 }
 
 TEST_F(PrefStoreTest, TheActiveStoreIsClearedWhenItCloses) {
+    Engine engine;
+    engine.makeCurrent();
     EXPECT_EQ(PrefStore::active(), nullptr);
     {
         PrefStore s(dir.file());
-        PrefStore::setActive(&s);
+        engine.setService<PrefStore>(&s);
         EXPECT_EQ(PrefStore::active(), &s);
     }
     EXPECT_EQ(PrefStore::active(), nullptr);

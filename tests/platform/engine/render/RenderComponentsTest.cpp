@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace rm {
 namespace {
 
@@ -123,10 +127,18 @@ TEST_F(RenderComponents, WithDrawingOffNothingReachesTheDeviceAndTurningItOnDraw
 TEST_F(RenderComponents, ComponentsOutliveTheRenderSystemSafely) {
     GameObject* o = prop("Crate", Vec3(0, 0, 5));
     o->addComponent<ParticleSystem>(ParticleKind::Dust)->emit();
+    MeshRenderer* kept = prop("Barrel", Vec3(2, 0, 5))->getComponent<MeshRenderer>();
     te.step();
+    ASSERT_NE(kept->handle(), 0u);
     render.reset();
+    EXPECT_EQ(kept->handle(), 0u);  // told the system went: holds no handle into it
     te->destroy(o);
     te.step();  // nothing to sign out of; must not touch the dead system
+    EXPECT_EQ(te->find("Crate"), nullptr);
+    kept->gameObject().setActive(false);  // signing out without a system is harmless too
+    kept->gameObject().setActive(true);
+    te.step();
+    EXPECT_EQ(kept->handle(), 0u);
     SUCCEED();
 }
 
@@ -165,6 +177,42 @@ TEST_F(RenderComponents, ParticlesLiveOnGameTimeAndFreezeWithIt) {
     te->time().setTimeScale(1.0f);
     te.stepSeconds(3.0f);
     EXPECT_EQ(p->aliveCount(), 0);
+}
+
+} // namespace
+} // namespace rm
+
+namespace rm {
+namespace {
+
+// Every kind reads its own row of the preset table: none falls back to the
+// plain defaults, no two look alike, and a few rows read as written.
+TEST(ParticlePresets, EveryKindHasItsOwnLook) {
+    const ParticleKind kinds[] = {ParticleKind::MuzzleSmoke, ParticleKind::Sparks, ParticleKind::Dust, ParticleKind::Blood,
+                                  ParticleKind::Explosion, ParticleKind::CaseGlint, ParticleKind::Fire};
+    const ParticleSettings plain;
+    auto key = [](const ParticleSettings& s) {
+        return std::make_tuple(s.lifetime, s.startSize, s.endSize, s.startColor.x, s.startColor.y, s.burst);
+    };
+    std::vector<decltype(key(plain))> seen;
+    for (ParticleKind k : kinds) {
+        const ParticleSettings s = ParticleSettings::preset(k);
+        EXPECT_NE(key(s), key(plain)) << int(k);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), key(s)), 0) << int(k);
+        seen.push_back(key(s));
+    }
+    const ParticleSettings fire = ParticleSettings::preset(ParticleKind::Fire);
+    EXPECT_FLOAT_EQ(fire.rate, 40.0f);  // the only one that burns on
+    EXPECT_EQ(fire.blend, BlendMode::Additive);
+    EXPECT_EQ(fire.gravity, Vec3(0.0f, 1.5f, 0.0f));
+    const ParticleSettings glint = ParticleSettings::preset(ParticleKind::CaseGlint);
+    EXPECT_FLOAT_EQ(glint.lifetimeJitter, 0.1f);
+    EXPECT_EQ(glint.burst, 1);
+    const ParticleSettings dust = ParticleSettings::preset(ParticleKind::Dust);
+    EXPECT_FLOAT_EQ(dust.drag, 1.8f);
+    EXPECT_EQ(dust.blend, BlendMode::Alpha);
+    EXPECT_FLOAT_EQ(dust.speedJitter, plain.speedJitter);  // what no row sets stays default
+    EXPECT_EQ(dust.maxParticles, plain.maxParticles);
 }
 
 } // namespace

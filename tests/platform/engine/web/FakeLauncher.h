@@ -1,6 +1,7 @@
 #pragma once
-// Puts a recording launcher in place of xdg-open while alive.
+// Installs a recording launcher in place of xdg-open in the engine's opener.
 
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/web/LinkOpener.h"
 
 #include <string>
@@ -11,15 +12,16 @@ namespace rm::test {
 class FakeLauncher {
 public:
     FakeLauncher() {
-        LinkOpener::setLauncher([this](const std::vector<std::string>& argv) {
+        opener.launcher.install([this](const std::vector<std::string>& argv) {
             calls.push_back(argv);
             return succeed;
         });
     }
-    ~FakeLauncher() { LinkOpener::setLauncher({}); }
     FakeLauncher(const FakeLauncher&) = delete;
     FakeLauncher& operator=(const FakeLauncher&) = delete;
 
+    Engine engine;
+    LinkOpener& opener = LinkOpener::of(engine);
     std::vector<std::vector<std::string>> calls;
     bool succeed = true;
 };

@@ -13,7 +13,7 @@ TEST(LinkOpener, HttpAndHttpsGoToXdgOpenAsOneArgument) {
     const std::string tricky = "https://example.invalid/p?q=$(reboot)&r=`id`;x|y'z\"";
     for (const std::string& url : {std::string("https://example.invalid/page"), std::string("http://example.invalid/"), tricky}) {
         launcher.calls.clear();
-        EXPECT_TRUE(LinkOpener::openLink(url)) << url;
+        EXPECT_TRUE(launcher.opener.openLink(url)) << url;
         ASSERT_EQ(launcher.calls.size(), 1u);
         EXPECT_EQ(launcher.calls[0], (std::vector<std::string>{"xdg-open", url}));
     }
@@ -24,7 +24,7 @@ TEST(LinkOpener, AnythingElseIsRefusedWithALogLine) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "mailto:a@example.invalid", "--help", "/usr/bin/xterm",
                             "https://example.invalid/a b", "https://example.invalid/\nrm -rf ~", "ftp://example.invalid/", ""}) {
         LogCapture log;
-        EXPECT_FALSE(LinkOpener::openLink(url)) << url;
+        EXPECT_FALSE(launcher.opener.openLink(url)) << url;
         EXPECT_TRUE(log.contains("link refused")) << url;
     }
     EXPECT_TRUE(launcher.calls.empty());
@@ -34,12 +34,24 @@ TEST(LinkOpener, LoggedAddressHidesSecretsAndAFailedLaunchIsReported) {
     test::FakeLauncher launcher;
     launcher.succeed = false;
     LogCapture log;
-    EXPECT_FALSE(LinkOpener::openLink("https://example.invalid/x?token=CanaryWord-5"));
+    EXPECT_FALSE(launcher.opener.openLink("https://example.invalid/x?token=CanaryWord-5"));
     EXPECT_FALSE(log.contains("CanaryWord-5"));
     EXPECT_TRUE(log.contains("could not open"));
     // The launcher itself still gets the whole address.
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0][1], "https://example.invalid/x?token=CanaryWord-5");
+}
+
+// A fresh engine's opener has no launcher until the app installs one, so
+// nothing a test does can start a browser.
+TEST(LinkOpener, WithoutALauncherNothingOpensAndItSaysSoOnce) {
+    Engine engine;
+    LinkOpener& opener = LinkOpener::of(engine);
+    LogCapture log;
+    EXPECT_FALSE(opener.openLink("https://example.invalid/a"));
+    EXPECT_FALSE(opener.openLink("https://example.invalid/b"));
+    EXPECT_EQ(log.count("rule web.linkLauncher was called but nothing installed it"), 1);
+    EXPECT_EQ(opener.launcher.missedCalls(), 2);
 }
 
 TEST(LinkOpener, RealSpawnStartsWithoutAShell) {
