@@ -1,5 +1,6 @@
 // Red Mesa: parse the command line, bring the game up, run it.
 
+#include "game/ads/Adverts.h"
 #include "game/bot/AutoplaySettings.h"
 #include "game/bot/AutoplaySystem.h"
 #include "game/bot/TimedemoPilot.h"
@@ -9,6 +10,7 @@
 #include "game/scenes/GameplayArgs.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/ShowcaseScene.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/DataDir.h"
 #include "platform/engine/core/Log.h"
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     // The loaders all read $REDMESA_DATA_DIR: settle it once for all of them.
     ::setenv("REDMESA_DATA_DIR", rm::DataDir::resolve().c_str(), 1);
     rm::Application app(std::move(options));
+    // The advert networks go before the application does (its scenes find them gone and let them be).
+    std::unique_ptr<rm::AdsSystem> adverts;
+    Adverts::install(app, adverts);
     registerMissionCommands(app);
     if (app.options().dev) registerUiCheckScene(app.engine());
     AutoplaySystem::install(app);

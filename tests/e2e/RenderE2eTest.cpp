@@ -74,7 +74,8 @@ Result launch(const std::string& args, const std::string& script, const fs::path
     std::ofstream(dir / "script.txt") << script;
     // The GL driver is unloaded before exit, so its own leaks cannot be told
     // apart or suppressed; the game's code is leak-checked by the unit tests.
-    std::string cmd = "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args +
+    // No advert fills in these runs: the pictures are of the game itself.
+    std::string cmd = "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 REDMESA_ADVERTS_FILL_RATE=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args +
                       " --user-dir " + (dir / "user").string() + " --script " + (dir / "script.txt").string() + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -227,7 +228,7 @@ TEST_F(RenderE2e, EveryGunLiesOnTheTable) {
 TEST_F(RenderE2e, TheGunShopShowsTheGunTurningInItsBox) {
     const std::string first = (dir / "shop1.png").string(), later = (dir / "shop2.png").string();
     Result r = launch("--offscreen --width 1280 --height 720",
-                      "waitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\nwait 0.5\n"
+                      "tap Splash/Consent/Accept\nwaitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\nwait 0.5\n"
                       "screenshot " + first + "\nwait 2\nscreenshot " + later + "\nquit\n",
                       dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -277,7 +278,7 @@ TEST_F(RenderE2e, ThePadsSelectionIsFramedOnScreenAndAFingerHidesIt) {
                       hidden = (dir / "hidden.png").string();
     auto pad = [](const char* b) { return std::string("press pad:") + b + "\nframes 1\nrelease pad:" + b + "\nframes 1\n"; };
     Result r = launch("--offscreen --seed 1 --width 1280 --height 720",
-                      "waitscene Main\nscreenshot " + before + "\n" + pad("DPadDown") + pad("DPadRight") +
+                      "tap Splash/Consent/Accept\nwaitscene Main\nscreenshot " + before + "\n" + pad("DPadDown") + pad("DPadRight") +
                           "selected\nscreenshot " + framed + "\ntouch 0 began 5 5\nframes 1\ntouch 0 ended 5 5\nframes 1\nscreenshot " +
                           hidden + "\nquit\n",
                       dir);

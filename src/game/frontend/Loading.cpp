@@ -1,4 +1,5 @@
 #include "game/frontend/Loading.h"
+#include "game/ads/AdsManager.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -21,17 +22,18 @@ void Loading::LoadLevel(int sceneIndex, float delay) {
     startSequence(loadIndexed(sceneIndex, delay));
 }
 
-// There is no ad manager in the game yet, so neither load shows an
-// interstitial; the order differs once there is one (name: load, then
-// advert; index: advert, then load).
+// Both show an interstitial when there is an ad manager, in their own
+// order: by name the load starts first, by index the advert comes first.
 rm::Sequence Loading::loadNamed(std::string sceneName, float delay) {
     co_await rm::waitSeconds(delay);
     a = engine().scenes().loadSceneAsync(sceneName);
     rm::Log::debugf("loading scene {}", sceneName);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAds();
 }
 
 rm::Sequence Loading::loadIndexed(int sceneIndex, float delay) {
     co_await rm::waitSeconds(delay);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAds();
     a = engine().scenes().loadSceneAsync(sceneIndex);
     rm::Log::debugf("loading scene {}", sceneIndex);
 }

@@ -1,4 +1,5 @@
 #include "game/frontend/MainUIController.h"
+#include "game/ads/AdsManager.h"
 #include "game/frontend/LevelSelectionSherif.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/RateUS_Popup.h"
@@ -105,7 +106,7 @@ void MainUIController::loadingOn() {
     show(levelsSelectionSherif, false);
     show(levelsSelectionGanster, false);
     show(loading, true);
-    // No ad manager, so no interstitial.
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAds();
 }
 
 void MainUIController::FreeCash() {
@@ -115,7 +116,12 @@ void MainUIController::FreeCash() {
 
 void MainUIController::FreeCashYes() {
     playTap();
-    // No ad manager: no rewarded video, so nothing is paid; the dialog still closes.
+    // The video pays later, if it is watched; the label shows the cash as it is now.
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->ShowRewardedAd("cash", 250);
+        if (rm::GameObject* d = FreeCashDialoge.get())
+            if (auto* s = d->getComponent<rm::AudioSource>()) s->play();
+    }
     refreshCash();
     show(FreeCashDialoge, false);
 }
@@ -142,7 +148,7 @@ void MainUIController::OnClickExit() {
     show(quitDialog, true);
     setInteractable(mainCanvas, false);
     playTap();
-    // No ad manager, so no interstitial behind the dialog.
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowAds();
 }
 
 void MainUIController::OnClickYes() {

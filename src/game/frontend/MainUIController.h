@@ -4,8 +4,8 @@
 // (free cash, no video, quit, more games, privacy), records the chosen
 // campaign, shows the cash, and writes a new player's first record.
 //
-// There is no ad manager in the game: every step that would show an advert
-// or ask for a rewarded video takes its no-ad-manager branch.
+// Adverts go through AdsManager::Instance(); without one the free cash
+// pays nothing and no interstitial shows.
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Component.h"

@@ -1,4 +1,5 @@
 #include "game/scenes/MainMenuScene.h"
+#include "game/ads/AdConsentSetting.h"
 #include "game/effects/RoundMovement.h"
 #include "game/frontend/DesktopSettingsPanel.h"
 #include "game/frontend/LevelSelection.h"
@@ -76,6 +77,8 @@ GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
     GameObject* p = MenuKit::panel(m.canvas, "MainMenu", MenuKit::kRust);
     MenuKit::image(p, "Mesa", {0, -200}, {1280, 320}, MenuKit::kTimber);
+    // Edge to edge, however the layout is scaled to leave the banner room.
+    if (auto* mesa = p->findChild("Mesa")->getComponent<rm::RectTransform>()) mesa->anchorMin.x = 0.0f, mesa->anchorMax.x = 1.0f, mesa->sizeDelta.x = 0.0f;
     MenuKit::label(p, "Title", {0, 250}, {900, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
     MenuKit::image(p, "CashIcon", {470, 310}, {48, 48}, MenuKit::kGold, "star");
     ui->totalCash = MenuKit::label(p, "Cash", {560, 310}, {140, 50}, "0", 32.0f);
@@ -409,6 +412,10 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     rm::Button* sound = MenuKit::button(p, "Sound", {-320, 150}, {200, 60}, "Sound", [qs] { qs->Sound(); });
     qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
     qs->soundImg->raycastTarget = false;
+    // Advertising consent, given or withdrawn at any time.
+    MenuKit::label(p, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", 20.0f);
+    auto* consent = p->addComponent<AdConsentSetting>();
+    consent->toggle = MenuKit::toggle(p, "AdConsent", {24, 150}, {40, 40});
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;

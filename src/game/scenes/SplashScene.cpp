@@ -1,11 +1,15 @@
 #include "game/scenes/SplashScene.h"
+#include "game/ads/AdsManager.h"
 #include "game/frontend/GenericPopup.h"
-#include "game/frontend/LoadLevel.h"
 #include "game/frontend/PromptDialogs.h"
+#include "game/scenes/HouseAdPresenter.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/MainMenuScene.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
@@ -36,7 +40,39 @@ void SplashScene::build(rm::SceneBuild& build) {
     MenuKit::image(canvas, "Mesa", {0, -170}, {1280, 380}, MenuKit::kTimber);
     MenuKit::label(canvas, "Title", {0, 120}, {1000, 140}, "RED MESA", 110.0f, true)->color = MenuKit::kParchment;
     MenuKit::label(canvas, "Subtitle", {0, 20}, {900, 60}, "A tale of the frontier", 34.0f)->color = MenuKit::kParchment;
-    canvas->addComponent<LoadLevel>();
+
+    // The house adverts' views, then the ad manager: it asks for consent on
+    // the first start and moves on to the menu once that is settled.
+    HouseAdPresenter::build(scene);
+    rm::GameObject* consent = MenuKit::dialog(canvas, "Consent", {820, 440}, "A word about adverts", "");
+    MenuKit::label(consent, "Body", {0, 40}, {740, 170},
+                   "Red Mesa is free and shows adverts. May our advert partners use data from this "
+                   "machine to choose adverts that suit you? You can change your mind in Settings.",
+                   27.0f);
+    rm::GameObject* managerRoot = scene.createObject("AdsManager");
+    managerRoot->setActive(false);  // wakes once its settings are in
+    auto* ads = managerRoot->addComponent<AdsManager>();
+    const rm::AdvertIds& ids = rm::GameConfig::active().adverts;
+    ads->BannerID = ids.bannerId;
+    ads->InterstitialID = ids.interstitialId;
+    ads->RewardedVideoID = ids.rewardedId;
+    ads->VideoGameID = ids.videoGameId;
+    ads->InterstitialPlacementID = ids.videoInterstitialPlacement;
+    ads->RewardedPlacementID = ids.videoRewardedPlacement;
+    ads->RewardedInterstitialID = ids.rewardedInterstitialId;
+    ads->TestDeviceID = ids.testDeviceId;
+    ads->RequestKeyword = ids.requestKeyword;
+    ads->adsConcentPopup = consent;
+    ads->nextSceneName = MainMenuScene::kName;
+    // The answer takes the question away; the manager loads the menu a second later.
+    rm::Ref<rm::GameObject> consentRef(consent);
+    auto answer = [consentRef](bool yes) {
+        if (AdsManager* m = AdsManager::Instance()) yes ? m->AcceptConsent() : m->RejectConsent();
+        if (rm::GameObject* c = consentRef.get()) c->setActive(false);
+    };
+    MenuKit::button(consent, "Accept", {-150, -140}, {260, 70}, "Yes, that's fine", [answer] { answer(true); }, MenuKit::kRust);
+    MenuKit::button(consent, "Reject", {150, -140}, {260, 70}, "No, thank you", [answer] { answer(false); });
+    managerRoot->setActive(true);
 
     // The popup service outlives this scene; it sits on a root of its own.
     rm::GameObject* popups = MenuKit::canvas(scene, "PopupService", 100);

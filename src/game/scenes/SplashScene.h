@@ -1,7 +1,9 @@
 #pragma once
-// Scene 0, "Splash": the title card, then the main menu three seconds
-// later. It also brings up what lives for the whole run: the popup service
-// with its "complete" and "fail" popups.
+// Scene 0, "Splash": the title card with the advertising-consent question
+// on the first start. It brings up what lives for the whole run: the ad
+// manager (which moves on to the main menu once consent is settled), the
+// house adverts' views, and the popup service with its "complete" and
+// "fail" popups.
 
 namespace rm {
 class SceneBuild;

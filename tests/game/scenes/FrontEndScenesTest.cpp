@@ -70,11 +70,10 @@ protected:
     GameConfig config;
 };
 
-TEST_F(FrontEndTest, SplashMovesOnToTheMainMenuAfterThreeSeconds) {
+TEST_F(FrontEndTest, SplashMovesOnToTheMainMenuOnceConsentIsSettled) {
+    t.prefs().setInt("isConsentYes", 1);
     t->scenes().loadSceneNow(SplashScene::kName);
-    t.stepSeconds(2.9f);
-    EXPECT_EQ(t->scenes().activeScene()->name(), "Splash");
-    t.stepSeconds(0.2f);
+    t.stepFrames(2);
     EXPECT_EQ(t->scenes().activeScene()->name(), "Main");
     EXPECT_TRUE(shown("MainCanvas/MainMenu"));
     EXPECT_TRUE(t->find("PopupService")) << "the popup service outlives the splash";

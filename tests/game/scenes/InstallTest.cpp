@@ -50,7 +50,7 @@ TEST(Install, PutsTheGameItsEntryIconsAndDataUnderThePrefixAndTheGameFindsThem) 
 
     // Started from elsewhere with nothing telling it where its data is.
     TempDir user;
-    std::string cmd = "cd / && printf 'wait 3.5\\ndump MainCanvas/SherifLevels/Levels/0/Name\\n' | env -u REDMESA_DATA_DIR " +
+    std::string cmd = "cd / && printf 'tap Splash/Consent/Accept\\nwait 1.5\\ndump MainCanvas/SherifLevels/Levels/0/Name\\n' | env -u REDMESA_DATA_DIR " +
                       (p / "bin/redmesa").string() + " --headless --user-dir " + user.path + " --script - 2>/dev/null";
     std::string out = run(cmd);
     EXPECT_NE(out.find("\"text\""), std::string::npos) << out;

@@ -32,8 +32,10 @@ GameRun runGame(const std::string& args, const std::string& script) {
     std::string tmpl = (fs::temp_directory_path() / "redmesa-menu-run-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return {};
     fs::path dir(tmpl);
-    std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(REDMESA_BINARY) + " " + args + " --user-dir " + (dir / "user").string() +
+    // The runs start from a fresh store: consent is asked first. These runs
+    // are about the menus and the level, so no advert fills.
+    std::ofstream(dir / "script.txt") << "tap Splash/Consent/Accept\n" << script;
+    std::string cmd = "env REDMESA_ADVERTS_FILL_RATE=0 " + std::string(REDMESA_BINARY) + " " + args + " --user-dir " + (dir / "user").string() +
                       " --script - < " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
                       (dir / "err.txt").string();
     int status = std::system(cmd.c_str());

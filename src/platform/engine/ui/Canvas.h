@@ -10,6 +10,10 @@
 // ConstantPixelSize keeps element sizes in logical pixels: the factor is
 // `constantScale` times the display scale.
 //
+// A root canvas lays out above the UiSystem's bottom inset (an advert
+// banner's strip) unless `fillsInset`; in ScaleWithScreenSize mode its
+// factor then also keeps the whole reference layout inside what is left.
+//
 // Root canvases draw in `sortOrder`; a canvas below another canvas is part
 // of its parent's tree and uses its scale.
 
@@ -29,11 +33,15 @@ public:
     float matchWidthOrHeight = 0.0f;  // 0 follows the width, 1 the height
     float constantScale = 1.0f;
     int sortOrder = 0;
+    bool fillsInset = false;  // the banner's own canvas draws in the strip
 
     // Canvas units to screen pixels.
     float scaleFactor() const;
     // In device pixels; the UiSystem's, or its default when there is none.
     Vec2 screenSize() const;
+    // The part of the screen a root canvas lays out in: above the inset.
+    Vec2 layoutOrigin() const;
+    Vec2 layoutSize() const;
     bool isRootCanvas() const;
     // The canvas whose tree holds `object` (the top-most one above it).
     static Canvas* rootOf(const GameObject& object);
@@ -42,6 +50,7 @@ public:
 
 private:
     UiSystem* ui() const;
+    float insetPixels() const;
 };
 
 } // namespace rm

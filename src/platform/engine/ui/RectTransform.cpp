@@ -10,8 +10,8 @@ namespace rm {
 namespace {
 UiFrame rootFrame(const Canvas& canvas) {
     UiFrame f;
-    f.rect.min = Vec2(0.0f);
-    f.rect.size = canvas.screenSize();
+    f.rect.min = canvas.layoutOrigin();
+    f.rect.size = canvas.layoutSize();
     f.unitScale = canvas.scaleFactor();
     return f;
 }

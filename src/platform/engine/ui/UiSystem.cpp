@@ -25,6 +25,11 @@ void UiSystem::setScreenSize(int widthPixels, int heightPixels) {
 
 void UiSystem::setDisplayScale(float scale) { m_displayScale = scale > 0.0f ? scale : 1.0f; }
 
+void UiSystem::setBottomInset(float pixels) {
+    // Never the whole screen: a canvas keeps at least half of it.
+    m_bottomInset = std::clamp(pixels, 0.0f, m_screen.y * 0.5f);
+}
+
 void UiSystem::onUi(Engine&) { m_events.endFrame(); }
 
 } // namespace rm

@@ -36,6 +36,10 @@ public:
     Vec2 screenSize() const { return m_screen; }
     void setDisplayScale(float scale);
     float displayScale() const { return m_displayScale; }
+    // A strip at the bottom of the screen, in device pixels, that canvases
+    // lay out above (an advert banner's): what they draw never goes under it.
+    void setBottomInset(float pixels);
+    float bottomInset() const { return m_bottomInset; }
 
     // Window pixels (origin top-left, y down, as SDL reports them) to the
     // UI's screen pixels (origin bottom-left, y up).
@@ -54,6 +58,7 @@ private:
     Engine& m_engine;
     Vec2 m_screen{float(kDefaultWidth), float(kDefaultHeight)};
     float m_displayScale = 1.0f;
+    float m_bottomInset = 0.0f;
     EventSystem m_events;
     UiNavigator m_navigator;
 };

@@ -49,6 +49,27 @@ const StringField kFields[] = {
 };
 #undef RM_FIELD
 
+// Optional numbers of the advert simulation, each in [0, max].
+struct NumberField {
+    const char* path;
+    double max;
+    double& (*at)(GameConfig&);
+};
+#define RM_NUMBER(path, max, member) NumberField{path, max, [](GameConfig& c) -> double& { return c.member; }}
+const NumberField kNumbers[] = {
+    RM_NUMBER("/adverts/fillRate", 1.0, adverts.fillRate),
+    RM_NUMBER("/adverts/initLatency", 600.0, adverts.initLatency),
+    RM_NUMBER("/adverts/loadLatency", 600.0, adverts.loadLatency),
+    RM_NUMBER("/adverts/loadFailureRate", 1.0, adverts.loadFailureRate),
+    RM_NUMBER("/adverts/showFailureRate", 1.0, adverts.showFailureRate),
+};
+#undef RM_NUMBER
+// Optional texts of the advert simulation.
+const StringField kOptionalTexts[] = {
+    StringField{"/adverts/rewardedInterstitialId", Rule::Text, [](GameConfig& c) -> std::string& { return c.adverts.rewardedInterstitialId; }},
+    StringField{"/adverts/outcome", Rule::Text, [](GameConfig& c) -> std::string& { return c.adverts.outcome; }},
+};
+
 bool hasControlChars(std::string_view s) {
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7f) return true;
@@ -149,6 +170,47 @@ std::string GameConfig::parse(std::string_view text, const std::string& fileName
             }
         if (std::string want = violation(f.rule, value, cfg); !want.empty()) return place + ": expected " + want;
         f.at(cfg) = std::move(value);
+    }
+
+    for (const StringField& f : kOptionalTexts) {
+        const json::json_pointer ptr(f.path);
+        std::string place = fileName + ": " + f.path;
+        if (root.contains(ptr)) {
+            if (!root.at(ptr).is_string()) return place + ": expected a string";
+            f.at(cfg) = root.at(ptr).get<std::string>();
+        }
+        const std::string var = environmentName(f.path);
+        if (env)
+            if (std::optional<std::string> v = env(var)) {
+                f.at(cfg) = *v;
+                place = "environment " + var;
+            }
+        if (std::string(f.path) == "/adverts/outcome") {
+            const std::string& o = f.at(cfg);
+            if (o != "watch" && o != "complete" && o != "skip" && o != "fail")
+                return place + ": expected one of watch, complete, skip, fail";
+        }
+    }
+    for (const NumberField& f : kNumbers) {
+        const json::json_pointer ptr(f.path);
+        std::string place = fileName + ": " + f.path;
+        double value = f.at(cfg);
+        bool ok = true;
+        if (root.contains(ptr)) {
+            ok = root.at(ptr).is_number();
+            if (ok) value = root.at(ptr).get<double>();
+        }
+        const std::string var = environmentName(f.path);
+        if (ok && env)
+            if (std::optional<std::string> v = env(var)) {
+                place = "environment " + var;
+                char* end = nullptr;
+                value = std::strtod(v->c_str(), &end);
+                ok = !v->empty() && end && *end == '\0';
+            }
+        if (!ok || !(value >= 0.0 && value <= f.max))
+            return place + ": expected a number from 0 to " + std::to_string(int(f.max));
+        f.at(cfg) = value;
     }
 
     const char* listPath = "/promotionLinks";

@@ -29,6 +29,15 @@ struct AdvertIds {
     std::string videoRewardedPlacement;
     std::string testDeviceId;
     std::string requestKeyword;
+    std::string rewardedInterstitialId;
+    // The simulated networks (numbers optional in the file; rates 0..1,
+    // latencies in seconds): what makes every advert path reachable.
+    double fillRate = 1.0;
+    double initLatency = 0.5;
+    double loadLatency = 1.0;
+    double loadFailureRate = 0.0;
+    double showFailureRate = 0.0;
+    std::string outcome = "watch";  // watch, complete, skip or fail
 };
 
 struct GameConfig {

@@ -116,3 +116,42 @@ TEST(GameConfig, ActiveFallsBackToDefaults) {
 
 } // namespace
 } // namespace rm
+
+namespace rm {
+namespace {
+
+// The advert simulation's knobs: optional in the file, each overridable,
+// range-checked wherever they come from.
+TEST(GameConfig, AdvertSimulationReadsNumbersAndOutcomeFromFileOrEnvironment) {
+    GameConfig cfg;
+    ASSERT_EQ(GameConfig::parse(shippedText(), "config.json", cfg,
+                                envOf({{"REDMESA_ADVERTS_FILL_RATE", "0.25"}, {"REDMESA_ADVERTS_OUTCOME", "skip"}})),
+              "");
+    EXPECT_DOUBLE_EQ(cfg.adverts.fillRate, 0.25);
+    EXPECT_EQ(cfg.adverts.outcome, "skip");
+    EXPECT_DOUBLE_EQ(cfg.adverts.loadLatency, 1.0);
+
+    nlohmann::json bare = nlohmann::json::parse(shippedText());
+    bare["adverts"].erase("fillRate");
+    bare["adverts"].erase("outcome");
+    ASSERT_EQ(GameConfig::parse(bare.dump(), "config.json", cfg, envOf({})), "");
+    EXPECT_DOUBLE_EQ(cfg.adverts.fillRate, 1.0) << "absent: every load fills";
+    EXPECT_EQ(cfg.adverts.outcome, "watch");
+
+    struct Bad {
+        std::map<std::string, std::string> env;
+        const char* fault;
+    };
+    for (const Bad& b : {Bad{{{"REDMESA_ADVERTS_FILL_RATE", "1.5"}}, "environment REDMESA_ADVERTS_FILL_RATE: expected a number from 0 to 1"},
+                         Bad{{{"REDMESA_ADVERTS_LOAD_LATENCY", "soon"}}, "environment REDMESA_ADVERTS_LOAD_LATENCY: expected a number"},
+                         Bad{{{"REDMESA_ADVERTS_OUTCOME", "maybe"}}, "environment REDMESA_ADVERTS_OUTCOME: expected one of"}}) {
+        const std::string fault = GameConfig::parse(shippedText(), "config.json", cfg, envOf(b.env));
+        EXPECT_EQ(fault.rfind(b.fault, 0), 0u) << fault;
+    }
+    nlohmann::json wrong = nlohmann::json::parse(shippedText());
+    wrong["adverts"]["showFailureRate"] = "half";
+    EXPECT_EQ(GameConfig::parse(wrong.dump(), "config.json", cfg, envOf({})).rfind("config.json: /adverts/showFailureRate: expected a number", 0), 0u);
+}
+
+} // namespace
+} // namespace rm
