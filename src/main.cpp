@@ -15,6 +15,8 @@
 #include "platform/engine/app/DataDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneManager.h"
+#include "platform/engine/prefs/PrefStore.h"
+#include "platform/engine/web/GameConfig.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
     }
     // The loaders all read $REDMESA_DATA_DIR: settle it once for all of them.
     ::setenv("REDMESA_DATA_DIR", rm::DataDir::resolve().c_str(), 1);
+    if (options.version) {
+        rm::GameConfig config;
+        const std::string fault = rm::GameConfig::load(rm::GameConfig::defaultPath(), config);
+        std::cout << "Red Mesa " << (fault.empty() ? config.version : std::string("(version unknown: ") + fault + ")") << "\n";
+        return fault.empty() ? 0 : 1;
+    }
     rm::Application app(std::move(options));
     // The advert networks go before the application does (its scenes find them gone and let them be).
     std::unique_ptr<rm::AdsSystem> adverts;
@@ -60,6 +68,13 @@ int main(int argc, char** argv) {
         start = true;
     }
     registerFrontEndScenes(app, !start);
+    // Before any scene reads the store: a new player's progress.
+    if (game.clearProgress)
+        app.addStartup([](rm::Application& a) {
+            a.prefs().deleteAll();
+            a.prefs().save();
+            rm::Log::info("progress cleared (--dev --clear-progress)");
+        });
     if (start)
         app.addStartup([game](rm::Application& a) {
             std::string err;

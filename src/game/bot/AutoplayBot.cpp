@@ -115,6 +115,11 @@ void AutoplayBot::update() {
     if (!hud || !lc) return;
     switch (m_phase) {
     case Phase::Start:
+        // Started by someone else (a player's click, a script's tap): play at once.
+        if (LevelsController* c = hud->_levelController.get(); c && c->started() && !shown(hud->levelsStartDialog)) {
+            m_phase = Phase::Playing;
+            return;
+        }
         m_wait -= real;
         if (m_wait > 0.0f) return;
         if (shown(hud->levelsStartDialog)) press(engine(), hud->levelsStartDialog, "Start", [hud] { hud->OnCLickLevelStart(); });

@@ -5,6 +5,7 @@
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
+#include "platform/shooter/FpsLook.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,10 @@
 
 namespace {
 DesktopSettings g_current;
-const bool g_reset = rm::registerStaticReset([] { g_current = DesktopSettings(); });
+const bool g_reset = rm::registerStaticReset([] {
+    g_current = DesktopSettings();
+    DesktopSettings::filePath().clear();
+});
 
 using Json = nlohmann::json;
 
@@ -40,9 +44,32 @@ template <class T> void read(const Json& j, const char* key, T& out, std::string
 }
 } // namespace
 
+std::string& DesktopSettings::filePath() {
+    static std::string path;
+    return path;
+}
+
 DesktopSettings& DesktopSettings::current() {
     (void)g_reset;
     return g_current;
+}
+
+float DesktopSettings::mouseDegreesPerCount(float stored) {
+    constexpr float kCountsPerCm = 800.0f / 2.54f;
+    const float slowest = 360.0f / (kSlowestTurnCm * kCountsPerCm), fastest = 360.0f / (kFastestTurnCm * kCountsPerCm);
+    const float t = (std::clamp(stored, kMinSensitivity, kMaxSensitivity) - kMinSensitivity) / (kMaxSensitivity - kMinSensitivity);
+    return slowest * std::pow(fastest / slowest, t);
+}
+
+float DesktopSettings::turnCentimetres(float stored) {
+    return 360.0f / (mouseDegreesPerCount(stored) * 800.0f / 2.54f);
+}
+
+void DesktopSettings::applyMouse(rm::Engine& engine) {
+    if (rm::InputSystem* input = engine.service<rm::InputSystem>()) {
+        const float stored = sensitivity();
+        input->bindings().setMouseSensitivity(mouseDegreesPerCount(stored) / rm::FpsLook::sensitivityFor(stored));
+    }
 }
 
 float DesktopSettings::sensitivity() {
@@ -58,7 +85,9 @@ void DesktopSettings::setSensitivity(float value) {
 }
 
 std::string DesktopSettings::fromJson(const std::string& text) {
+    const bool mutedNow = muted;
     *this = DesktopSettings();
+    muted = mutedNow;
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return "expected a JSON object";
     std::string fault;
@@ -147,5 +176,6 @@ void DesktopSettings::apply(rm::Engine& engine) const {
         for (const rm::InputBinding& b : bindings.bindings()) table.setSources(b.name, b.sources);
         table.setInvertY(invertLook);
     }
-    rm::AudioListener::setVolume(engine, masterVolume);
+    applyMouse(engine);
+    rm::AudioListener::setVolume(engine, volume());
 }

@@ -31,8 +31,23 @@ public:
     bool vsync = true;
     int frameCap = 0;
     bool fullscreen = false;
-    bool onScreenControls = true;
+    // Off on the desktop: the controls still appear once a finger touches.
+    bool onScreenControls = false;
+    // The settings' sound switch, for this run only (never written): it
+    // silences without touching the master volume, which comes back as it was.
+    bool muted = false;
     rm::BindingTable bindings = rm::BindingTable::defaults();
+
+    // A full turn of mouse look at 800 counts an inch: 100 cm at the
+    // slowest sensitivity, 15 cm at the fastest, evenly spaced in ratio.
+    static constexpr float kSlowestTurnCm = 100.0f, kFastestTurnCm = 15.0f;
+    // Degrees of look a mouse count gives at a stored sensitivity.
+    static float mouseDegreesPerCount(float stored);
+    // The centimetres of mouse travel a full turn takes at 800 counts an inch.
+    static float turnCentimetres(float stored);
+    // The input system's mouse factor for the stored sensitivity (the look
+    // multiplies its own factor on top).
+    static void applyMouse(rm::Engine& engine);
 
     // The "Sensitivity" preference (0.5 when absent), clamped to its range.
     static float sensitivity();
@@ -45,12 +60,16 @@ public:
     // Temp file, then rename: a crash leaves the old file or the new one.
     bool save(const std::string& path) const;
 
-    // Bindings and invert to the input system, the master volume to audio.
+    // What the listener plays at: the master volume, or nothing while muted.
+    float volume() const { return muted ? 0.0f : masterVolume; }
+    // Bindings and invert to the input system, the volume to audio.
     void apply(rm::Engine& engine) const;
     void resetBindings() { bindings.resetToDefaults(); }
 
-    // The settings of this run.
+    // The settings of this run, and the file they were read from (empty:
+    // none; panels without a path of their own write there).
     static DesktopSettings& current();
+    static std::string& filePath();
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -93,7 +94,8 @@ void DesktopSettingsPanel::refreshLabels() {
     if (rm::Text* t = frameCapValue.get()) t->text = capText(s.frameCap);
     for (size_t i = 0; i < bindingRows.size(); ++i)
         if (rm::Text* t = bindingRows[i].label.get())
-            t->text = bindingRows[i].name + ": " + (int(i) == m_listening ? std::string("press a key...") : describeSources(bindingRows[i].name));
+            t->text = (bindingRows[i].title.empty() ? bindingRows[i].name : bindingRows[i].title) + ": " +
+                      (int(i) == m_listening ? std::string("press a key...") : describeRow(bindingRows[i]));
 }
 
 std::string DesktopSettingsPanel::describeSources(const std::string& name) {
@@ -102,6 +104,64 @@ std::string DesktopSettingsPanel::describeSources(const std::string& name) {
     std::string out;
     for (const rm::InputSource& s : b->sources) out += (out.empty() ? "" : ", ") + s.toString();
     return out;
+}
+
+namespace {
+// A row's sources: all of a button's, the chosen side's digital ones on an
+// axis (a stick serves both sides and is listed on each).
+bool onRow(const rm::InputSource& s, float sign) { return sign == 0.0f || !s.digital() || s.scale * sign > 0.0f; }
+
+// "LeftShift" -> "Left Shift", "KeypadEnter" -> "Keypad Enter".
+std::string spaced(std::string_view name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(name[i - 1])))
+            out += ' ';
+        out += c;
+    }
+    return out;
+}
+// Pad controls read as words, "Left stick press"; keys keep their caps.
+std::string sentence(std::string s) {
+    for (size_t i = 1; i < s.size(); ++i) s[i] = char(std::tolower(static_cast<unsigned char>(s[i])));
+    return s;
+}
+} // namespace
+
+std::string DesktopSettingsPanel::plainName(const rm::InputSource& s) {
+    using K = rm::InputSource::Kind;
+    switch (s.kind) {
+    case K::Key: return spaced(rm::keyName(rm::Key(s.code)));
+    case K::MouseButton: return spaced(rm::mouseButtonName(rm::MouseButton(s.code))) + " mouse button";
+    case K::MouseAxis: return s.code == int(rm::MouseAxis::Wheel) ? "Mouse wheel" : "Mouse";
+    case K::GamepadButton: {
+        const std::string n(rm::gamepadButtonName(rm::GamepadButton(s.code)));
+        if (n == "LeftStick" || n == "RightStick") return sentence(spaced(n)) + " press";
+        if (n.rfind("DPad", 0) == 0) return sentence("D-pad " + n.substr(4));
+        if (n.size() == 1) return n + " button";
+        return sentence(spaced(n));
+    }
+    case K::GamepadAxis: {
+        const std::string n(rm::gamepadAxisName(rm::GamepadAxis(s.code)));
+        if (n.find("Trigger") != std::string::npos) return sentence(spaced(n));
+        return sentence(spaced(n.substr(0, n.size() - 1))) + " stick";  // "LeftX" -> "Left stick"
+    }
+    }
+    return s.toString();
+}
+
+std::string DesktopSettingsPanel::describeRow(const BindingRow& row) {
+    const rm::InputBinding* b = DesktopSettings::current().bindings.find(row.name);
+    std::string out;
+    if (b)
+        for (const rm::InputSource& s : b->sources) {
+            if (!onRow(s, row.sign)) continue;
+            const std::string name = plainName(s);
+            if (out.find(name) != std::string::npos) continue;  // one stick, listed once
+            out += (out.empty() ? "" : " \u00b7 ") + name;
+        }
+    return out.empty() ? "-" : out;
 }
 
 void DesktopSettingsPanel::listen(size_t row) {
@@ -133,36 +193,46 @@ void DesktopSettingsPanel::update() {
     for (int m = 0; m < int(rm::MouseButton::Count) && !picked; ++m)
         if (input->getMouseButtonDown(rm::MouseButton(m))) picked = rm::InputSource::mouse(rm::MouseButton(m));
     if (!picked) return;
-    const std::string& name = bindingRows[size_t(m_listening)].name;
+    const BindingRow& row = bindingRows[size_t(m_listening)];
     rm::BindingTable& table = DesktopSettings::current().bindings;
-    if (const rm::InputBinding* b = table.find(name)) {
-        // The new key or button replaces the keyboard and mouse ones; the
-        // gamepad's stay, and so does the sign of an axis's source.
-        std::vector<rm::InputSource> kept;
-        float scale = 1.0f;
-        for (const rm::InputSource& s : b->sources) {
-            if (s.kind == rm::InputSource::Kind::Key || s.kind == rm::InputSource::Kind::MouseButton)
-                scale = s.scale;
-            else
-                kept.push_back(s);
-        }
-        picked->scale = scale;
-        kept.insert(kept.begin(), *picked);
-        table.setSources(name, std::move(kept));
+    // Another row on the same key or button: bound anyway, and said so.
+    std::string clash;
+    for (const BindingRow& other : bindingRows) {
+        if (&other == &row || !clash.empty()) continue;
+        if (const rm::InputBinding* ob = table.find(other.name))
+            for (const rm::InputSource& s : ob->sources)
+                if (s.kind == picked->kind && s.code == picked->code && onRow(s, other.sign) && (other.name != row.name || other.sign != row.sign))
+                    clash = other.title.empty() ? other.name : other.title;
     }
+    if (const rm::InputBinding* b = table.find(row.name)) {
+        // The new key or button replaces this row's keyboard and mouse ones;
+        // the gamepad's stay, and so does the other side of an axis.
+        std::vector<rm::InputSource> kept;
+        for (const rm::InputSource& s : b->sources) {
+            const bool mine = (s.kind == rm::InputSource::Kind::Key || s.kind == rm::InputSource::Kind::MouseButton) && onRow(s, row.sign);
+            if (!mine) kept.push_back(s);
+        }
+        picked->scale = row.sign < 0.0f ? -1.0f : 1.0f;
+        kept.insert(kept.begin(), *picked);
+        table.setSources(row.name, std::move(kept));
+    }
+    if (rm::Text* w = warning.get())
+        w->text = clash.empty() ? "" : plainName(*picked) + " is also " + clash;
     m_listening = -1;
     commit();
 }
 
 void DesktopSettingsPanel::resetBindings() {
     DesktopSettings::current().resetBindings();
+    if (rm::Text* w = warning.get()) w->text.clear();
     m_listening = -1;
     commit();
 }
 
 void DesktopSettingsPanel::commit() {
     DesktopSettings::current().apply(engine());
-    if (!settingsPath.empty()) DesktopSettings::current().save(settingsPath);
+    const std::string& path = settingsPath.empty() ? DesktopSettings::filePath() : settingsPath;
+    if (!path.empty()) DesktopSettings::current().save(path);
     refreshLabels();
 }
 

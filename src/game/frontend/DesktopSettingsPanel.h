@@ -10,6 +10,8 @@
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/EventInterfaces.h"
 
+#include "platform/engine/input/InputBinding.h"
+
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@ class Toggle;
 class DesktopSettingsPanel : public rm::Component, public rm::ICancelHandler {
 public:
     struct BindingRow {
-        std::string name;          // the named input, "Jump"
-        rm::Ref<rm::Text> label;   // "Jump: Space"
+        std::string name;          // the named input, "Jump", "Vertical"
+        rm::Ref<rm::Text> label;   // "Jump: Space · A button"
+        std::string title;         // what the player reads, "Move forward" (the name when empty)
+        float sign = 0.0f;         // on an axis: the side this row binds (+1, -1); 0 for a button
     };
 
     std::string settingsPath;  // empty: changes are applied but not written
@@ -31,6 +35,8 @@ public:
     rm::Ref<rm::Toggle> invertLook, vsync, fullscreen, onScreenControls;
     rm::Ref<rm::Text> sensitivityValue, fieldOfViewValue, masterVolumeValue, frameCapValue;
     std::vector<BindingRow> bindingRows;
+    // "Space is also Jump" after a key that another row uses was picked.
+    rm::Ref<rm::Text> warning;
 
     void awake() override;
     void onEnable() override;
@@ -46,6 +52,10 @@ public:
     void commit();
 
     static std::string describeSources(const std::string& name);
+    // The sources of one row, in plain words: "Left Shift · Left stick press".
+    static std::string describeRow(const BindingRow& row);
+    // "Left Shift", "Left mouse button", "Right trigger", "D-pad up".
+    static std::string plainName(const rm::InputSource& source);
     void describe(rm::Describer& d) const override;
 
 private:

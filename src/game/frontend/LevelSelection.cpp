@@ -26,6 +26,9 @@ void LevelSelection::start() {
         if (rm::GameObject* g = o.get()) g->setActive(on);
     };
     if (!isOpen()) {
+        // A padlock alone: a level not reached has earned nothing.
+        for (auto& s : star) show(s, false);
+        if (rm::Text* t = levelTimeText.get()) t->text = "--:--";
         show(levelLock, true);
         if (rm::Button* b = levelButton.get()) b->interactable = false;
         return;

@@ -2,9 +2,9 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/engine/core/Log.h"
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/web/LinkOpener.h"
 
 bool LoadingGame_Manager::isDisplayed = false;
 
@@ -15,7 +15,7 @@ const bool g_reset = rm::registerStaticReset([] { LoadingGame_Manager::isDisplay
 
 LoadingGame_Manager::LoadingGame_Manager() {
     (void)g_reset;
-    openLink = [](const std::string& link) { rm::Log::infof("open link {}", link); };
+    openLink = [this](const std::string& link) { rm::LinkOpener::of(engine()).openLink(link); };
     backKeyReleased = [this] {
         rm::InputSystem* input = engine().service<rm::InputSystem>();
         return input && (input->getKeyUp(rm::Key::Escape) || input->getButtonUp("Cancel"));

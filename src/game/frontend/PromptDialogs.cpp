@@ -58,7 +58,9 @@ rm::Button* button(rm::Scene& scene, rm::GameObject* parent, const std::string& 
 rm::GameObject* dialogRoot(rm::Scene& scene, const std::string& rootName, const std::string& dialogName, Vec2 size,
                            rm::GameObject*& dialog) {
     rm::GameObject* root = scene.createObject(rootName);
-    root->addComponent<rm::Canvas>()->sortOrder = PromptDialogs::kSortOrder;
+    auto* canvas = root->addComponent<rm::Canvas>();
+    canvas->sortOrder = PromptDialogs::kSortOrder;
+    canvas->scaleMode = rm::CanvasScaleMode::FitReference;
     root->addComponent<rm::RectTransform>();
     dialog = scene.createObject(dialogName, root);
     dialog->addComponent<rm::RectTransform>()->stretchToParent();
@@ -124,12 +126,13 @@ MoreGame* PromptDialogs::buildMoreGames(rm::Scene& scene, const rm::GameConfig& 
 
 QuitGame_Manager* PromptDialogs::addQuitTiles(rm::GameObject& quitDialog, const std::vector<std::string>& links) {
     rm::Scene& scene = *quitDialog.scene();
-    rm::GameObject* tiles = element(scene, &quitDialog, "Tiles", {0, 40}, {520, 140});
+    // Between the question and the buttons, clear of both.
+    rm::GameObject* tiles = element(scene, &quitDialog, "Tiles", {0, 5}, {520, 120});
     auto* quit = quitDialog.addComponent<QuitGame_Manager>();
     const rm::Ref<QuitGame_Manager> ref(quit);
     for (size_t i = 0; i < links.size(); ++i) {
         const std::string link = links[i];
-        rm::Button* tile = button(scene, tiles, "Tile" + std::to_string(i), "More westerns", {0, 0}, {520, 140}, [ref, link] {
+        rm::Button* tile = button(scene, tiles, "Tile" + std::to_string(i), "More westerns", {0, 0}, {520, 120}, [ref, link] {
             if (QuitGame_Manager* q = ref.get()) q->OpenLink(link);
         });
         quit->Games.emplace_back(&tile->gameObject());

@@ -1,4 +1,5 @@
 #include "game/frontend/QualityAndSound.h"
+#include "game/frontend/DesktopSettings.h"
 #include "game/frontend/QualitySettings.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/core/Describer.h"
@@ -20,14 +21,15 @@ void QualityAndSound::applyStored() {
 }
 
 void QualityAndSound::awake() {
-    oNoFF = true;
+    oNoFF = !DesktopSettings::current().muted;
     applyStored();
 }
 
 void QualityAndSound::onEnable() {
     int q = QualitySettings::current();
     if (q >= 0 && q < int(imgs.size())) show(objectOf(imgs[q]), true);
-    show(objectOf(soundImg), rm::AudioListener::volume(engine()) != 0.0f);
+    oNoFF = !DesktopSettings::current().muted;
+    show(objectOf(soundImg), oNoFF);
 }
 
 void QualityAndSound::Quality(int i) {
@@ -48,14 +50,11 @@ void QualityAndSound::Quality(int i) {
 }
 
 void QualityAndSound::Sound() {
-    if (oNoFF) {
-        rm::AudioListener::setVolume(engine(), 0.0f);
-        show(objectOf(soundImg), false);
-    } else {
-        show(objectOf(soundImg), true);
-        rm::AudioListener::setVolume(engine(), 1.0f);
-    }
+    DesktopSettings& settings = DesktopSettings::current();
+    settings.muted = oNoFF;
     oNoFF = !oNoFF;
+    show(objectOf(soundImg), oNoFF);
+    rm::AudioListener::setVolume(engine(), settings.volume());
 }
 
 void QualityAndSound::describe(rm::Describer& d) const {

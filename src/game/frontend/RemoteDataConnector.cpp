@@ -50,6 +50,12 @@ std::string RemoteDataConnector::scrubbed(std::string s) const {
 
 void RemoteDataConnector::Connect() {
     if (m_sequence) stopSequence(m_sequence);
+    // No address configured is a build without remote configuration, not a fault.
+    if (webServiceUrl.empty()) {
+        currentStatus = "No remote configuration address.";
+        rm::Log::debug(currentStatus);
+        return;
+    }
     m_sequence = startSequence(fetch());
 }
 

@@ -5,11 +5,41 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StaticReset.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/web/GameConfig.h"
 #include "platform/engine/web/LinkOpener.h"
 
+UpDateGame* UpDateGame::instance = nullptr;
+bool UpDateGame::dismissed = false;
+
+namespace {
+const bool g_reset = rm::registerStaticReset([] {
+    UpDateGame::instance = nullptr;
+    UpDateGame::dismissed = false;
+});
+} // namespace
+
+UpDateGame::UpDateGame() { (void)g_reset; }
+
+void UpDateGame::awake() {
+    if (instance && instance != this) {
+        engine().destroy(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void UpDateGame::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void UpDateGame::start() {
+    if (instance != this) return;
+    if (dismissed && !restrictUpdate) {
+        engine().destroy(&gameObject());
+        return;
+    }
     if (!gameObject().parent())
         engine().scenes().dontDestroyOnLoad(&gameObject());
     else
@@ -30,6 +60,7 @@ void UpDateGame::btnUpdate() { rm::LinkOpener::of(engine()).openLink(rm::GameCon
 void UpDateGame::btnCancel() {
     if (restrictUpdate) return;
     if (rm::GameObject* p = upgradePopUp.get()) p->setActive(false);
+    dismissed = true;
     engine().destroy(&gameObject());
 }
 

@@ -1,6 +1,7 @@
 #include "game/missions/HudLayout.h"
 
 #include "game/missions/HudFlash.h"
+#include "game/missions/PressGuard.h"
 #include "game/missions/UIController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -114,6 +115,8 @@ void HudLayout::apply(UIController& h) {
     GameObject& root = h.gameObject();
     auto* canvas = root.addComponent<rm::Canvas>();
     canvas->referenceResolution = {1280.0f, 720.0f};
+    // Edge-anchored parts go out to the corners; the middle never clips.
+    canvas->scaleMode = rm::CanvasScaleMode::FitReference;
     root.addComponent<rm::RectTransform>()->stretchToParent();
     UIController* hud = &h;
 
@@ -162,6 +165,7 @@ void HudLayout::apply(UIController& h) {
     GameObject* pause = button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
     // Part of play, not a menu: a pad pauses with Start and never selects it.
     pause->addComponent<rm::CanvasGroup>()->navigable = false;
+    h.pauseButton = pause;
 
     // Start dialog.
     dialog(h.levelsStartDialog.get(), {720.0f, 360.0f});
@@ -169,18 +173,38 @@ void HudLayout::apply(UIController& h) {
     text(h.startLevelText.object.get(), 30.0f, true);
     button(h.levelsStartDialog.get(), "Start", "Start", {0.5f, 0.0f}, {0.0f, 24.0f}, [hud] { hud->OnCLickLevelStart(); });
 
-    // Pause dialog.
-    dialog(h.pauseDialog.get(), {520.0f, 420.0f});
-    button(h.pauseDialog.get(), "Resume", "Resume", {0.5f, 0.5f}, {0.0f, 120.0f}, [hud] { hud->OnCLickUnPause(); })
-        ->getComponent<rm::Button>()
-        ->cancels = true;
-    button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -120.0f}, [hud] { hud->OnCLickHome(true); });
+    // Pause dialog: the ways on, then the look sensitivity with its number.
+    dialog(h.pauseDialog.get(), {560.0f, 640.0f});
+    caption(h.pauseDialog.get(), "Heading", "Paused", {0.5f, 0.5f}, {0.0f, 262.0f}, {400.0f, 56.0f}, 40.0f, kInk);
+    h.pauseDialog->findChild("Heading")->getComponent<rm::Text>()->font = rm::Text::kSerif;
+    struct Row {
+        const char* name;
+        const char* words;
+        std::function<void()> fn;
+    };
+    const Row rows[] = {
+        {"Resume", "Resume", [hud] { hud->OnCLickUnPause(); }},
+        {"Restart", "Restart", [hud] { hud->OnCLickRestart(); }},
+        {"Settings", "Settings", [hud] { hud->OnClickSettings(); }},
+        {"ControlsLayout", "Controls layout", [hud] { hud->OnClickControlsLayout(); }},
+    };
+    float py = 190.0f;
+    for (const Row& r : rows) {
+        GameObject* b = button(h.pauseDialog.get(), r.name, r.words, {0.5f, 0.5f}, {0.0f, py}, r.fn);
+        rect(b, {0.5f, 0.5f}, {0.0f, py}, {300.0f, 56.0f});
+        py -= 68.0f;
+    }
+    h.pauseDialog->findChild("Resume")->getComponent<rm::Button>()->cancels = true;
+    GameObject* home = button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -250.0f}, [hud] { hud->OnCLickHome(true); });
+    rect(home, {0.5f, 0.5f}, {0.0f, -250.0f}, {300.0f, 56.0f});
     if (GameObject* s = h.sensitivitySlider.object.get()) {
         // A groove, its fill and a brass knob; the stored setting runs 0.2 to 1.
-        rect(s, {0.5f, 0.5f}, {0.0f, -10.0f}, {360.0f, 24.0f});
+        rect(s, {0.5f, 0.5f}, {-40.0f, -160.0f}, {320.0f, 24.0f});
         panel(s, kTimberDark);
-        caption(h.pauseDialog.get(), "SensitivityCaption", "Look sensitivity", {0.5f, 0.5f}, {0.0f, 30.0f}, {360.0f, 32.0f},
+        caption(h.pauseDialog.get(), "SensitivityCaption", "Look sensitivity", {0.5f, 0.5f}, {0.0f, -118.0f}, {360.0f, 32.0f},
                 22.0f, kInk);
+        caption(h.pauseDialog.get(), "SensitivityValue", "", {0.5f, 0.5f}, {175.0f, -160.0f}, {90.0f, 36.0f}, 24.0f, kInk);
+        h.sensitivityValue.object = h.pauseDialog->findChild("SensitivityValue");
         GameObject* fill = s->engine().createObject("Fill", s);
         auto* fr = fill->addComponent<rm::RectTransform>();
         fr->stretchToParent();
@@ -196,10 +220,15 @@ void HudLayout::apply(UIController& h) {
         slider->setMaxValue(1.0f);
         slider->fillRect = fr;
         slider->handleRect = knob->getComponent<rm::RectTransform>();
+        slider->onValueChanged.addListener([hud](float v) { hud->showSensitivity(v); });
     }
 
+    // Game over and the result screen come up mid-fight: their buttons wait a moment.
+    for (GameObject* d : {h.gameOverDialog.get(), h.levelCompleteDialog.get()})
+        if (d) d->addComponent<PressGuard>();
+
     // Game over.
-    dialog(h.gameOverDialog.get(), {720.0f, 400.0f});
+    dialog(h.gameOverDialog.get(), {800.0f, 400.0f});
     rect(h.gameOverMessage.object.get(), {0.5f, 0.5f}, {0.0f, 80.0f}, {640.0f, 160.0f});
     text(h.gameOverMessage.object.get(), 32.0f, true, kRed);
     button(h.gameOverDialog.get(), "Revive", "Revive (video)", {0.5f, 0.0f}, {-240.0f, 24.0f},
@@ -209,7 +238,7 @@ void HudLayout::apply(UIController& h) {
     button(h.gameOverDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
 
     // Result screen.
-    dialog(h.levelCompleteDialog.get(), {760.0f, 480.0f});
+    dialog(h.levelCompleteDialog.get(), {980.0f, 480.0f});
     float y = 100.0f;
     const char* captions[] = {"Reward", "Headshots", "Time"};
     int row = 0;
@@ -232,11 +261,13 @@ void HudLayout::apply(UIController& h) {
         s->getComponent<rm::Image>()->sprite = "star";
         s->getComponent<rm::RectTransform>()->setAsLastSibling();
     }
-    button(h.levelCompleteDialog.get(), "NextLevel", "Next Level", {0.5f, 0.0f}, {-240.0f, 24.0f},
+    // Next, replay or home, and the cash offer.
+    button(h.levelCompleteDialog.get(), "NextLevel", "Next Level", {0.5f, 0.0f}, {-345.0f, 24.0f},
            [hud] { hud->OnCLickNext(); }, h.NextLevel.get());
-    button(h.levelCompleteDialog.get(), "WatchVideo", "Double Cash", {0.5f, 0.0f}, {0.0f, 24.0f},
+    button(h.levelCompleteDialog.get(), "Replay", "Replay", {0.5f, 0.0f}, {-115.0f, 24.0f}, [hud] { hud->OnCLickReplay(); });
+    button(h.levelCompleteDialog.get(), "WatchVideo", "Double Cash", {0.5f, 0.0f}, {115.0f, 24.0f},
            [hud] { hud->OnCLickWatchVideo(); }, h.DR.get());
-    button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
+    button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {345.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
 
     // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
     if (h.playerWeapon && h.playerWeapon->zoomOverlay) {

@@ -22,9 +22,12 @@ struct ActorData {
     std::vector<rm::Vec3> patrolPoints;
     bool mobile = false;
     float viewRange = 35.0f;
-    float accuracy = 0.85f;
-    float damage = 8.0f;
-    float reactionTime = 0.8f;
+    // A fair default fight: a newcomer standing still in the open lasts
+    // well past 20 s against a first level's gang, one who fights wins.
+    // Levels raise these actor by actor to make the campaign harder.
+    float accuracy = 0.3f;
+    float damage = 4.0f;
+    float reactionTime = 1.5f;  // the spotted warning comes first
     // Civilians: layer 0 or 1.
     int layer = 0;
     // Hostage scenes.

@@ -123,6 +123,7 @@ void LevelsController::onDestroy() {
 void LevelsController::StartGame() {
     Level* L = currentLevel.get();
     if (!L) return;
+    m_started = true;
     if (L->trainAnimator)
         MissionAnimation::play(L->trainAnimator.get(), "EnviromentMovement", 0, L->AnimationTimePerLevel / 90.0f);
     rm::GameObject* again = nullptr;
@@ -176,7 +177,11 @@ void LevelsController::checkIsLevelComplete() {
     if (levelsWave == waves) {
         int shortfall = L->headShotCount - levelsHeadshot;
         if (shortfall <= 0) LevelComplete();
-        else if (UIController* ui = _UIController.get()) ui->GameOver(fmt::format("Take {} Enemy With Headshot", shortfall));
+        else {
+            // A lost level like any other: the timer chain ends at its next tick.
+            isGameOver = true;
+            if (UIController* ui = _UIController.get()) ui->GameOver(fmt::format("Take {} Enemy With Headshot", shortfall));
+        }
         return;
     }
     if (levelsWave >= 0 && levelsWave < waves) {

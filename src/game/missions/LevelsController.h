@@ -69,8 +69,11 @@ public:
     void setLevelFaild();
 
     Level* level() const { return currentLevel.get(); }
+    // StartGame has run: the level is being played, whoever pressed Start.
+    bool started() const { return m_started; }
     void describe(rm::Describer& d) const override;
 
 private:
+    bool m_started = false;
     rm::GameObject* levelObject(int index) const;
 };

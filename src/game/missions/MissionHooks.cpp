@@ -4,6 +4,7 @@
 #include "game/frontend/RateUS_Popup.h"
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/HitBody.h"
+#include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
 #include "game/missions/UIController.h"
@@ -71,7 +72,11 @@ void deathVolume(rm::DeathVolume& v, rm::FpsPlayer&) {
     if (!ui) return;
     UIController* c = ui->getComponent<UIController>();
     if (!c) c = ui->getComponentInChildren<UIController>(true);
-    if (c) c->GameOver("you fell from Train");
+    if (!c) return;
+    // Only a train level has a train to fall from; elsewhere it is a drop off the rock.
+    LevelsController* lc = LevelsController::instence;
+    Level* L = lc ? lc->level() : nullptr;
+    c->GameOver(L && L->TrainLevel ? "you fell from Train" : "You fell off the edge");
 }
 
 }  // namespace

@@ -78,6 +78,13 @@ void UIController::showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int co
 }
 
 void UIController::update() {
+    if (rm::GameObject* b = pauseButton.get()) {
+        // Drawn over the dialogs otherwise: a press there would pause a finished level.
+        bool free = engine().time().timeScale() > 0.0f;
+        for (const rm::Ref<rm::GameObject>* d : {&levelsStartDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &loading})
+            free = free && !(*d && (*d)->activeSelf());
+        if (b->activeSelf() != free) b->setActive(free);
+    }
     LevelsController* c = _levelController.get();
     if (!c) return;
     setText(hudWaveText, std::to_string(c->levelsWave + 1));
@@ -150,6 +157,7 @@ void UIController::OnCLickPause() {
     sensitivitySlider.value = s ? s->getFloat("Sensitivity", 0.5f) : 0.5f;
     if (rm::GameObject* o = sensitivitySlider.object.get())
         if (auto* slider = o->getComponent<rm::Slider>()) slider->setValue(sensitivitySlider.value);
+    showSensitivity(sensitivitySlider.value);
     engine().time().setTimeScale(0.0f);
 }
 
@@ -159,6 +167,30 @@ void UIController::OnCLickUnPause() {
     engine().time().setTimeScale(1.0f);
     if (pauseDialog) pauseDialog->setActive(false);
 }
+
+void UIController::OnCLickRestart() {
+    if (pauseDialog) pauseDialog->setActive(false);
+    OnCLickReplay();
+}
+
+void UIController::OnClickSettings() {
+    click();
+    if (!openSettings || !openSettings()) return;
+    if (pauseDialog) pauseDialog->setActive(false);
+}
+
+void UIController::OnClickControlsLayout() {
+    click();
+    if (!openControlsLayout || !openControlsLayout()) return;
+    if (pauseDialog) pauseDialog->setActive(false);
+}
+
+void UIController::backToPause() {
+    if (pauseDialog) pauseDialog->setActive(true);
+    engine().time().setTimeScale(0.0f);
+}
+
+void UIController::showSensitivity(float value) { setText(sensitivityValue, fmt::format("{:.2f}", value)); }
 
 void UIController::timeZero() { engine().time().setTimeScale(0.0f); }
 
@@ -286,11 +318,20 @@ void UIController::leave(const std::string& scene) {
 }
 
 void UIController::OnCLickReplay() {
+    // A win moved the general level index on to the next level; a replay
+    // plays, and stores under, the level just won.
+    if (LevelsController::isLevelComplete && !m_replayRewound) {
+        PrefsManager::setCurrentLevel(PrefsManager::getCurrentLevel() - 1);
+        m_replayRewound = true;
+    }
     click();
     leave("Gameplay");
 }
 
-void UIController::OnCLickNextLevel() { OnCLickReplay(); }
+void UIController::OnCLickNextLevel() {
+    click();
+    leave("Gameplay");
+}
 
 void UIController::OnCLickNext() {
     if (CampaignChoice::sORg != 0) PrefsManager::setCurrentGangsterLevel(PrefsManager::getCurrentGangsterLevel() + 1);

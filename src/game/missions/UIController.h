@@ -13,6 +13,7 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Ref.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,15 @@ public:
     int timeUsedBeforeVideo = 0;
     rm::Ref<rm::GameObject> headShotEffect;
     HudSlider sensitivitySlider;
+    HudLabel sensitivityValue;  // the slider's number beside it
+    // What the scene gives the pause dialog: its settings and the editor of
+    // the current control set. Each gets the pause dialog back when it closes.
+    std::function<bool()> openSettings, openControlsLayout;
     rm::Ref<rm::GameObject> touch;
     rm::Ref<rm::GameObject> moveableControl, statndingControl;
     rm::Ref<rm::GameObject> DR;
+    // Shown only while a level is played with nothing over it.
+    rm::Ref<rm::GameObject> pauseButton;
     int levelReward = 0;
     int headShotReward = 0;
 
@@ -68,6 +75,12 @@ public:
     void OnCLickLevelStart();
     void OnCLickPause();
     void OnCLickUnPause();
+    void OnCLickRestart();
+    void OnClickSettings();
+    void OnClickControlsLayout();
+    // Back to the pause dialog from what it opened, the game still frozen.
+    void backToPause();
+    void showSensitivity(float value);
     void timeZero();
     void TimeZero();
     void stopTime() {}
@@ -98,6 +111,7 @@ private:
     int m_gameOverSounds = 0;
     int m_resultSounds = 0;
     std::string m_sceneRequested;
+    bool m_replayRewound = false;
 
     void click();
     void setText(HudLabel& label, std::string text);

@@ -9,6 +9,7 @@
 #include "game/player/WeaponSlots.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -284,6 +285,8 @@ ControlSet ControlSets::buildWalking(rm::Scene& scene, GameObject* canvas) { ret
 
 void ControlSets::installHooks(rm::Engine& engine) {
     MissionServices::of(engine).loadControlLayout.install([](const std::string& prefix) {
+        // The settings' "Controls layout" opens the set last played.
+        if (rm::PrefStore* s = rm::PrefStore::active()) s->setString(kLastSetKey, prefix);
         UICustomization* c = UICustomization::Instance;
         if (c && c->gameObject().activeInHierarchy()) {
             c->LoadDataFromPrefs(prefix);

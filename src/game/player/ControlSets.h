@@ -67,6 +67,9 @@ struct ControlSet {
 
 class ControlSets {
 public:
+    // The layout name of the set the last level used ("Standing", "Walking").
+    static constexpr const char* kLastSetKey = "LastControlSet";
+
     // What the controls drive; all optional (a later assignment of the
     // bridge's fields does the same).
     struct Wiring {

@@ -5,7 +5,9 @@
 // dialog takes it back. Esc during play opens the pause dialog. After the
 // player freed the pointer some other way (the window lost focus), a click
 // on the view takes it again. Where the on-screen controls are in use the
-// pointer is a finger and stays free.
+// pointer is a finger and stays free; once the mouse takes over again the
+// pointer is captured at once. Esc pauses either way, and so does the
+// window losing focus.
 //
 // Sits on the HUD beside its UIController.
 
@@ -24,4 +26,5 @@ public:
 
 private:
     bool m_wasPlaying = false;
+    bool m_fingers = false;  // the on-screen controls were in use last frame
 };

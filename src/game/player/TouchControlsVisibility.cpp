@@ -1,11 +1,11 @@
 #include "game/player/TouchControlsVisibility.h"
 
+#include "game/frontend/DesktopSettings.h"
 #include "game/player/MobleInputController.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/input/InputSystem.h"
-#include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/shooter/FpsInput.h"
 
@@ -15,17 +15,9 @@ namespace {
 const bool g_reset = rm::registerStaticReset([] { TouchControlsVisibility::setTouchSeen(false); });
 }
 
-bool TouchControlsVisibility::forcedOn() {
-    rm::PrefStore* s = rm::PrefStore::active();
-    return s && s->getInt(kSettingKey, 0) == 1;
-}
+bool TouchControlsVisibility::forcedOn() { return DesktopSettings::current().onScreenControls; }
 
-void TouchControlsVisibility::setForcedOn(bool on) {
-    if (rm::PrefStore* s = rm::PrefStore::active()) {
-        s->setInt(kSettingKey, on ? 1 : 0);
-        s->save();
-    }
-}
+void TouchControlsVisibility::setForcedOn(bool on) { DesktopSettings::current().onScreenControls = on; }
 
 void TouchControlsVisibility::onEnable() {
     m_applied = false;
@@ -33,10 +25,22 @@ void TouchControlsVisibility::onEnable() {
 }
 
 void TouchControlsVisibility::update() {
-    if (!s_touchSeen)
-        if (auto* in = engine().service<rm::InputSystem>())
-            for (const rm::Touch& t : in->touches())
-                if (t.fingerId >= 0) s_touchSeen = true;
+    if (auto* in = engine().service<rm::InputSystem>()) {
+        bool finger = false;
+        for (const rm::Touch& t : in->touches())
+            if (t.fingerId >= 0) finger = true;
+        if (finger) {
+            s_touchSeen = true;
+        } else if (s_touchSeen) {
+            // Touch and mouse take turns: a real mouse moved or clicked with no
+            // finger down hands play back to the mouse (SDL's copies of touches
+            // as mouse events never get this far).
+            bool clicked = false;
+            for (int b = 0; b < int(rm::MouseButton::Count); ++b)
+                clicked = clicked || in->getMouseButtonDown(rm::MouseButton(b));
+            if (clicked || glm::length(in->mouseDelta()) > kMouseWake) s_touchSeen = false;
+        }
+    }
     bool show = wanted();
     if (!m_applied || show != m_shown) apply(show);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the on-screen controls only where they help: once a real finger
 // has touched the screen during this run (the mouse acting as a finger does
-// not count), or while the player has turned them on in the settings.
+// not count) and until the mouse is used again, or while the player has
+// turned them on in the settings (the desktop settings' "Touch controls").
 // Hidden controls are see-through, let every pointer through, and their
 // touch bridge stands still (so a released mouse pointer turns nothing);
 // the keyboard, mouse and gamepad keep driving the player meanwhile.
@@ -18,11 +19,11 @@ class MobleInputController;
 
 class TouchControlsVisibility : public rm::Component {
 public:
-    // Stored setting: 1 shows the controls whatever the device.
-    static constexpr const char* kSettingKey = "ShowTouchControls";
-
     rm::Ref<rm::CanvasGroup> group;
     rm::Ref<MobleInputController> bridge;
+
+    // Pixels of real mouse travel in a frame that hand play back to the mouse.
+    static constexpr float kMouseWake = 3.0f;
 
     static bool touchSeen() { return s_touchSeen; }
     static void setTouchSeen(bool seen) { s_touchSeen = seen; }

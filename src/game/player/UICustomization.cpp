@@ -113,6 +113,7 @@ void UICustomization::SaveData() {
     engine().time().setTimeScale(1.0f);
     if (rm::GameObject* c = drageableUICanvas.get()) c->setActive(false);
     if (rm::GameObject* c = playerControllCanvas.get()) c->setActive(true);
+    closed();
 }
 
 void UICustomization::SaveDataToPrefs(rm::RectTransform& t, int i) {
@@ -133,6 +134,14 @@ void UICustomization::Exit() {
     if (rm::GameObject* c = drageableUICanvas.get()) c->setActive(false);
     if (rm::GameObject* c = playerControllCanvas.get()) c->setActive(true);
     engine().time().setTimeScale(1.0f);
+    closed();
+}
+
+void UICustomization::closed() {
+    if (!onClosed) return;
+    std::function<void()> then = std::move(onClosed);
+    onClosed = nullptr;
+    then();
 }
 
 void UICustomization::ResetData() {

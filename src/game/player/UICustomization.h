@@ -23,6 +23,7 @@
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/Color.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     rm::Ref<rm::Slider> transparency;
     int index = 0;
     rm::Color color = rm::Color::white();
+    // Run once the editor closes (saved or left), by whoever opened it.
+    std::function<void()> onClosed;
 
     void awake() override;
     void onDestroy() override;
@@ -75,4 +78,7 @@ public:
 
     // Key of one stored value: index + part + layout name ("3positionYWalking").
     static std::string key(int index, const char* part, const std::string& prefix);
+
+private:
+    void closed();
 };

@@ -46,6 +46,7 @@ void registerFrontEndScenes(rm::Application& app, bool withSplash) {
     app.addStartup([settingsPath, quality](rm::Application& a) {
         DesktopSettings& settings = DesktopSettings::current();
         settings.load(settingsPath);
+        DesktopSettings::filePath() = settingsPath;
         settings.apply(a.engine());
         // A preset on the command line wins over the stored one for this run.
         if (a.options().quality >= 0) QualitySettings::setQualityLevel(a.options().quality);

@@ -4,6 +4,7 @@
 
 std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args, GameplayArgs& out) {
     std::vector<std::string> rest;
+    bool dev = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
         std::string value;
@@ -18,17 +19,28 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
-        if (a == "--campaign") {
+        auto number = [&](int& into, const char* fault) -> std::optional<std::string> {
+            auto v = take();
+            int n = 0;
+            if (!v) return fault;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || p != v->data() + v->size() || n < 1) return fault;
+            into = n;
+            return std::nullopt;
+        };
+        if (a == "--dev" && !inlineValue) {
+            dev = true;
+            rest.push_back(args[i]);  // the app's options take it too
+        } else if (a == "--clear-progress" && !inlineValue) {
+            out.clearProgress = true;
+        } else if (a == "--test-level") {
+            if (auto fault = number(out.testLevel, "--test-level expects a level number from 1")) return fault;
+        } else if (a == "--campaign") {
             auto v = take();
             if (!v || (*v != "sheriff" && *v != "gangster")) return "--campaign expects sheriff or gangster";
             out.campaign = *v;
         } else if (a == "--level") {
-            auto v = take();
-            int n = 0;
-            if (!v) return "--level expects a level number from 1";
-            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (ec != std::errc() || p != v->data() + v->size() || n < 1) return "--level expects a level number from 1";
-            out.level = n;
+            if (auto fault = number(out.level, "--level expects a level number from 1")) return fault;
             out.levelGiven = true;
         } else if (a == "--autoplay" && !inlineValue) {
             out.autoplay = true;
@@ -42,6 +54,12 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         }
     }
     if (out.levelGiven && out.campaign.empty()) return "--level needs --campaign";
+    if ((out.clearProgress || out.testLevel > 0) && !dev) return "--clear-progress and --test-level need --dev";
+    if (out.testLevel > 0 && out.levelGiven) return "--test-level and --level ask for two levels: give one";
+    if (out.testLevel > 0) {
+        if (out.campaign.empty()) out.campaign = "sheriff";
+        out.level = out.testLevel;
+    }
     args = std::move(rest);
     return std::nullopt;
 }
@@ -52,5 +70,7 @@ const char* GameplayArgs::help() {
            "  --level N                    Its level N, from 1 (default 1)\n"
            "  --autoplay                   Let the bot play\n"
            "  --autoplay-exit next|replay|home|quit\n"
-           "                               What the bot does when a level ends (default quit)\n";
+           "                               What the bot does when a level ends (default quit)\n"
+           "  --dev --clear-progress       Start from a new player's progress\n"
+           "  --dev --test-level N         Start straight in level N (of --campaign, else the sheriff's)\n";
 }

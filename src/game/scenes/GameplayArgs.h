@@ -5,6 +5,9 @@
 //   --level N                     its level N (1 = the first; default 1)
 //   --autoplay                    the bot plays
 //   --autoplay-exit next|replay|home|quit   what the bot does on the result screen
+// and the developer aids, taken only beside --dev:
+//   --clear-progress              start from a new player's progress
+//   --test-level N                start straight in level N (of --campaign, else the sheriff's)
 
 #include <optional>
 #include <string>
@@ -16,6 +19,8 @@ struct GameplayArgs {
     bool levelGiven = false;
     bool autoplay = false;
     std::string autoplayExit = "quit";
+    bool clearProgress = false;
+    int testLevel = 0;      // 0: not asked for
 
     // Removes the options it knows from `args` (argv[0] stays). On a fault
     // returns the message and leaves `out` partly filled.

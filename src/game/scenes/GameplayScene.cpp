@@ -1,5 +1,7 @@
 #include "game/scenes/GameplayScene.h"
 
+#include "game/frontend/DesktopSettings.h"
+#include "game/frontend/GenericPopup.h"
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelLoader.h"
@@ -13,8 +15,10 @@
 #include "game/player/PointerLock.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayArt.h"
+#include "game/scenes/HudMenus.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/scenes/MapLoader.h"
+#include "game/scenes/SplashScene.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -142,6 +146,8 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         setup.playedLevel = played ? level : -1;
         built->ms = MissionBuilder::build(scene, setup);
         const MissionScene& ms = built->ms;
+        // A run started straight in a level never saw the splash that makes the popups.
+        if (!GenericPopup::instance) SplashScene::buildPopupService(scene);
 
         // The game's rules for this scene, all of them here.
         MissionHooks::install(engine, ms.hud);         // deaths, hits, the HUD's answers, popups, the rate prompt
@@ -170,11 +176,13 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
             if (rm::GameObject* o = hud->sensitivitySlider.object.get())
                 if (auto* slider = o->getComponent<rm::Slider>()) {
                     rm::Ref<MobleInputController> bridges[2] = {standing.bridge, walking.bridge};
-                    slider->onValueChanged.addListener([bridges](float v) {
+                    slider->onValueChanged.addListener([bridges, hud](float v) {
                         for (const auto& b : bridges)
                             if (MobleInputController* m = b.get()) m->onSensitivityValueChange(v);
+                        DesktopSettings::applyMouse(hud->engine());
                     });
                 }
+            HudMenus::build(*hud);
         }
 
         // The levels to dress, each with its map (null: a flat ground).

@@ -1,6 +1,8 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/ads/AdConsentSetting.h"
 #include "game/effects/RoundMovement.h"
+#include "game/effects/SimpleFade.h"
+#include "game/effects/SimpleScale.h"
 #include "game/frontend/DesktopSettingsPanel.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LevelSelectionSherif.h"
@@ -18,10 +20,14 @@
 #include "game/missions/LevelLoader.h"
 #include "game/missions/MissionHooks.h"
 #include "game/missions/MissionServices.h"
+#include "game/player/ControlSets.h"
+#include "game/player/UICustomization.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/ShopTurntable.h"
+#include "game/scenes/TownBackdrop.h"
+#include "game/scenes/TownBuilder.h"
 #include "game/scenes/WesternArt.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipLibrary.h"
@@ -31,6 +37,7 @@
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/input/BindingTable.h"
+#include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
@@ -46,6 +53,9 @@
 #include "platform/shooter/GunCatalog.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
 
 using rm::GameObject;
 using rm::Ref;
@@ -75,13 +85,18 @@ rm::Button* back(rm::Button* b) {
 
 GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
-    GameObject* p = MenuKit::panel(m.canvas, "MainMenu", MenuKit::kRust);
-    MenuKit::image(p, "Mesa", {0, -200}, {1280, 320}, MenuKit::kTimber);
+    // The town shows through: a warm wash over it, a timber sign for the
+    // name and a boardwalk for the small buttons.
+    GameObject* p = MenuKit::panel(m.canvas, "MainMenu", rm::Color(0.35f, 0.16f, 0.07f, 0.18f));
+    MenuKit::image(p, "Sign", {0, 250}, {880, 150}, MenuKit::kEdge)->raycastTarget = false;
+    MenuKit::image(p, "SignFace", {0, 250}, {864, 134}, MenuKit::kTimber)->raycastTarget = false;
+    MenuKit::image(p, "Mesa", {0, -290}, {1280, 110}, MenuKit::kDarkTimber)->raycastTarget = false;
     // Edge to edge, however the layout is scaled to leave the banner room.
     if (auto* mesa = p->findChild("Mesa")->getComponent<rm::RectTransform>()) mesa->anchorMin.x = 0.0f, mesa->anchorMax.x = 1.0f, mesa->sizeDelta.x = 0.0f;
-    MenuKit::label(p, "Title", {0, 250}, {900, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "CashIcon", {470, 310}, {48, 48}, MenuKit::kGold, "star");
-    ui->totalCash = MenuKit::label(p, "Cash", {560, 310}, {140, 50}, "0", 32.0f);
+    MenuKit::label(p, "Title", {0, 250}, {860, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
+    MenuKit::image(p, "Purse", {525, 310}, {200, 64}, MenuKit::kDarkTimber)->raycastTarget = false;
+    MenuKit::image(p, "CashIcon", {460, 310}, {48, 48}, MenuKit::kGold, "coin");
+    ui->totalCash = MenuKit::label(p, "Cash", {550, 310}, {130, 50}, "0", 32.0f);
     ui->totalCash->color = MenuKit::kParchment;
     MenuKit::button(p, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", [ui] { ui->OnClickPlaySherif(); });
     MenuKit::button(p, "Gangster", {170, 110}, {300, 90}, "Gangster", [ui] { ui->OnClickPlayGangster(); });
@@ -208,8 +223,57 @@ void turntable(Menu& m, GameObject* display, rm::RectTransform* box, GunKind kin
     light->intensity = 1.1f;
 }
 
-// One gun's display object: model on a turntable, name, buy and play buttons, price.
-GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool primary) {
+// A gun's figures as the shop compares them, each 0..1 against the best of the shop.
+struct GunStats {
+    float damage, rate, clip, range, accuracy;
+};
+
+GunStats statsOf(const rm::GunSpec& g) {
+    // Accuracy: the aimed pattern's width, narrow is good.
+    return {g.damage * float(g.pellets), 1.0f / std::max(g.fireInterval, 0.05f), float(g.clip), g.range,
+            1.0f / (1.0f + g.spreadAimed)};
+}
+
+GunStats bestOf(const rm::GunCatalog* catalog) {
+    GunStats best{1e-3f, 1e-3f, 1e-3f, 1e-3f, 1e-3f};
+    if (catalog)
+        for (const rm::GunSpec& g : catalog->guns()) {
+            if (g.category == rm::GunCategory::Melee) continue;
+            const GunStats s = statsOf(g);
+            best = {std::max(best.damage, s.damage), std::max(best.rate, s.rate), std::max(best.clip, s.clip),
+                    std::max(best.range, s.range), std::max(best.accuracy, s.accuracy)};
+        }
+    return best;
+}
+
+// Damage, rate of fire, clip, range and accuracy as bars, beside the price.
+void statBars(GameObject* display, const rm::GunSpec& gun, const GunStats& best) {
+    GameObject* box = MenuKit::element(display, "Stats", {395, -95}, {300, 170});
+    MenuKit::image(box, "Frame", {0, 0}, {300, 170}, MenuKit::kDarkTimber)->raycastTarget = false;
+    const GunStats s = statsOf(gun);
+    const struct {
+        const char* name;
+        const char* words;
+        float share;
+    } rows[] = {{"Damage", "Damage", s.damage / best.damage}, {"Rate", "Rate of fire", s.rate / best.rate},
+                {"Clip", "Clip", s.clip / best.clip},          {"Range", "Range", s.range / best.range},
+                {"Accuracy", "Accuracy", s.accuracy / best.accuracy}};
+    float y = 62.0f;
+    for (const auto& r : rows) {
+        GameObject* row = MenuKit::element(box, r.name, {0, y}, {280, 26});
+        MenuKit::label(row, "Label", {-78, 0}, {124, 26}, r.words, 17.0f)->color = MenuKit::kParchment;
+        MenuKit::image(row, "Track", {66, 0}, {140, 14}, MenuKit::kShade)->raycastTarget = false;
+        rm::Image* bar = MenuKit::image(row, "Bar", {66, 0}, {140, 14}, MenuKit::kGold);
+        bar->raycastTarget = false;
+        bar->type = rm::ImageType::Filled;
+        bar->fillMethod = rm::FillMethod::Horizontal;
+        bar->setFillAmount(std::clamp(r.share, 0.05f, 1.0f));
+        y -= 31.0f;
+    }
+}
+
+// One gun's display object: model on a turntable, name, buy and play buttons, price, figures.
+GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool primary, const GunStats& best) {
     GameObject* o = MenuKit::element(parent, std::to_string(gun.id), {0, 0}, {1280, 720});
     o->getComponent<rm::RectTransform>()->stretchToParent();
     const std::optional<GunKind> kind = GunModels::forRoster(gun.roster);
@@ -245,6 +309,7 @@ GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool
     MenuKit::image(price, "Frame", {0, 0}, {300, 50}, MenuKit::kGold)->raycastTarget = false;
     MenuKit::label(price, "Label", {0, 0}, {300, 50}, "", 28.0f);
     status->pricePanel = price;
+    statBars(o, gun, best);
     o->setActive(false);  // only the shown gun is active
     return o;
 }
@@ -260,6 +325,7 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
         for (const rm::GunSpec& g : catalog->guns())
             if (g.category == (primary ? rm::GunCategory::Primary : rm::GunCategory::Secondary)) list.push_back(&g);
     auto& displays = primary ? ws->primaryGuns : ws->secondaryGuns;
+    const GunStats best = bestOf(catalog);
     auto& images = primary ? ws->primaryBtnImage : ws->secondaryBtnImage;
     int count = 0;
     for (const rm::GunSpec* g : list) count = std::max(count, g->id + 1);
@@ -275,10 +341,12 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
             else
                 ws->OnClickSecondaryGunButton(id);
         });
+        // Room round the longest name.
+        if (auto* label = b->gameObject().findChild("Label")) label->getComponent<rm::Text>()->fontSize = 24.0f;
         rm::Image* highlight = MenuKit::image(&b->gameObject(), "Highlight", {0, -40}, {width, 8}, MenuKit::kGold);
         highlight->raycastTarget = false;
         images[size_t(id)] = highlight;
-        displays[size_t(id)] = gunDisplay(m, guns, *g, primary);
+        displays[size_t(id)] = gunDisplay(m, guns, *g, primary, best);
     }
     return page;
 }
@@ -286,8 +354,10 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
 GameObject* buyDialog(GameObject* shop, const std::string& name, const std::string& heading, const std::string& body,
                       std::function<void()> yes, std::function<void()> no) {
     GameObject* d = MenuKit::dialog(shop, name, {600, 320}, heading, body);
-    if (yes) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
-    back(MenuKit::button(d, yes ? "No" : "Ok", {yes ? 120.0f : 0.0f, -100}, {200, 64}, yes ? "No" : "OK", std::move(no)));
+    // Asked before the handler is handed over: a moved-from one reads as empty.
+    const bool asks = bool(yes);
+    if (asks) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
+    back(MenuKit::button(d, asks ? "No" : "Ok", {asks ? 120.0f : 0.0f, -100}, {200, 64}, asks ? "No" : "OK", std::move(no)));
     return d;
 }
 
@@ -395,7 +465,8 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     GameObject* p = MenuKit::panel(m.canvas, "Settings", MenuKit::kParchment, false);
     MenuKit::label(p, "Title", {0, 320}, {700, 60}, "Settings", 48.0f, true);
     auto* qs = p->addComponent<QualityAndSound>();
-    GameObject* quality = MenuKit::element(p, "Quality", {-320, 240}, {560, 90});
+    // Left column: graphics, sound, sliders, switches, the layout editor; right: bindings.
+    GameObject* quality = MenuKit::element(p, "Quality", {-330, 240}, {560, 90});
     MenuKit::label(quality, "Heading", {0, 40}, {560, 30}, "Graphics", 24.0f, true);
     for (int i = 0; i < QualitySettings::count(); ++i) {
         rm::Button* b = MenuKit::button(quality, std::to_string(i), {-210.0f + 140.0f * float(i), 0}, {130, 50},
@@ -409,7 +480,7 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         qs->quality.push_back(&marker->gameObject());
         qs->imgs.push_back(glow);
     }
-    rm::Button* sound = MenuKit::button(p, "Sound", {-320, 150}, {200, 60}, "Sound", [qs] { qs->Sound(); });
+    rm::Button* sound = MenuKit::button(p, "Sound", {-510, 165}, {200, 56}, "Sound", [qs] { qs->Sound(); });
     qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
     qs->soundImg->raycastTarget = false;
     // Advertising consent, given or withdrawn at any time.
@@ -419,44 +490,81 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
-    float y = 70.0f;
+    float y = 100.0f;
     auto sliderRow = [&](const char* name, const char* text, rm::Ref<rm::Slider>& slot, rm::Ref<rm::Text>& value) {
-        MenuKit::label(p, std::string(name) + "Label", {-480, y}, {240, 40}, text, 24.0f);
-        slot = MenuKit::slider(p, name, {-240, y}, {220, 28});
-        value = MenuKit::label(p, std::string(name) + "Value", {-70, y}, {100, 40}, "", 24.0f);
-        y -= 55.0f;
+        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
+        slot = MenuKit::slider(p, name, {-280, y}, {200, 28});
+        value = MenuKit::label(p, std::string(name) + "Value", {-115, y}, {110, 40}, "", 22.0f);
+        y -= 50.0f;
     };
     sliderRow("Sensitivity", "Look sensitivity", ds->sensitivity, ds->sensitivityValue);
     sliderRow("FieldOfView", "Field of view", ds->fieldOfView, ds->fieldOfViewValue);
     sliderRow("MasterVolume", "Master volume", ds->masterVolume, ds->masterVolumeValue);
     sliderRow("FrameCap", "Frame cap", ds->frameCap, ds->frameCapValue);
     auto toggleRow = [&](const char* name, const char* text, rm::Ref<rm::Toggle>& slot) {
-        MenuKit::label(p, std::string(name) + "Label", {-480, y}, {240, 40}, text, 24.0f);
-        slot = MenuKit::toggle(p, name, {-300, y}, {40, 40});
-        y -= 50.0f;
+        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
+        slot = MenuKit::toggle(p, name, {-360, y}, {36, 36});
+        y -= 44.0f;
     };
     toggleRow("InvertLook", "Invert look", ds->invertLook);
     toggleRow("Vsync", "Vertical sync", ds->vsync);
     toggleRow("Fullscreen", "Fullscreen", ds->fullscreen);
     toggleRow("OnScreenControls", "Touch controls", ds->onScreenControls);
 
-    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 20}, {560, 560});
-    MenuKit::label(bindings, "Heading", {0, 250}, {560, 40}, "Controls (tap, then press a key)", 24.0f, true);
-    const char* names[] = {"Fire1", "Fire2", "Aim", "Reload", "Jump", "Crouch", "Sprint", "ThrowGrenade", "Melee", "SwitchWeapon"};
-    float by = 200.0f;
-    for (const char* name : names) {
-        if (rm::BindingTable::defaults().indexOf(name) < 0) continue;
+    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 0}, {560, 600});
+    MenuKit::label(bindings, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", 24.0f, true);
+    // What the player reads, the named input, and the side of an axis.
+    const struct {
+        const char* object;
+        const char* title;
+        const char* input;
+        float sign;
+    } rows[] = {
+        {"MoveForward", "Move forward", "Vertical", 1.0f}, {"MoveBack", "Move back", "Vertical", -1.0f},
+        {"StrafeLeft", "Strafe left", "Horizontal", -1.0f}, {"StrafeRight", "Strafe right", "Horizontal", 1.0f},
+        {"Fire1", "Fire", "Fire1", 0.0f},           {"Aim", "Aim", "Aim", 0.0f},
+        {"Sprint", "Run", "Sprint", 0.0f},          {"Jump", "Jump", "Jump", 0.0f},
+        {"Crouch", "Crouch", "Crouch", 0.0f},       {"Reload", "Reload", "Reload", 0.0f},
+        {"ThrowGrenade", "Throw dynamite", "ThrowGrenade", 0.0f}, {"Melee", "Knife", "Melee", 0.0f},
+        {"SwitchWeapon", "Switch gun", "SwitchWeapon", 0.0f},     {"Use", "Use", "Use", 0.0f},
+        {"Pause", "Pause", "Pause", 0.0f},
+    };
+    float by = 228.0f;
+    for (const auto& r : rows) {
+        if (rm::BindingTable::defaults().indexOf(r.input) < 0) continue;
         size_t row = ds->bindingRows.size();
-        rm::Button* b = MenuKit::button(bindings, name, {0, by}, {540, 40}, "", [ds, row] { ds->listen(row); },
+        rm::Button* b = MenuKit::button(bindings, r.object, {0, by}, {560, 32}, "", [ds, row] { ds->listen(row); },
                                         MenuKit::kDarkTimber);
-        rm::Text* label = MenuKit::label(&b->gameObject(), "Label", {0, 0}, {520, 40}, name, 20.0f);
+        rm::Text* label = MenuKit::label(&b->gameObject(), "Label", {0, 0}, {540, 32}, r.title, 18.0f);
         label->color = MenuKit::kParchment;
-        ds->bindingRows.push_back({name, label});
-        by -= 44.0f;
+        ds->bindingRows.push_back({r.input, label, r.title, r.sign});
+        by -= 35.0f;
     }
-    MenuKit::button(bindings, "Reset", {0, by - 10}, {260, 50}, "Reset controls", [ds] { ds->resetBindings(); });
+    ds->warning = MenuKit::label(bindings, "Warning", {0, by - 6}, {560, 26}, "", 20.0f);
+    ds->warning->color = MenuKit::kRust;
+    by -= 26.0f;
+    MenuKit::button(bindings, "Reset", {0, by - 14}, {260, 44}, "Reset controls", [ds] { ds->resetBindings(); });
 
     Ref<GameObject> panelRef(p), menuRef(mainMenu);
+    // The on-screen layout of the control set last played, edited here too.
+    auto sets = std::make_shared<std::pair<ControlSet, ControlSet>>();
+    GameObject* layoutCanvas = MenuKit::canvas(*m.scene, "LayoutCanvas", 5);
+    sets->first = ControlSets::buildStanding(*m.scene, layoutCanvas);
+    sets->second = ControlSets::buildWalking(*m.scene, layoutCanvas);
+    MenuKit::button(p, "ControlsLayout", {-200, -250}, {240, 50}, "Controls layout", [sets, panelRef] {
+        const rm::PrefStore* store = rm::PrefStore::active();
+        const bool standing = store && store->getString(ControlSets::kLastSetKey, "Walking") == "Standing";
+        ControlSet& set = standing ? sets->first : sets->second;
+        if (!set.root || !set.customization) return;
+        show(panelRef.get(), false);
+        set.root->setActive(true);
+        set.customization->CustomizeControll();
+        GameObject* root = set.root;
+        set.customization->onClosed = [root, panelRef] {
+            root->setActive(false);
+            show(panelRef.get(), true);
+        };
+    });
     MainUIController* ui = m.ui;
     back(MenuKit::button(p, "Back", {-540, -310}, {160, 60}, "Back", [ui, panelRef, menuRef] {
         show(panelRef.get(), false);
@@ -466,10 +574,51 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     return p;
 }
 
+// Menus open with a little motion: a panel grows into place, a dialog
+// fades in while its card pops up to size.
+void openingMotion(GameObject* o) {
+    if (!o) return;
+    const bool dialog = o->getComponent<rm::CanvasGroup>() != nullptr;
+    GameObject* grow = dialog ? o->findChild("Box") : o;
+    if (grow) {
+        grow->transform().setLocalScale(rm::Vec3(dialog ? 0.9f : 0.97f));
+        auto* scale = grow->addComponent<SimpleScale>();
+        scale->loopSize = rm::Vec3(1.0f);
+        scale->time = dialog ? 0.18f : 0.25f;
+        scale->easeType = rm::EaseType::OutBack;
+    }
+    if (dialog) {
+        auto* fade = o->addComponent<SimpleFade>();
+        fade->alphaSizeFrom = 0.0f;
+        fade->alphaSizeTo = 1.0f;
+        fade->time = 0.18f;
+        fade->easeType = rm::EaseType::OutQuad;
+    }
+}
+
 } // namespace
+
+// The town's main street under a desert sky, seen from its end, behind the menus.
+TownBackdrop* townBackdrop(rm::SceneBuild& build) {
+    rm::Scene& scene = build.scene();
+    WesternArt::desertSky(build.engine());
+    WesternArt::sun(scene);
+    TownBuilder::build(scene);
+    GameObject* eye = scene.createObject("Main Camera");
+    eye->setTag("MainCamera");
+    eye->transform().setPosition(rm::Vec3(1.5f, 2.2f, -56.0f));
+    eye->transform().setEulerAngles(rm::Vec3(2.0f, -6.0f, 0.0f));
+    auto* cam = eye->addComponent<rm::Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->cullingMask = ~((1u << WesternArt::kLayerWeapon) | (1u << WesternArt::kLayerShop));
+    auto* backdrop = eye->addComponent<TownBackdrop>();
+    backdrop->camera = cam;
+    return backdrop;
+}
 
 void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath) {
     rm::Scene& scene = build.scene();
+    TownBackdrop* backdrop = townBackdrop(build);
     Menu m;
     m.scene = &scene;
     m.canvas = MenuKit::canvas(scene, "MainCanvas");
@@ -490,6 +639,7 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     MissionHooks::installPopups(build.engine());
 
     GameObject* menu = mainMenuPanel(m);
+    backdrop->menu = menu;
     GameObject* shop = gunShop(m);
     m.ui->mainMenu = menu;
     m.ui->gunSelection = shop;
@@ -505,6 +655,11 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     });
     m.ui->loading = loadingPanel(m);
     dialogs(m, menu);
+    for (GameObject* o : {menu, shop, m.ui->levelsSelectionSherif.get(), m.ui->levelsSelectionGanster.get(), settings,
+                          m.ui->FreeCashDialoge.get(), m.ui->videoNotAvailble.get(), m.ui->quitDialog.get(),
+                          m.ui->moreGamesDialog.get(), m.ui->privacyPolicyDialog.get()})
+        openingMotion(o);
+    for (const char* d : {"BuyPrimary", "BuySecondary", "NotEnoughCash"}) openingMotion(shop->findChild(d));
     // The rate prompt outlives the scene (a copy coming back with the menu
     // goes again); the update prompt shows itself when a newer version is out.
     PromptDialogs::buildRatePrompt(scene);

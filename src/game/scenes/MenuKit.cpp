@@ -14,7 +14,8 @@ rm::GameObject* MenuKit::canvas(rm::Scene& scene, const std::string& name, int s
     rm::GameObject* o = scene.createObject(name);
     auto* c = o->addComponent<rm::Canvas>();
     c->sortOrder = sortOrder;
-    c->matchWidthOrHeight = 0.5f;
+    // The whole 1280 x 720 layout stays on screen from 4:3 to 21:9.
+    c->scaleMode = rm::CanvasScaleMode::FitReference;
     o->addComponent<rm::RectTransform>();
     return o;
 }
@@ -70,13 +71,17 @@ rm::Text* MenuKit::label(rm::GameObject* parent, const std::string& name, rm::Ve
 
 rm::Button* MenuKit::button(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size,
                             const std::string& text, std::function<void()> onClick, rm::Color color) {
+    // A dark timber edge behind it, so a button reads as one on any backing.
+    image(parent, name + "Edge", centre, size + rm::Vec2(8.0f, 8.0f), kEdge)->raycastTarget = false;
     rm::Image* img = image(parent, name, centre, size, color);
     rm::GameObject* o = &img->gameObject();
     auto* b = o->addComponent<rm::Button>();
     if (onClick) b->onClick.addListener(std::move(onClick));
     if (!text.empty()) {
         rm::Text* t = label(o, "Label", {0, 0}, size, text, size.y > 60 ? 30.0f : 24.0f);
-        t->color = kParchment;
+        // Ink on light faces (gold, parchment), parchment on timber.
+        const float light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+        t->color = light > 0.55f ? kInk : kParchment;
     }
     return b;
 }

@@ -28,6 +28,7 @@ public:
     static constexpr rm::Color kInk{0.16f, 0.10f, 0.06f, 1.0f};
     static constexpr rm::Color kGold{0.95f, 0.76f, 0.25f, 1.0f};
     static constexpr rm::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
+    static constexpr rm::Color kEdge{0.14f, 0.08f, 0.04f, 1.0f};
 
     // A root canvas covering the screen.
     static rm::GameObject* canvas(rm::Scene& scene, const std::string& name, int sortOrder = 0);

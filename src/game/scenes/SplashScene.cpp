@@ -33,6 +33,16 @@ GenericPopup::Popup popupRecord(rm::GameObject* root, const std::string& name) {
 
 } // namespace
 
+void SplashScene::buildPopupService(rm::Scene& scene) {
+    // The popup service outlives its scene; it sits on a root of its own.
+    rm::GameObject* popups = MenuKit::canvas(scene, "PopupService", 100);
+    auto* service = popups->addComponent<GenericPopup>();
+    service->startAudioSource = popups->addComponent<rm::AudioSource>();
+    service->startAudioSource->setPlayOnAwake(false);
+    service->popups.push_back(popupRecord(popups, "complete"));
+    service->popups.push_back(popupRecord(popups, "fail"));
+}
+
 void SplashScene::build(rm::SceneBuild& build) {
     rm::Scene& scene = build.scene();
     rm::GameObject* canvas = MenuKit::canvas(scene, "Splash");
@@ -74,13 +84,7 @@ void SplashScene::build(rm::SceneBuild& build) {
     MenuKit::button(consent, "Reject", {150, -140}, {260, 70}, "No, thank you", [answer] { answer(false); });
     managerRoot->setActive(true);
 
-    // The popup service outlives this scene; it sits on a root of its own.
-    rm::GameObject* popups = MenuKit::canvas(scene, "PopupService", 100);
-    auto* service = popups->addComponent<GenericPopup>();
-    service->startAudioSource = popups->addComponent<rm::AudioSource>();
-    service->startAudioSource->setPlayOnAwake(false);
-    service->popups.push_back(popupRecord(popups, "complete"));
-    service->popups.push_back(popupRecord(popups, "fail"));
+    buildPopupService(scene);
 
     // The more-games loader: fetches the remote configuration once a run.
     PromptDialogs::buildMoreGames(scene, rm::GameConfig::active());

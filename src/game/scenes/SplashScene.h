@@ -6,6 +6,7 @@
 // "fail" popups.
 
 namespace rm {
+class Scene;
 class SceneBuild;
 } // namespace rm
 
@@ -14,4 +15,7 @@ public:
     static constexpr int kIndex = 0;
     static constexpr const char* kName = "Splash";
     static void build(rm::SceneBuild& build);
+    // The run's popups ("complete", "fail"); the gameplay scene makes them
+    // too when a run starts straight in a level, past the splash.
+    static void buildPopupService(rm::Scene& scene);
 };

@@ -159,7 +159,7 @@ void EnemyAI::shoot(const Target& t) {
     float speed = t.player ? glm::length(t.player->velocity()) : 0.0f;
     if (engine().random().value() >= hitChance(dist, speed)) return;
     ++m_shotsHit;
-    if (t.player) t.player->applyDamage(damage);
+    if (t.player) t.player->applyDamage(damage, eye());
     else if (t.character) t.character->applyDamage(damage, &gameObject(), glm::normalize(t.point - eye()));
 }
 
@@ -217,6 +217,11 @@ void EnemyAI::update() {
             moveTowards(m_post, walkSpeed, dt);
         }
         return;
+    }
+    if (!m_engaged && t.player) {
+        ++m_announcements;
+        m_announcedAt = now;
+        ShooterSounds::at(engine(), "weapon_ready", eye(), 1.0f);
     }
     m_engaged = true;
     m_lost = 0.0f;

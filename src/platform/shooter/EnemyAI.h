@@ -13,6 +13,7 @@
 // Mobile characters (walking levels) close in to `engageRange`, or, when
 // hurt, run to the nearest cover point (an object tagged "EnemyCover").
 // A hit makes it flinch (no fire for `flinchTime`) and turn to the shooter.
+// Engaging the player from rest, it announces itself first (see announcements()).
 // Enemies fight the player and friendlies; friendlies fight enemies.
 
 #include "platform/engine/core/Component.h"
@@ -64,6 +65,11 @@ public:
     State state() const { return m_state; }
     bool engaged() const { return m_engaged; }
     int shotsFired() const { return m_shotsFired; }
+    // First sight of a target after being at rest: the enemy cocks its gun
+    // (a sound at its position) before its reaction time runs out, so the
+    // player knows where the shots will come from.
+    int announcements() const { return m_announcements; }
+    double announcedAt() const { return m_announcedAt; }
     int shotsHit() const { return m_shotsHit; }
     bool canSee(const GameObject& target) const;
     // What the last update chose to fight (null when it saw nothing).
@@ -74,6 +80,8 @@ public:
     void describe(Describer& d) const override;
 
 private:
+    int m_announcements = 0;
+    double m_announcedAt = -1.0;
     struct Target {
         GameObject* object = nullptr;
         FpsPlayer* player = nullptr;

@@ -20,7 +20,7 @@ void FpsLook::start() {
 void FpsLook::refreshSensitivity() {
     float stored = 0.5f;
     if (PrefStore* s = PrefStore::active()) stored = s->getFloat("Sensitivity", 0.5f);
-    sensitivity = 0.5f + 2.5f * stored;
+    sensitivity = sensitivityFor(stored);
 }
 
 void FpsLook::setAngles(float yaw, float pitch) {

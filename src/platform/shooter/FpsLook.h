@@ -25,6 +25,8 @@ public:
 
     void refreshSensitivity();
     void setPointerData(const Vec2& pixels) { m_pointer = pixels / 10.0f; }
+    // The look factor of a stored "Sensitivity" (0.2 to 1).
+    static float sensitivityFor(float stored) { return 0.5f + 2.5f * stored; }
     float yaw() const { return m_yaw; }
     float pitch() const { return m_pitch; }
     void setAngles(float yaw, float pitch);

@@ -46,8 +46,15 @@ void FpsPlayer::setHitPoints(float hp) {
     if (m_dead && hp > 0.0f) revive();
 }
 
+void FpsPlayer::applyDamage(float amount, const Vec3& from) {
+    if (m_dead || invulnerable || m_hitPoints <= 0.0f) return;
+    m_lastHitFrom = from;
+    applyDamage(amount);
+}
+
 void FpsPlayer::applyDamage(float amount) {
     if (m_dead || invulnerable || m_hitPoints <= 0.0f) return;
+    ++m_hitsTaken;
     m_hitPoints -= amount;
     ShooterSounds::variantAt(engine(), "hurt", eyePosition(), 0.9f);
     if (m_hitPoints <= 0.0f) die();

@@ -14,6 +14,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 
+#include <optional>
 #include <vector>
 
 namespace rm {
@@ -39,6 +40,11 @@ public:
     void setHitPoints(float hp);
     // Ignored while dead or invulnerable.
     void applyDamage(float amount);
+    // The same, from a shooter at `from` (world): the HUD shows where hits came from.
+    void applyDamage(float amount, const Vec3& from);
+    // Hits taken so far, and where the last came from (when it said so).
+    int hitsTaken() const { return m_hitsTaken; }
+    const std::optional<Vec3>& lastHitFrom() const { return m_lastHitFrom; }
     bool isDead() const { return m_dead; }
     // World velocity over the last frame.
     Vec3 velocity() const { return m_velocity; }
@@ -52,6 +58,8 @@ private:
     Engine* m_registeredIn = nullptr;  // the CharacterRegistry it joined
     float m_hitPoints = kFullHitPoints;
     bool m_dead = false;
+    int m_hitsTaken = 0;
+    std::optional<Vec3> m_lastHitFrom;
     Vec3 m_lastPosition{0.0f};
     Vec3 m_velocity{0.0f};
     bool m_havePosition = false;

@@ -59,6 +59,7 @@ void WeaponHitHandler::resolve(const ShotHit& hit) {
         break;
     case kCharacterLayer: {
         Log::debug(hit.object->name() + " go hit");
+        ++m_characterHits;
         GameObject* attacker = rootOf(&gameObject());
         if (auto* part = hit.object->getComponent<BodyPartDamage>()) {
             part->hit(hit.damage, attacker, true, hit.direction * hit.force);

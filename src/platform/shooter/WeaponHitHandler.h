@@ -42,12 +42,15 @@ public:
 
     int raysFired() const { return m_rays; }
     int raysLanded() const { return m_landed; }
+    // Rays that landed on a character: what a hit marker shows.
+    int charactersHit() const { return m_characterHits; }
 
     void describe(Describer& d) const override;
 
 private:
     int m_rays = 0;
     int m_landed = 0;
+    int m_characterHits = 0;
     void impact(const ShotHit& hit, const char* kind);
 };
 

@@ -136,4 +136,36 @@ TEST(AutoplayScript, TurnsTheBotOnInARunningLevel) {
     fs::remove_all(dir);
 }
 
+TEST(AutoplayScript, PlaysALevelSomeoneElseStarted) {
+    rm::resetStatics();
+    fs::path dir = fs::temp_directory_path() / ("redmesa-bot-started-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The player presses Start, then hands over: the bot plays at once, not after its own wait for a dialog.
+    std::ofstream(dir / "run.txt") << "waitfor HUD/StartDialog 10\ntap HUD/StartDialog/Start\nautoplay on\nwait 1\n"
+                                      "dump Autoplay\nwaitfor HUD/LevelCompleteDialog 120\nwait 2\n";
+    rm::AppOptions o;
+    o.headless = true;
+    o.seed = 1;
+    o.userDir = (dir / "user").string();
+    o.script = (dir / "run.txt").string();
+    std::string out;
+    {
+        rm::Application app(o);
+        AutoplaySystem::install(app);
+        ASSERT_TRUE(registerGameplayScene(app));
+        AutoplaySettings::exit = AutoplaySettings::Exit::Quit;
+        app.addStartup([](rm::Application& a) {
+            std::string e;
+            EXPECT_TRUE(GameplayScene::launch(a, 0, 0, e)) << e;
+        });
+        testing::internal::CaptureStdout();
+        app.run();
+        out = testing::internal::GetCapturedStdout();
+    }
+    EXPECT_NE(out.find("\"phase\":\"playing\""), std::string::npos) << out;
+    EXPECT_NE(out.find("autoplay: won"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
 }  // namespace

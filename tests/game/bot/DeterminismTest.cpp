@@ -90,10 +90,11 @@ struct Pin {
 
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
-        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=13s stars=3 headshots=9 cash=+1200 total=1700\n",
-         11273033915156625488ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=6s stars=3 headshots=6 cash=+900 total=1400\n",
-         8856222740591577897ull},
+        // The gentler first gang (slower draw, poorer aim) lets the fight run a few seconds longer.
+        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=16s stars=3 headshots=9 cash=+1200 total=1700\n",
+         13478164895072012234ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=9s stars=3 headshots=6 cash=+900 total=1400\n",
+         12983622496810178138ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);

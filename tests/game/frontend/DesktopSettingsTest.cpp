@@ -16,9 +16,11 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/shooter/FpsLook.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -52,7 +54,7 @@ TEST_F(DesktopSettingsTest, SavedSettingsReadBackTheSame) {
     s.vsync = false;
     s.frameCap = 144;
     s.fullscreen = true;
-    s.onScreenControls = false;
+    s.onScreenControls = true;
     s.bindings.setSources("Jump", {InputSource::key(Key::J)});
     ASSERT_TRUE(s.save(path()));
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
@@ -216,6 +218,33 @@ TEST_F(SettingsPanelTest, TheBackActionFirstGivesUpARebindThenLeaves) {
     panel->gameObject().setActive(false);
     EXPECT_TRUE(ui.navigator().cancel());
     EXPECT_EQ(backs, 2) << "a hidden panel takes nothing";
+}
+
+} // namespace
+
+namespace {
+
+// A full turn of mouse look at 800 counts an inch: the mouse's counts
+// through the input system, times the look's own factor, make 360 degrees.
+TEST(MouseLookRange, ASlowestAndFastestTurnTakeFrom100To15Centimetres) {
+    struct Case {
+        float stored, centimetres;
+    } cases[] = {{0.2f, 100.0f}, {1.0f, 15.0f}, {0.6f, std::sqrt(100.0f * 15.0f)}};
+    for (const Case& c : cases) {
+        rm::TestEngine t;
+        rm::InputSystem input;
+        input.attach(t.engine());
+        DesktopSettings::setSensitivity(c.stored);
+        DesktopSettings::current().apply(t.engine());
+        EXPECT_NEAR(DesktopSettings::turnCentimetres(c.stored), c.centimetres, 0.01f * c.centimetres) << c.stored;
+        const float counts = c.centimetres / 2.54f * 800.0f;
+        input.setCursorCaptured(true);  // the mouse looks only while held
+        input.mouseMotion(counts, 0.0f);
+        t.step();
+        const float degrees = input.getAxisRaw("Mouse X") * rm::FpsLook::sensitivityFor(c.stored);
+        EXPECT_NEAR(degrees, 360.0f, 2.0f) << "stored " << c.stored;
+        input.detach(t.engine());
+    }
 }
 
 } // namespace

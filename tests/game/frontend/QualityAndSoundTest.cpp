@@ -1,3 +1,4 @@
+#include "game/frontend/DesktopSettings.h"
 #include "game/frontend/QualityAndSound.h"
 #include "game/frontend/QualitySettings.h"
 #include "harness/TestEngine.h"
@@ -105,17 +106,31 @@ TEST_F(QualityAndSoundTest, SoundSwitchMutesThenUnmutes) {
     EXPECT_TRUE(qs->soundImg->gameObject().activeSelf());
 }
 
-TEST_F(QualityAndSoundTest, NewPanelAfterSoundWasTurnedOffFirstKeepsItOff) {
+TEST_F(QualityAndSoundTest, ANewPanelShowsTheMuteAndItsFirstPressUnmutes) {
     panel()->Sound();
     ASSERT_EQ(AudioListener::volume(t.engine()), 0.0f);
     QualityAndSound* qs = panel();
-    EXPECT_FALSE(qs->soundImg->gameObject().activeSelf()) << "the icon follows the volume";
-    EXPECT_TRUE(qs->oNoFF);
-    qs->Sound();
-    EXPECT_EQ(AudioListener::volume(t.engine()), 0.0f) << "the first press mutes again";
+    EXPECT_FALSE(qs->soundImg->gameObject().activeSelf()) << "the icon follows the mute";
+    EXPECT_FALSE(qs->oNoFF);
     qs->Sound();
     EXPECT_EQ(AudioListener::volume(t.engine()), 1.0f);
     EXPECT_TRUE(qs->soundImg->gameObject().activeSelf());
+}
+
+TEST_F(QualityAndSoundTest, TheSwitchAndTheMasterVolumeKeepTheirOwnValues) {
+    DesktopSettings& s = DesktopSettings::current();
+    s.masterVolume = 0.4f;
+    s.apply(t.engine());
+    QualityAndSound* qs = panel();
+    qs->Sound();
+    EXPECT_EQ(AudioListener::volume(t.engine()), 0.0f);
+    // Moving the volume while muted keeps the mute and remembers the volume.
+    s.masterVolume = 0.6f;
+    s.apply(t.engine());
+    EXPECT_EQ(AudioListener::volume(t.engine()), 0.0f);
+    qs->Sound();
+    EXPECT_FLOAT_EQ(AudioListener::volume(t.engine()), 0.6f) << "unmuting brings the master volume back, not full";
+    EXPECT_FLOAT_EQ(s.masterVolume, 0.6f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/missions/GameComplete.h"
 #include "game/player/PointerLock.h"
+#include "game/player/TouchControlsVisibility.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/ui/UiSystem.h"
@@ -166,8 +167,10 @@ TEST_F(HudPadTest, StartPausesALevelBeingPlayedAndBResumesIt) {
     EXPECT_EQ(t->time().timeScale(), 0.0f);
     pad(B::DPadDown);
     EXPECT_EQ(selected(), "HUD/PauseDialog/Resume");
-    pad(B::DPadDown);
-    EXPECT_EQ(selected(), "HUD/PauseDialog/Sensitivity");
+    for (const char* next : {"Restart", "Settings", "ControlsLayout", "Sensitivity"}) {
+        pad(B::DPadDown);
+        EXPECT_EQ(selected(), std::string("HUD/PauseDialog/") + next);
+    }
     pad(B::DPadRight);
     EXPECT_EQ(selected(), "HUD/PauseDialog/Sensitivity") << "the slider steps instead";
     pad(B::B);
@@ -194,14 +197,60 @@ TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {
     hud().enableHeadShotEffect();  // its flash over the whole screen must not be in the way
     lc().setLevelComplete();
     stepUntil([&] { return shown(hud().levelCompleteDialog); }, 5.0f);
+    // A press that was meant for the fight presses nothing on the screen that just came up.
+    ui.events().tap(hud().levelCompleteDialog->findChild("Home"));
+    t.step();
+    EXPECT_EQ(hud().sceneRequested(), "") << "the result screen's buttons wait a moment";
+    t.stepSeconds(0.5f);
     pad(B::A);
-    // The campaign's only level: no next level, so the double-cash offer is first.
-    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/WatchVideo") << "the first press only shows where it is";
+    // The campaign's only level: no next level, so replay is first.
+    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Replay") << "the first press only shows where it is";
     EXPECT_EQ(hud().sceneRequested(), "");
+    pad(B::DPadRight);
+    EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/WatchVideo");
     pad(B::DPadRight);
     EXPECT_EQ(selected(), "HUD/LevelCompleteDialog/Home") << "reachable: the flash covers nothing";
     pad(B::A);
     EXPECT_EQ(hud().sceneRequested(), "Main");
+}
+
+TEST_F(HudPadTest, FingersAndTheMouseTakeTurnsAndEscPausesEitherWay) {
+    load(kLevel);
+    startLevel();
+    t.step();
+    ASSERT_TRUE(input.cursorCaptured());
+    TouchControlsVisibility::setTouchSeen(true);  // a finger played
+    t.step();
+    EXPECT_FALSE(input.cursorCaptured()) << "the pointer is a finger now";
+    input.keyDown(rm::Key::Escape);
+    t.step();
+    input.keyUp(rm::Key::Escape);
+    t.step();
+    EXPECT_TRUE(shown(hud().pauseDialog)) << "Esc pauses a game played with fingers too";
+    hud().OnCLickUnPause();
+    t.step();
+    TouchControlsVisibility::setTouchSeen(false);  // the mouse moved: its turn
+    t.step();
+    EXPECT_TRUE(input.cursorCaptured()) << "taken back at once, no click needed";
+    input.keyDown(rm::Key::Escape);
+    t.step();
+    input.keyUp(rm::Key::Escape);
+    t.step();
+    EXPECT_TRUE(shown(hud().pauseDialog));
+}
+
+TEST_F(HudPadTest, LosingFocusMidFightOpensThePause) {
+    load(kLevel);
+    startLevel();
+    t.stepFrames(3);
+    ASSERT_TRUE(playing());
+    input.windowFocusLost();
+    t.step();
+    EXPECT_TRUE(shown(hud().pauseDialog));
+    EXPECT_EQ(t->time().timeScale(), 0.0f);
+    t.stepFrames(3);
+    EXPECT_FALSE(input.cursorCaptured());
+    EXPECT_TRUE(shown(hud().pauseDialog)) << "it stays until the player resumes";
 }
 
 }  // namespace

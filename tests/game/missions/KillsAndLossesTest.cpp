@@ -204,17 +204,20 @@ TEST_F(LossTest, ADeathAfterTheWinIsNoLoss) {
     EXPECT_TRUE(events.size() == 1u && events[0] == "Level_Complete_Sherrif_0");
 }
 
-TEST_F(LossTest, AFallFromTheTrainShowsItsMessageThenTheDeathMessage) {
-    load(level(fmt::format(R"({{"levelsEnemy": 1, "actors": [{{"type": "enemy", "position": [0, 0, 40], {}}}]}})", kQuiet),
-               R"("actors": [{"type": "deathVolume", "position": [0, -5, 0], "size": [50, 1, 50]}],)"));
-    startLevel();
-    player().invulnerable = true;
-    obj("Levels/Sheriff/L1/DeathVolume0")->getComponent<rm::DeathVolume>()->onTriggerEnter(touching(m.playerObject));
-    EXPECT_TRUE(player().isDead());
-    EXPECT_EQ(hud().gameOverMessage.text, "you fell from Train");
-    seconds(0.6f);
-    EXPECT_EQ(hud().gameOverMessage.text, "Next Time Be Careful!");
-    EXPECT_TRUE(LevelsController::isGameOver);
+TEST_F(LossTest, AFallSaysWhereThePlayerFellThenTheDeathMessage) {
+    for (const auto& [train, says] : {std::pair{true, "you fell from Train"}, std::pair{false, "You fell off the edge"}}) {
+        load(level(fmt::format(R"({{"levelsEnemy": 1, "actors": [{{"type": "enemy", "position": [0, 0, 40], {}}}]}})", kQuiet),
+                   fmt::format(R"("TrainLevel": {}, "actors": [{{"type": "deathVolume", "position": [0, -5, 0], "size": [50, 1, 50]}}],)",
+                               train)));
+        startLevel();
+        player().invulnerable = true;
+        obj("Levels/Sheriff/L1/DeathVolume0")->getComponent<rm::DeathVolume>()->onTriggerEnter(touching(m.playerObject));
+        EXPECT_TRUE(player().isDead());
+        EXPECT_EQ(hud().gameOverMessage.text, says);
+        seconds(0.6f);
+        EXPECT_EQ(hud().gameOverMessage.text, "Next Time Be Careful!");
+        EXPECT_TRUE(LevelsController::isGameOver);
+    }
 }
 
 class ReviveTest : public MissionTest {};

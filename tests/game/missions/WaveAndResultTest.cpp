@@ -17,10 +17,12 @@ std::string enemies(int n, int firstX = 0) {
     return out;
 }
 
-std::string level(const std::string& name, const std::string& waves, const std::string& extra = "") {
-    return fmt::format(R"({{"name": "{}", "mode": "TimeTrial", "levelsTime": 300, "timeFor3Star": 100,
+std::string level(const std::string& name, const std::string& waves, const std::string& extra = "",
+                  const char* mode = "TimeTrial") {
+    const bool countDown = std::string_view(mode) == "TimeTrial";
+    return fmt::format(R"({{"name": "{}", "mode": "{}", {} "timeFor3Star": 100,
         "timeFor2Star": 50, "playerStart": [0, 0, 0], {} "waves": [{}]}})",
-                       name, extra, waves);
+                       name, mode, countDown ? R"("levelsTime": 300,)" : "", extra, waves);
 }
 
 class WaveTest : public MissionTest {};
@@ -66,8 +68,11 @@ struct HeadshotCase {
     int headHits;
     bool won;
     const char* message;
+    const char* mode = "TimeTrial";
 };
-void PrintTo(const HeadshotCase& c, std::ostream* os) { *os << c.headShotCount << " needed, " << c.headHits << " made"; }
+void PrintTo(const HeadshotCase& c, std::ostream* os) {
+    *os << c.headShotCount << " needed, " << c.headHits << " made, " << c.mode;
+}
 
 class LastWaveTest : public MissionTest, public ::testing::WithParamInterface<HeadshotCase> {
     void TestBody() override {}
@@ -76,27 +81,30 @@ class LastWaveTest : public MissionTest, public ::testing::WithParamInterface<He
 TEST_P(LastWaveTest, TheLastWaveWinsOnlyWithEnoughHeadshots) {
     const HeadshotCase c = GetParam();
     load(campaign(level("L1", fmt::format(R"({{"levelsEnemy": 1, "actors": [{}]}})", enemies(1)),
-                        fmt::format(R"("headShotCount": {},)", c.headShotCount))));
+                        fmt::format(R"("headShotCount": {},)", c.headShotCount), c.mode)));
     startLevel();
     const std::string e = "Levels/Sheriff/L1/Wave0/Enemy0_0";
     for (int i = 0; i < c.headHits; ++i) shootHead(e, 1);
     shootBody(e, 500);
     EXPECT_EQ(lc().levelsHeadshot, c.headHits);
     EXPECT_EQ(LevelsController::isLevelComplete, c.won);
-    EXPECT_FALSE(LevelsController::isGameOver);  // a shortfall changes no flag
+    // A shortfall is a lost level: its timer stops behind the dialog.
+    EXPECT_EQ(LevelsController::isGameOver, !c.won);
     EXPECT_EQ(hud().gameOverMessage.text, c.message);
+    int before = lc().levelsTime;
+    seconds(2.0f);
     if (!c.won) {
-        // The timer keeps running behind the dialog.
-        int before = lc().levelsTime;
-        seconds(2.0f);
-        EXPECT_LT(lc().levelsTime, before);
+        EXPECT_EQ(lc().levelsTime, before);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Headshots, LastWaveTest,
                          ::testing::Values(HeadshotCase{5, 3, false, "Take 2 Enemy With Headshot"},
                                            HeadshotCase{2, 2, true, ""}, HeadshotCase{0, 0, true, ""},
-                                           HeadshotCase{1, 0, false, "Take 1 Enemy With Headshot"}));
+                                           HeadshotCase{1, 0, false, "Take 1 Enemy With Headshot"},
+                                           // Counting up: the clock must stop too, not run for ever.
+                                           HeadshotCase{2, 1, false, "Take 1 Enemy With Headshot", "FreeTime"},
+                                           HeadshotCase{1, 1, true, "", "FreeTime"}));
 
 class CompletionTest : public MissionTest {};
 

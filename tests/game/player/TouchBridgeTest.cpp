@@ -1,4 +1,5 @@
 #include "ControlsFixture.h"
+#include "game/frontend/DesktopSettings.h"
 
 #include "game/player/UI_LookInput.h"
 #include "platform/engine/ui/PointerEventData.h"
@@ -332,6 +333,26 @@ TEST_F(ControlsTest, OnTheDesktopTheControlsHideUntilARealFingerTouches) {
     t.step();
     press("Fire");
     EXPECT_TRUE(fps->fireHold);
+    release("Fire");
+    t.step();
+
+    // Touch and mouse take turns: the real mouse moving hides them again,
+    // a mouse's slight tremble does not.
+    input.mouseMotion(1.0f, 1.0f);
+    t.step();
+    EXPECT_TRUE(set.visibility->shown());
+    input.mouseMotion(40.0f, 0.0f);
+    t.step();
+    EXPECT_FALSE(set.visibility->shown());
+    finger(4, TouchPhase::Began, {640, 300});
+    t.step();
+    EXPECT_TRUE(set.visibility->shown()) << "and a finger brings them back";
+    finger(4, TouchPhase::Ended, {640, 300});
+    t.step();
+    input.mouseButtonDown(rm::MouseButton::Left);
+    t.step();
+    input.mouseButtonUp(rm::MouseButton::Left);
+    EXPECT_FALSE(set.visibility->shown()) << "so does a click";
 }
 
 TEST_F(ControlsTest, TheSettingShowsTheControlsAndTurningItOffLetsGo) {
@@ -341,8 +362,7 @@ TEST_F(ControlsTest, TheSettingShowsTheControlsAndTurningItOffLetsGo) {
     t.step();
     EXPECT_TRUE(set.visibility->shown());
     EXPECT_TRUE(set.bridge->enabled());
-    t.restartPrefs();
-    EXPECT_TRUE(TouchControlsVisibility::forcedOn());  // kept
+    EXPECT_TRUE(DesktopSettings::current().onScreenControls) << "the one setting the settings panel writes";
     set.bridge->onFireBtnDown();
     TouchControlsVisibility::setForcedOn(false);
     t.step();

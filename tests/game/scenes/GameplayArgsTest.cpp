@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+
 namespace {
 
 TEST(GameplayArgsTest, TakesItsOwnOptionsAndLeavesTheRest) {
@@ -16,6 +22,23 @@ TEST(GameplayArgsTest, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(g.autoplayExit, "next");
 }
 
+TEST(GameplayArgsTest, DeveloperAidsComeWithDevAndLeaveDevToTheApp) {
+    std::vector<std::string> a = {"redmesa", "--dev", "--clear-progress", "--test-level", "4", "--headless"};
+    GameplayArgs g;
+    EXPECT_FALSE(GameplayArgs::extract(a, g));
+    EXPECT_EQ(a, (std::vector<std::string>{"redmesa", "--dev", "--headless"}));
+    EXPECT_TRUE(g.clearProgress);
+    EXPECT_EQ(g.campaign, "sheriff");
+    EXPECT_EQ(g.level, 4);
+
+    std::vector<std::string> b = {"redmesa", "--campaign", "gangster", "--test-level=2", "--dev"};
+    GameplayArgs h;
+    EXPECT_FALSE(GameplayArgs::extract(b, h));
+    EXPECT_EQ(h.campaign, "gangster");
+    EXPECT_EQ(h.level, 2);
+    EXPECT_FALSE(h.clearProgress);
+}
+
 TEST(GameplayArgsTest, RejectsBadValues) {
     struct Case {
         std::vector<std::string> args;
@@ -27,6 +50,10 @@ TEST(GameplayArgsTest, RejectsBadValues) {
         {{"redmesa", "--campaign", "sheriff", "--level", "2x"}, "--level"},
         {{"redmesa", "--level", "2"}, "--level needs --campaign"},
         {{"redmesa", "--autoplay-exit", "later"}, "--autoplay-exit"},
+        {{"redmesa", "--clear-progress"}, "need --dev"},
+        {{"redmesa", "--test-level", "2"}, "need --dev"},
+        {{"redmesa", "--dev", "--test-level", "0"}, "--test-level expects"},
+        {{"redmesa", "--dev", "--campaign", "sheriff", "--level", "2", "--test-level", "3"}, "give one"},
     };
     for (auto& c : cases) {
         GameplayArgs g;
@@ -34,6 +61,44 @@ TEST(GameplayArgsTest, RejectsBadValues) {
         ASSERT_TRUE(err) << c.args.back();
         EXPECT_NE(err->find(c.says), std::string::npos) << *err;
     }
+}
+
+TEST(GameplayArgsTest, VersionPrintsTheGamesVersionAndStops) {
+    FILE* p = ::popen(REDMESA_BINARY " --version 2>&1", "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_EQ(out, "Red Mesa 0.1.0\n");
+}
+
+std::string run(const std::string& args) {
+    FILE* p = ::popen((std::string(REDMESA_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    if (p) ::pclose(p);
+    return out;
+}
+
+TEST(GameplayArgsTest, TheDeveloperOptionsClearProgressAndStartInTheLevelAsked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("redmesa-dev-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << R"({"version": 1, "int": {"PlayerTotalCash": 9999}, "string": {"FirstTimePlayer": "No"}})";
+    std::ofstream(dir / "menu.txt") << "waitscene Main\npref get PlayerTotalCash\nquit\n";
+    std::ofstream(dir / "level.txt") << "waitscene Gameplay\npref get CurrentGangsterLevel\nquit\n";
+    const std::string user = " --headless --user-dir " + dir.string();
+    EXPECT_NE(run("--dev --clear-progress" + user + " --script " + (dir / "menu.txt").string()).find("PlayerTotalCash int 500"),
+              std::string::npos)
+        << "a new player's 500";
+    EXPECT_NE(run("--dev --test-level 3 --campaign gangster" + user + " --script " + (dir / "level.txt").string())
+                  .find("CurrentGangsterLevel int 2"),
+              std::string::npos);
+    EXPECT_NE(run("--test-level 3" + user).find("need --dev"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(MenuToVictoryRun, TheSameLoopWithNothingButAGamepad) {
         "waitfor HUD/LevelCompleteDialog 600\n"
         "wait 0.5\n"                             // the bot's result line is out
         "autoplay off\n"                         // and the result screen is the pad's
-        + pad("A") + "selected\n" + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
+        + pad("A") + "selected\n" + pad("DPadRight") + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
         "waitscene Main\n"
         "pref get PlayerTotalCash\n"
         "pref get UnlockedSherifLevels\n"
@@ -154,7 +154,7 @@ TEST(MenuToVictoryRun, ThePadGoesBackAndRunsTheLevelsDialogs) {
         "waitfor HUD/PauseDialog 0.1\n" + pad("DPadDown") + "selected\n" + pad("B") +  // resume
         "selected\n"
         "player damage 1000\n"
-        "waitfor HUD/GameOverDialog 5\nframes 2\n" + pad("A") + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
+        "waitfor HUD/GameOverDialog 5\nwait 0.5\n" + pad("A") + pad("DPadRight") + pad("DPadRight") + "selected\n" + pad("A") +
         "waitscene Main\n"
         "selected\n";
     GameRun r = runGame("--headless --seed 1", script);

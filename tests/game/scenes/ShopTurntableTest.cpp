@@ -135,7 +135,7 @@ TEST_F(ShopTurntableTest, TheModelSwitchesWithTheShownGunAndTurnsWhileShown) {
 }
 
 TEST_F(ShopTurntableTest, TheViewportFollowsTheBoxWhenTheWindowChanges) {
-    t.step();
+    t.stepSeconds(0.5f);  // the shop has grown into place
     const UiRect before = at(gun(0) + "/Model")->getComponent<RectTransform>()->screenRect();
     ui->setScreenSize(1920, 1080);
     render->setScreenSize(1920, 1080);

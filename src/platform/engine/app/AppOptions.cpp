@@ -9,6 +9,7 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--headless", out.headless, "Run with no window, GPU or sound card, at a fixed time step");
     cli.add_flag("-v,--verbose", out.verbose, "Show the game's debug lines");
     cli.add_flag("--dev", out.dev, "Developer aids: test scenes and options");
+    cli.add_flag("--version", out.version, "Print the game's version and stop");
     cli.add_option("--seed", out.seed, "Seed of the random generator (a run is repeatable with the same seed)");
     cli.add_option("--user-dir", out.userDir, "Keep progress, settings and the log in this folder");
     cli.add_option("--script", out.script, "Drive the game from a script file ('-' for standard input)");

@@ -12,6 +12,7 @@ struct AppOptions {
     bool headless = false;
     bool verbose = false;
     bool dev = false;        // developer aids: test scenes and options
+    bool version = false;    // print the version and stop
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string userDir;

@@ -68,6 +68,8 @@ std::vector<InputBinding> makeDefaults() {
         button("Use", {S::key(Key::E), S::pad(GamepadButton::RightStick)}),
         button("Submit", {S::key(Key::Return), S::key(Key::KeypadEnter), S::pad(GamepadButton::A)}),
         button("Cancel", {S::key(Key::Escape), S::pad(GamepadButton::B)}),
+        // Pausing a level.
+        button("Pause", {S::key(Key::Escape), S::pad(GamepadButton::Start)}),
     };
 }
 

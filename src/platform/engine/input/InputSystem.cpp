@@ -198,6 +198,8 @@ void InputSystem::beginFrame(float unscaledDelta) {
     m_mouseDelta = m_pendingMouseDelta;
     m_mouseWheel = m_pendingWheel;
     m_pendingMouseDelta = m_pendingWheel = glm::vec2(0.0f);
+    m_focusLost = m_pendingFocusLost;
+    m_pendingFocusLost = false;
     snapshotPads();
     for (auto& [name, c] : m_scriptedButtons) c.snapshot();
 

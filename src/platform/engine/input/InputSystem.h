@@ -81,6 +81,8 @@ public:
     void touch(int fingerId, TouchPhase phase, float x, float y);
     // Lets go of every key, button and finger (the window lost focus).
     void releaseAll();
+    // The window lost focus: seen as focusLost() through the next frame.
+    void windowFocusLost() { m_pendingFocusLost = true; }
 
     // Scripted inputs: a named button held by script, or a named axis held
     // at a value (0 lets go). False when no input has that name.
@@ -96,6 +98,8 @@ public:
     float getAxisRaw(std::string_view name) const;
     bool hasInput(std::string_view name) const { return m_bindings.indexOf(name) >= 0; }
 
+    // The window lost focus since the last frame (a game pauses on it).
+    bool focusLost() const { return m_focusLost; }
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
     bool getKeyUp(Key key) const;
@@ -180,6 +184,7 @@ private:
     std::array<bool, kMouseButtonCount> m_mouseSwallowed{};
     glm::vec2 m_mousePosition{0.0f};
     glm::vec2 m_pendingMouseDelta{0.0f}, m_mouseDelta{0.0f};
+    bool m_pendingFocusLost = false, m_focusLost = false;
     glm::vec2 m_pendingWheel{0.0f}, m_mouseWheel{0.0f};
     bool m_captured = false;
     bool m_mouseFingerDown = false;

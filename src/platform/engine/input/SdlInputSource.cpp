@@ -222,6 +222,7 @@ bool SdlInputSource::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             m_input.releaseAll();
+            m_input.windowFocusLost();
             m_fingers.clear();
             return true;
         }

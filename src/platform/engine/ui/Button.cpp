@@ -2,7 +2,11 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/PointerEventData.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace rm {
 
@@ -16,7 +20,16 @@ bool Button::isInteractable() const {
 
 Color Button::tintColor() const {
     if (!isInteractable()) return disabledColor;
-    return m_pressed ? pressedColor : normalColor;
+    if (m_pressed) return pressedColor;
+    return hovered() ? highlightedColor : normalColor;
+}
+
+bool Button::hovered() const {
+    const UiSystem* ui = attached() ? engine().service<UiSystem>() : nullptr;
+    const PointerEventData* mouse = ui ? ui->events().pointer(EventSystem::kMouse) : nullptr;
+    for (const GameObject* o = mouse ? mouse->pointerCurrent() : nullptr; o; o = o->parent())
+        if (o == &gameObject()) return true;
+    return false;
 }
 
 bool Button::click() {

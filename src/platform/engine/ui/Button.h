@@ -5,7 +5,8 @@
 // what lies under it gets nothing either.
 //
 // Its target graphic (the Image on the same object unless set) is tinted
-// with the colour of its state; the renderer multiplies tintColor() in.
+// with the colour of its state (normal, under the mouse, pressed,
+// disabled); the renderer multiplies tintColor() in.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -21,7 +22,8 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 public:
     bool interactable = true;
     Color normalColor = Color::white();
-    Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1.0f);
+    Color highlightedColor = Color(1.18f, 1.12f, 1.02f, 1.0f);  // the mouse over it
+    Color pressedColor = Color(0.72f, 0.72f, 0.72f, 1.0f);
     Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
     Ref<Image> targetGraphic;
     // A panel's Back or Close: the back action (B, Escape) presses the
@@ -34,6 +36,8 @@ public:
 
     bool isInteractable() const;
     bool isPressed() const { return m_pressed; }
+    // The mouse pointer rests on it (or on something of its own).
+    bool hovered() const;
     Color tintColor() const;
     // A click from code (scripts, key bindings): false when it cannot react.
     bool click();

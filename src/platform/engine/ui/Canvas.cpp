@@ -46,6 +46,7 @@ float Canvas::scaleFactor() const {
         Log::once(LogLevel::Warning, "ui:badref", "canvas reference resolution must be positive: factor 1");
         return 1.0f;
     }
+    if (scaleMode == CanvasScaleMode::FitReference) return std::min(screen.x / ref.x, screen.y / ref.y);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logW = std::log2(screen.x / ref.x);
     float logH = std::log2(screen.y / ref.y);

@@ -8,7 +8,10 @@
 // space so that halving one side and doubling the other cancels out. The
 // screen is in device pixels, so HiDPI needs nothing more in this mode.
 // ConstantPixelSize keeps element sizes in logical pixels: the factor is
-// `constantScale` times the display scale.
+// `constantScale` times the display scale. FitReference takes the smaller of
+// the two ratios, so the whole reference area is always on screen (the
+// canvas only grows past it, on the wider or taller side): a layout made
+// for 1280x720 fits from 4:3 to 21:9 and edge-anchored parts move outwards.
 //
 // A root canvas lays out above the UiSystem's bottom inset (an advert
 // banner's strip) unless `fillsInset`; in ScaleWithScreenSize mode its
@@ -22,7 +25,7 @@
 
 namespace rm {
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
 
 class UiSystem;
 

@@ -75,6 +75,20 @@ float crosshair(float x, float y) {
                        unite(box(x, y, 0.0f, 0.58f, 0.06f, 0.33f), box(x, y, 0.0f, -0.58f, 0.06f, 0.33f)));
     return unite(bars, circle(x, y, 0.0f, 0.0f, 0.07f));
 }
+// Four short diagonal ticks round an empty middle: a shot that landed.
+float hitMarker(float x, float y) {
+    float r = std::sqrt(x * x + y * y);
+    float diagonal = std::abs(std::abs(x) - std::abs(y)) < 0.12f ? 1.0f : 0.0f;
+    return r > 0.35f && r < 0.95f ? diagonal : 0.0f;
+}
+// A coin: a rim, a face and a struck bar across it.
+float coin(float x, float y) {
+    float face = circle(x, y, 0.0f, 0.0f, 0.92f);
+    float groove = ring(x, y, 0.0f, 0.0f, 0.66f, 0.74f);
+    float bar = box(x, y, 0.0f, 0.0f, 0.1f, 0.42f);
+    return cut(face, unite(groove, bar));
+}
+float dot(float x, float y) { return circle(x, y, 0.0f, 0.0f, 0.9f); }
 float scope(float x, float y) {
     float r = ring(x, y, 0.0f, 0.0f, 0.86f, 0.97f);
     float thin = circle(x, y, 0, 0, 0.86f) * unite(box(x, y, 0, 0, 0.86f, 0.015f), box(x, y, 0, 0, 0.015f, 0.86f));
@@ -183,7 +197,8 @@ const Icon kIcons[] = {
     {"joystick_knob", joystickKnob, 2}, {"fire", fire, 1}, {"aim", aim, 1},
     {"reload", reload, 1},      {"crouch", crouch, 1},     {"jump", jump, 1},
     {"grenade", grenade, 1},    {"switch", switchArrows, 1}, {"pause", pause, 1},
-    {"run", run, 1},
+    {"run", run, 1},           {"hitmarker", hitMarker, 1}, {"coin", coin, 1},
+    {"dot", dot, 1},
     {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
 };

@@ -316,3 +316,25 @@ TEST(UiEvents, AnElementDestroyedUnderThePressIsForgotten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UiButtonTint, TheMouseOverAButtonLightsItAndAPressDarkensIt) {
+    UiTestScene s(1280, 720);
+    rm::GameObject* c = s.canvas();
+    rm::GameObject* e = s.element(c, "b", {0, 0}, {200, 80});
+    auto* b = e->addComponent<rm::Button>();
+    EXPECT_EQ(b->tintColor(), b->normalColor);
+    s.events().pointerMove(rm::EventSystem::kMouse, {640, 360});
+    EXPECT_EQ(b->tintColor(), b->highlightedColor) << "hovered";
+    s.events().pointerDown(rm::EventSystem::kMouse, {640, 360});
+    EXPECT_EQ(b->tintColor(), b->pressedColor);
+    s.events().pointerUp(rm::EventSystem::kMouse, {640, 360});
+    s.events().pointerMove(rm::EventSystem::kMouse, {20, 20});
+    EXPECT_EQ(b->tintColor(), b->normalColor) << "the mouse moved away";
+    // A finger never hovers.
+    s.events().pointerMove(3, {640, 360});
+    EXPECT_EQ(b->tintColor(), b->normalColor);
+}
+
+} // namespace

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"half way blends in log space", 2560, 720, 1, CanvasScaleMode::ScaleWithScreenSize, 0.5f, 1.41421356f},
         ScaleCase{"HiDPI screens scale by their pixels", 2560, 1440, 2, CanvasScaleMode::ScaleWithScreenSize, 0, 2},
         ScaleCase{"constant pixel size follows the display scale", 2560, 1440, 2, CanvasScaleMode::ConstantPixelSize, 0, 2},
-        ScaleCase{"constant pixel size on a plain display", 2560, 1440, 1, CanvasScaleMode::ConstantPixelSize, 0, 1}),
+        ScaleCase{"constant pixel size on a plain display", 2560, 1440, 1, CanvasScaleMode::ConstantPixelSize, 0, 1},
+        ScaleCase{"fit takes the height of a wide screen", 2560, 1080, 1, CanvasScaleMode::FitReference, 0, 1.5f},
+        ScaleCase{"fit takes the width of a square screen", 1024, 768, 1, CanvasScaleMode::FitReference, 1, 0.8f}),
     [](const ::testing::TestParamInfo<ScaleCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST(UiLayout, AnchoredElementOnAScaledCanvas) {
