@@ -69,7 +69,7 @@ void AdsManager::awake() {
         a->video().setRewardedPlacement(RewardedPlacementID);
         a->video().Initialize(_gameId, _testMode, this);
     } else {
-        rm::Log::info("no advert SDKs in this run: no adverts");
+        rm::Log::debug("no advert SDKs in this run: no adverts");
     }
     // 3. The two video placements load later, once the SDK is surely up.
     invoke("LoadAdInterstitial", 10.0f, [this] { LoadAdInterstitial(); });

@@ -1,26 +1,30 @@
 #include "game/frontend/DesktopSettings.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonReader.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/prefs/AtomicFile.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/shooter/FpsLook.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 DesktopSettings g_current;
+int g_failedSaves = 0;
 const bool g_reset = rm::registerStaticReset([] {
     g_current = DesktopSettings();
     DesktopSettings::filePath().clear();
+    g_failedSaves = 0;
 });
 
 using Json = nlohmann::json;
@@ -88,8 +92,10 @@ std::string DesktopSettings::fromJson(const std::string& text) {
     const bool mutedNow = muted;
     *this = DesktopSettings();
     muted = mutedNow;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return "expected a JSON object";
+    Json j;
+    std::string error;
+    if (!rm::JsonReader::parse(text, j, error, kMaxDepth, kMaxFileBytes)) return error;
+    if (!j.is_object()) return "$: expected a JSON object";
     std::string fault;
     read(j, "invertLook", invertLook, fault);
     read(j, "fieldOfView", fieldOfView, fault);
@@ -129,15 +135,29 @@ std::string DesktopSettings::toJson() const {
     return j.dump(2) + "\n";
 }
 
-std::string DesktopSettings::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        *this = DesktopSettings();
-        return {};
+std::string DesktopSettings::load(const std::string& path, bool setAside) {
+    *this = DesktopSettings();
+    // A save killed half way leaves its temp file; the folder's one writer clears it.
+    if (setAside) rm::AtomicFile::removeStaleTemps(path);
+    Json j;
+    std::string error;
+    int read = 0;
+    if (!rm::JsonReader::parseFile(path, j, error, kMaxDepth, kMaxFileBytes, &read) || !j.is_object()) {
+        if (read == ENOENT) return {};
+        if (error.empty()) error = path + ": $: expected a JSON object";
+        // Not a settings file at all: keep it for the player, start from defaults.
+        std::string where = "left where it is";
+        // Set aside what is there but is no settings file; a folder we may not
+        // read (a system error) has nothing of ours to keep.
+        if (setAside && read <= 0) {
+            int err = 0;
+            std::string aside = rm::AtomicFile::setAside(path, err);
+            where = aside.empty() ? std::string("could not be set aside: ") + std::strerror(err) : "kept as " + aside;
+        }
+        rm::Log::warning(error + "; " + where + ", starting from the default settings");
+        return error;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string fault = fromJson(s.str());
+    std::string fault = fromJson(j.dump());
     if (!fault.empty()) {
         fault = path + ": " + fault;
         rm::Log::once(rm::LogLevel::Warning, "settings:" + path, fault + " (kept the default)");
@@ -146,28 +166,19 @@ std::string DesktopSettings::load(const std::string& path) {
 }
 
 bool DesktopSettings::save(const std::string& path) const {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << toJson();
-        out.flush();
-        if (!out) {
-            rm::Log::once(rm::LogLevel::Warning, "settings-save:" + path, "cannot write " + temp);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        rm::Log::once(rm::LogLevel::Warning, "settings-save:" + path, "cannot replace " + path + ": " + ec.message());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    rm::AtomicFile::Failure failure;
+    if (rm::AtomicFile::write(path, toJson(), failure)) return true;
+    ++g_failedSaves;
+    rm::Log::once(rm::LogLevel::Warning, "settings-save:" + path,
+                  fmt::format("saving {} failed at {} ({}); the previous file is kept", path,
+                              rm::AtomicFile::stepName(failure.step), std::strerror(failure.error)));
+    return false;
 }
+
+int DesktopSettings::failedSaves() { return g_failedSaves; }
 
 void DesktopSettings::apply(rm::Engine& engine) const {
     if (rm::InputSystem* input = engine.service<rm::InputSystem>()) {

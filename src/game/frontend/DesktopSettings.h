@@ -7,6 +7,10 @@
 //
 // Reading never fails hard: a missing file is the defaults, a bad value
 // keeps its default and the first fault comes back as text (logged once).
+// A file that is no settings file at all (not JSON, too deep, too large,
+// not a regular file) is set aside as `settings.json.corrupt-<time>` with
+// one log line, so the next save cannot destroy what the player may want.
+// Saves go through the store's careful writer (AtomicFile).
 // The window, camera and touch layers read current() when they start.
 
 #include "platform/engine/input/BindingTable.h"
@@ -24,6 +28,8 @@ public:
     static constexpr float kMinSensitivity = 0.2f, kMaxSensitivity = 1.0f;
     // 0 is no cap.
     static constexpr std::array<int, 6> kFrameCaps{0, 30, 60, 120, 144, 240};
+    static constexpr size_t kMaxFileBytes = size_t(1) << 20;
+    static constexpr int kMaxDepth = 8;
 
     bool invertLook = false;
     float fieldOfView = 70.0f;
@@ -54,11 +60,14 @@ public:
     static void setSensitivity(float value);
 
     // Empty when all was read (or there was no file), else the first fault.
-    std::string load(const std::string& path);
+    // `setAside` false leaves a broken file where it is (a read-only run).
+    std::string load(const std::string& path, bool setAside = true);
     std::string fromJson(const std::string& text);
     std::string toJson() const;
-    // Temp file, then rename: a crash leaves the old file or the new one.
+    // Temp file, fsync, rename, folder fsync: a crash leaves the old file or
+    // the new one, and a failure leaves the old one. Failures are counted.
     bool save(const std::string& path) const;
+    static int failedSaves();
 
     // What the listener plays at: the master volume, or nothing while muted.
     float volume() const { return muted ? 0.0f : masterVolume; }

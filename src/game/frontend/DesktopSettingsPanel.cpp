@@ -68,6 +68,7 @@ void DesktopSettingsPanel::awake() {
 
 void DesktopSettingsPanel::onEnable() {
     m_listening = -1;
+    m_saved = DesktopSettings::current();
     mirror();
 }
 
@@ -230,9 +231,18 @@ void DesktopSettingsPanel::resetBindings() {
 }
 
 void DesktopSettingsPanel::commit() {
-    DesktopSettings::current().apply(engine());
+    DesktopSettings& s = DesktopSettings::current();
     const std::string& path = settingsPath.empty() ? DesktopSettings::filePath() : settingsPath;
-    if (!path.empty()) DesktopSettings::current().save(path);
+    if (!path.empty()) {
+        if (s.save(path)) {
+            m_saved = s;
+        } else {
+            // The file still holds the old settings: so do the game and the panel.
+            s = m_saved;
+            mirror();
+        }
+    }
+    s.apply(engine());
     refreshLabels();
 }
 

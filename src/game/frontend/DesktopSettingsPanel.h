@@ -6,6 +6,7 @@
 // a gamepad, gives up); the reset button puts every binding back to the
 // defaults.
 
+#include "game/frontend/DesktopSettings.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/EventInterfaces.h"
@@ -48,7 +49,8 @@ public:
     void listen(size_t row);
     bool listening() const { return m_listening >= 0; }
     void resetBindings();
-    // Applies current() and writes it.
+    // Writes current() and applies it; when the write fails the settings go
+    // back to what the file holds, so the panel never shows an unsaved value.
     void commit();
 
     static std::string describeSources(const std::string& name);
@@ -59,6 +61,7 @@ public:
     void describe(rm::Describer& d) const override;
 
 private:
+    DesktopSettings m_saved;  // what the file holds, as far as we know
     int m_listening = -1;
     bool m_mirroring = false;
     void mirror();

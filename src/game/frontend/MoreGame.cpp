@@ -10,9 +10,13 @@
 #include "platform/engine/web/WebSystem.h"
 #include "platform/engine/web/WebUrl.h"
 
+#include <fmt/format.h>
+
 MoreGame* MoreGame::instance = nullptr;
 std::vector<std::string> MoreGame::MoreGameLinks;
 std::vector<std::shared_ptr<const rm::WebImage>> MoreGame::moreGameImage;
+size_t MoreGame::fetched = 0;
+size_t MoreGame::keptBytes = 0;
 
 namespace {
 
@@ -20,6 +24,8 @@ const bool g_reset = rm::registerStaticReset([] {
     MoreGame::instance = nullptr;
     MoreGame::MoreGameLinks.clear();
     MoreGame::moreGameImage.clear();
+    MoreGame::fetched = 0;
+    MoreGame::keptBytes = 0;
 });
 
 // Every comma splits, so "a,,b" has an empty middle entry (whose download fails).
@@ -61,23 +67,49 @@ void MoreGame::DownloadImages() {
     if (!links.empty()) MoreGameLinks = splitAtCommas(links);
     const std::string images = prefs ? prefs->getString(MoreGameImageLink, "") : "";
     if (images.empty()) return;
-    const std::vector<std::string> addresses = splitAtCommas(images);
+    std::vector<std::string> addresses = splitAtCommas(images);
+    if (addresses.size() > kMaxImages) {
+        rm::Log::warningf("more-games: the configuration names {} pictures; only the first {} are fetched",
+                          addresses.size(), kMaxImages);
+        addresses.resize(kMaxImages);
+    }
+    // A later call replaces the pictures: what the old ones kept is freed.
     moreGameImage.assign(addresses.size(), nullptr);
-    for (size_t i = 0; i < addresses.size(); ++i) startSequence(download(i, addresses[i]));
+    keptBytes = 0;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        if (fetched >= kMaxImages * 2) {
+            rm::Log::once(rm::LogLevel::Warning, "more-games-fetches", "more-games: no more picture fetches this run");
+            break;
+        }
+        ++fetched;
+        startSequence(download(i, addresses[i]));
+    }
 }
 
 rm::Sequence MoreGame::download(size_t index, std::string address) {
     rm::Log::debug("ImageURL:" + rm::WebUrl::redact(address));
     rm::WebSystem* web = engine().service<rm::WebSystem>();
     if (!web) co_return;
-    std::shared_ptr<rm::WebRequest> request = web->getImage(address);
+    rm::WebOptions options;
+    options.maxImageWidth = kMaxImageSide;
+    options.maxImageHeight = kMaxImageSide;
+    std::shared_ptr<rm::WebRequest> request = web->getImage(address, options);
     while (!request->isDone()) co_await rm::nextFrame();
     if (!request->succeeded()) {
         rm::Log::warningf("more-games picture {} not loaded: {}", request->address(), request->error());
         co_return;
     }
     // A later DownloadImages may have resized the list meanwhile.
-    if (index < moreGameImage.size()) moreGameImage[index] = request->image();
+    if (index >= moreGameImage.size()) co_return;
+    const std::shared_ptr<const rm::WebImage> image = request->image();
+    const size_t bytes = image ? image->rgba.size() : 0;
+    if (keptBytes + bytes > kMaxKeptBytes) {
+        rm::Log::once(rm::LogLevel::Warning, "more-games-bytes",
+                      fmt::format("more-games: pictures past {} bytes are not kept", kMaxKeptBytes));
+        co_return;
+    }
+    keptBytes += bytes;
+    moreGameImage[index] = image;
 }
 
 void MoreGame::describe(rm::Describer& d) const {
@@ -87,4 +119,6 @@ void MoreGame::describe(rm::Describer& d) const {
     for (const auto& img : moreGameImage) loaded += img ? 1 : 0;
     d.field("images", int(moreGameImage.size()));
     d.field("imagesLoaded", loaded);
+    d.field("fetched", int(fetched));
+    d.field("keptBytes", double(keptBytes));
 }

@@ -6,19 +6,40 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/web/GameConfig.h"
-#include "platform/engine/web/JsonReader.h"
+#include "platform/engine/core/JsonReader.h"
 #include "platform/engine/web/WebSystem.h"
 #include "platform/engine/web/WebUrl.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <vector>
 
 namespace {
 
 // The transfer's own limit, well past any sensible maxWaitTime: the fetch gives up first.
 constexpr double kTransferTimeout = 60.0;
+
+// The first `n` comma-separated entries of a list, and at most kMaxStored bytes of them.
+std::string firstEntries(const std::string& list, size_t n) {
+    constexpr size_t kMaxStored = 16 * 1024;
+    size_t end = 0, count = 0;
+    for (;;) {
+        const size_t comma = list.find(',', end);
+        const size_t stop = comma == std::string::npos ? list.size() : comma;
+        if (count == n || stop > kMaxStored) break;
+        end = stop;
+        ++count;
+        if (comma == std::string::npos) break;
+        ++end;  // past the comma, for the next search
+    }
+    // `end` sits past a comma unless the whole list was taken.
+    if (end > 0 && end <= list.size() && end != list.size() && list[end - 1] == ',') --end;
+    return list.substr(0, end);
+}
 
 std::optional<std::string> text(const RemoteDataConnector::Row& row, const std::string& key) {
     auto it = row.find(key);
@@ -45,7 +66,27 @@ std::string RemoteDataConnector::loggableAddress() const { return scrubbed(rm::W
 
 std::string RemoteDataConnector::scrubbed(std::string s) const {
     if (password.empty()) return s;
-    return rm::WebUrl::scrub(std::move(s), {password, rm::WebUrl::encode(password)});
+    return rm::WebUrl::scrub(std::move(s), spellings(password));
+}
+
+std::vector<std::string> RemoteDataConnector::spellings(const std::string& word) {
+    // The longest first: a shorter form inside a longer one would leave the rest.
+    const std::string upper = rm::WebUrl::encode(word);
+    std::string lower = upper, form;
+    for (size_t i = 0; i < lower.size(); ++i)
+        if (lower[i] == '%' && i + 2 < lower.size()) {
+            lower[i + 1] = char(std::tolower(static_cast<unsigned char>(lower[i + 1])));
+            lower[i + 2] = char(std::tolower(static_cast<unsigned char>(lower[i + 2])));
+        }
+    for (char c : word) form += c == ' ' ? std::string("+") : rm::WebUrl::encode(std::string_view(&c, 1));
+    const std::string twice = rm::WebUrl::encode(upper);
+    // Replace, not throw: an access word need not be valid UTF-8.
+    std::string json = nlohmann::json(word).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    json = json.substr(1, json.size() - 2);
+    std::vector<std::string> out = {twice, upper, lower, form, json, word};
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void RemoteDataConnector::Connect() {
@@ -100,7 +141,9 @@ rm::Sequence RemoteDataConnector::fetch() {
 
 void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request, float elapsed) {
     const std::string& answer = request->text();
-    rm::Log::debug(scrubbed(fmt::format("{} : {}", elapsed, answer)));
+    // A summary only: the body is the service's, and may echo what we sent.
+    rm::Log::debug(fmt::format("remote configuration: {} bytes after {:.2f} s (HTTP {})", answer.size(), elapsed,
+                               request->status()));
     currentStatus = "Connection stablished, parsing data...";
 
     if (answer == "\"Incorrect Password.\"") {
@@ -109,30 +152,41 @@ void RemoteDataConnector::finish(const std::shared_ptr<rm::WebRequest>& request,
         return;
     }
 
-    nlohmann::json parsed;
-    std::string error;
-    bool ok = rm::JsonReader::parse(answer, parsed, error) && parsed.is_array();
     std::vector<Row> rows;
-    if (ok) {
-        for (const nlohmann::json& item : parsed) {
-            if (!item.is_object()) {
-                ok = false;
-                break;
-            }
-            Row row;
-            for (auto it = item.begin(); it != item.end(); ++it)
-                row[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
-            rows.push_back(std::move(row));
-        }
-    }
+    std::string why;
+    const bool ok = parseAnswer(answer, rows, &why);
     if (!ok) {
         currentStatus = "Data error: could not parse retrieved data as json.";
-        rm::Log::error(currentStatus);
+        // Where it broke, never what it said.
+        rm::Log::error(currentStatus + " (remote configuration: " + why + ")");
         return;
     }
     ssObjects = std::move(rows);
     currentStatus = "Data Successfully Retrieved!";
     applyRows();
+}
+
+bool RemoteDataConnector::parseAnswer(std::string_view answer, std::vector<Row>& rows, std::string* why) {
+    rows.clear();
+    nlohmann::json parsed;
+    std::string error;
+    if (!rm::JsonReader::parse(answer, parsed, error) || !parsed.is_array()) {
+        if (why) *why = error.empty() ? "$: expected an array of rows" : error;
+        return false;
+    }
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const nlohmann::json& item = parsed[i];
+        if (!item.is_object()) {
+            rows.clear();
+            if (why) *why = fmt::format("$[{}]: expected an object", i);
+            return false;
+        }
+        Row row;
+        for (auto it = item.begin(); it != item.end(); ++it)
+            row[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+        rows.push_back(std::move(row));
+    }
+    return true;
 }
 
 void RemoteDataConnector::applyRows() {
@@ -155,8 +209,9 @@ void RemoteDataConnector::applyRows() {
     }
     // A missing value is no value, and so not "the empty text".
     if (links != std::optional<std::string>("") && images != std::optional<std::string>("")) {
-        prefs->setString(MoreGame::MoreGameLink, links.value_or(""));
-        prefs->setString(MoreGame::MoreGameImageLink, images.value_or(""));
+        // Only what a run will use is kept, so a long list cannot cost every later start.
+        prefs->setString(MoreGame::MoreGameLink, firstEntries(links.value_or(""), MoreGame::kMaxImages));
+        prefs->setString(MoreGame::MoreGameImageLink, firstEntries(images.value_or(""), MoreGame::kMaxImages));
     }
     // Always: an empty version turns the update prompt off.
     prefs->setString(MoreGame::Version, version.value_or(""));

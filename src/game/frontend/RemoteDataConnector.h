@@ -7,8 +7,10 @@
 // configuration as it was; it shows only in `currentStatus` and the log.
 //
 // The access word is sent, never shown: the debug line prints the address
-// with it hidden, error and answer lines are scrubbed of it, and describe()
-// only says whether one is set. The values in the address are
+// with it hidden, error lines are scrubbed of it in every spelling it may
+// take on the way (raw, percent-encoded in either case, form-encoded,
+// encoded twice, JSON-escaped), the answer is logged only as a summary, and
+// describe() only says whether one is set. The values in the address are
 // percent-encoded, so no value can add parameters of its own.
 
 #include "platform/engine/core/Component.h"
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rm {
@@ -48,6 +51,13 @@ public:
     // The request address, and the same with the access word hidden (for logs).
     std::string requestAddress() const;
     std::string loggableAddress() const;
+    // The service's answer as rows (an array of objects); false when it is
+    // not one, with the place and the expectation in `why`.
+    static bool parseAnswer(std::string_view answer, std::vector<Row>& rows, std::string* why = nullptr);
+    // `text` with every spelling of the access word hidden.
+    std::string scrubbed(std::string text) const;
+    // The forms the access word can take in an address, an error or an echo.
+    static std::vector<std::string> spellings(const std::string& word);
 
     void onDisable() override;
     void describe(rm::Describer& d) const override;
@@ -56,7 +66,6 @@ private:
     rm::Sequence fetch();
     void finish(const std::shared_ptr<rm::WebRequest>& request, float elapsed);
     void applyRows();
-    std::string scrubbed(std::string text) const;
 
     bool m_connecting = false;
     uint64_t m_sequence = 0;

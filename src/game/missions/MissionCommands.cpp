@@ -9,12 +9,15 @@
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/shooter/DataReader.h"
 #include "platform/shooter/FpsLook.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/GunCatalog.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <memory>
@@ -95,6 +98,9 @@ std::string player(rm::Application& app, const rm::ScriptCommands::Args& a) {
         if (a.size() < 4 || a.size() > 5 || !rm::parseFloat(a[1], x) || !rm::parseFloat(a[2], y) ||
             !rm::parseFloat(a[3], z) || (a.size() == 5 && !rm::parseFloat(a[4], yaw)))
             return "usage: player place X Y Z [YAW]";
+        constexpr float kLimit = rm::DataReader::kWorldLimit;
+        if (std::fabs(x) > kLimit || std::fabs(y) > kLimit || std::fabs(z) > kLimit || std::fabs(yaw) > 360.0f)
+            return fmt::format("player place: the place must be within {} m of the origin, the yaw within 360", kLimit);
         p->transform().setPosition({x, y, z});
         if (auto* look = p->gameObject().getComponent<rm::FpsLook>()) look->setAngles(yaw, 0.0f);
         return {};
@@ -127,6 +133,7 @@ std::string player(rm::Application& app, const rm::ScriptCommands::Args& a) {
     if (what == "damage") {
         float amount;
         if (a.size() != 2 || !rm::parseFloat(a[1], amount)) return "usage: player damage AMOUNT";
+        if (amount < 0.0f || amount > 1e6f) return "player damage: AMOUNT must be from 0 to 1000000";
         p->applyDamage(amount);
         return {};
     }

@@ -32,6 +32,8 @@
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/WeaponSet.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 
 namespace {
@@ -91,11 +93,22 @@ std::optional<GameplayScene::Content> GameplayScene::load(std::string& error) {
     c.gangster = std::move(*g);
     c.guns = std::move(*guns);
     for (const CampaignData* camp : {&c.sheriff, &c.gangster})
-        for (const LevelRecordData& l : camp->levels) {
-            if (l.map.empty() || c.maps.count(l.map)) continue;
+        for (size_t i = 0; i < camp->levels.size(); ++i) {
+            const LevelRecordData& l = camp->levels[i];
+            if (l.map.empty()) {
+                error = fmt::format("{}: $.levels[{}].map: expected the name of a map (a level needs ground to be played)",
+                                    LevelLoader::pathFor(camp->campaign), i);
+                return std::nullopt;
+            }
+            if (c.maps.count(l.map)) continue;
             std::string err;
-            if (auto m = MapLoader::load(MapLoader::pathFor(l.map), err)) c.maps.emplace(l.map, std::move(*m));
-            else rm::Log::once(rm::LogLevel::Warning, "map-" + l.map, "map " + l.map + ": " + err);
+            auto m = MapLoader::load(MapLoader::pathFor(l.map), err);
+            if (!m) {
+                // A level with no ground under it cannot be played: stop here.
+                error = err.empty() ? "map " + l.map + ": cannot be loaded" : err;
+                return std::nullopt;
+            }
+            c.maps.emplace(l.map, std::move(*m));
         }
     return c;
 }

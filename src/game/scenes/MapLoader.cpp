@@ -1,8 +1,11 @@
 #include "game/scenes/MapLoader.h"
 
+#include "platform/engine/core/BoundedFile.h"
 #include "platform/shooter/DataReader.h"
 
-#include <cstdio>
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -28,7 +31,7 @@ MapPieceData readPiece(DataReader& r, const MapData& map, const Json& j, const s
     if ((d.shape == MapPieceData::Shape::Light) != (d.role == MapPieceData::Role::Light))
         r.fail(DataReader::at(p, "role"), "\"light\" exactly when the shape is a light");
     d.name = r.getString(j, p, "name", "");
-    d.position = r.getVec3(j, p, "position", d.position, true);
+    d.position = r.getPosition(j, p, "position", d.position, true);
     d.yaw = r.getFloat(j, p, "yaw", 0.0f, false, -360.0f, 360.0f);
     if (d.shape == MapPieceData::Shape::Light) {
         d.size = rm::Vec3(0.0f);
@@ -57,7 +60,7 @@ std::optional<MapData> MapLoader::parse(const std::string& text, const std::stri
     }
     MapData m;
     m.name = r.getString(root, "$", "name", "", true);
-    if (const Json* mats = r.array(root, "$", "materials", true, 1)) {
+    if (const Json* mats = r.boundedArray(root, "$", "materials", true, 1, kMaxMaterials)) {
         for (size_t i = 0; i < mats->size() && !r.failed(); ++i) {
             std::string p = DataReader::at("$.materials", i);
             const Json& j = (*mats)[i];
@@ -71,16 +74,28 @@ std::optional<MapData> MapLoader::parse(const std::string& text, const std::stri
         }
     }
     if (const Json* g = r.member(root, "$", "ground", true); g && r.requireObject(*g, "$.ground")) {
-        m.groundCenter = r.getVec3(*g, "$.ground", "center", m.groundCenter);
-        m.groundWidth = r.getFloat(*g, "$.ground", "width", m.groundWidth, true, 1.0f, 2000.0f);
-        m.groundDepth = r.getFloat(*g, "$.ground", "depth", m.groundDepth, true, 1.0f, 2000.0f);
+        m.groundCenter = r.getPosition(*g, "$.ground", "center", m.groundCenter);
+        m.groundWidth = r.getFloat(*g, "$.ground", "width", m.groundWidth, true, 1.0f, MapLoader::kMaxExtent);
+        m.groundDepth = r.getFloat(*g, "$.ground", "depth", m.groundDepth, true, 1.0f, MapLoader::kMaxExtent);
         m.groundMaterial = r.getString(*g, "$.ground", "material", "", true);
         if (!r.failed() && !m.material(m.groundMaterial))
             r.fail("$.ground.material", "the name of a material of $.materials");
     }
-    if (const Json* ps = r.array(root, "$", "pieces", true)) {
-        for (size_t i = 0; i < ps->size() && !r.failed(); ++i)
-            m.pieces.push_back(readPiece(r, m, (*ps)[i], DataReader::at("$.pieces", i)));
+    if (const Json* ps = r.boundedArray(root, "$", "pieces", true, 0, kMaxPieces)) {
+        for (size_t i = 0; i < ps->size() && !r.failed(); ++i) {
+            const std::string p = DataReader::at("$.pieces", i);
+            m.pieces.push_back(readPiece(r, m, (*ps)[i], p));
+            // The nav mesh is built over every piece: keep them all inside one
+            // square the builder can tile, centred on the ground.
+            const MapPieceData& d = m.pieces.back();
+            const float reach = 0.5f * std::hypot(d.size.x, d.size.z);
+            const float half = 0.5f * MapLoader::kMaxExtent;
+            if (!r.failed() && (std::fabs(d.position.x - m.groundCenter.x) + reach > half ||
+                                std::fabs(d.position.z - m.groundCenter.z) + reach > half ||
+                                std::fabs(d.position.y - m.groundCenter.y) + 0.5f * d.size.y > half))
+                r.fail(DataReader::at(p, "position"),
+                       fmt::format("a piece within {} m of the ground's centre", half));
+        }
     }
     if (r.failed()) {
         error = r.error();
@@ -95,16 +110,9 @@ std::optional<MapData> MapLoader::load(const std::string& path, std::string& err
         return std::nullopt;
     }
     std::string text;
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) {
-            error = path + ": cannot be read";
-            return std::nullopt;
-        }
-        char buf[8192];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
+    if (int r = rm::BoundedFile::read(path, text, DataReader::kMaxFileBytes)) {
+        error = path + ": cannot be read (" + rm::BoundedFile::describe(r, DataReader::kMaxFileBytes) + ")";
+        return std::nullopt;
     }
     return parse(text, path, error);
 }

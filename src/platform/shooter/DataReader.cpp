@@ -1,10 +1,11 @@
 #include "platform/shooter/DataReader.h"
 
+#include "platform/engine/core/BoundedFile.h"
+#include "platform/engine/core/JsonReader.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace rm {
 
@@ -14,23 +15,22 @@ void DataReader::fail(const std::string& path, std::string_view expected) {
 }
 
 bool DataReader::parse(std::string_view text, Json& out) {
-    out = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (out.is_discarded()) {
-        fail("$", "valid JSON");
+    std::string error;
+    if (!JsonReader::parse(text, out, error, kMaxDepth, kMaxFileBytes)) {
+        if (!failed()) m_error = m_file + ": " + error;
         return false;
     }
     return requireObject(out, "$");
 }
 
 bool DataReader::parseFile(const std::string& path, Json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("$", "a readable file");
+    std::string text;
+    if (int r = BoundedFile::read(path, text, kMaxFileBytes)) {
+        fail("$", "a readable regular file of at most " + std::to_string(kMaxFileBytes) + " bytes (" +
+                      BoundedFile::describe(r, kMaxFileBytes) + ")");
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), out);
+    return parse(text, out);
 }
 
 bool DataReader::requireObject(const Json& v, const std::string& path) {
@@ -144,6 +144,33 @@ Vec3 DataReader::readVec3(const Json& v, const std::string& path) {
         return Vec3(0.0f);
     }
     return out;
+}
+
+Vec3 DataReader::readPosition(const Json& v, const std::string& path) {
+    Vec3 p = readVec3(v, path);
+    if (failed()) return Vec3(0.0f);
+    if (std::fabs(p.x) > kWorldLimit || std::fabs(p.y) > kWorldLimit || std::fabs(p.z) > kWorldLimit) {
+        fail(path, fmt::format("a position within {} m of the origin", kWorldLimit));
+        return Vec3(0.0f);
+    }
+    return p;
+}
+
+Vec3 DataReader::getPosition(const Json& obj, const std::string& path, std::string_view key, Vec3 def, bool required) {
+    const Json* v = member(obj, path, key, required);
+    if (!v) return def;
+    Vec3 out = readPosition(*v, at(path, key));
+    return failed() ? def : out;
+}
+
+const DataReader::Json* DataReader::boundedArray(const Json& obj, const std::string& path, std::string_view key,
+                                                 bool required, size_t minSize, size_t maxSize) {
+    const Json* v = array(obj, path, key, required, minSize);
+    if (v && v->size() > maxSize) {
+        fail(at(path, key), "an array of at most " + std::to_string(maxSize) + " entries");
+        return nullptr;
+    }
+    return v;
 }
 
 Vec3 DataReader::getVec3(const Json& obj, const std::string& path, std::string_view key, Vec3 def, bool required) {

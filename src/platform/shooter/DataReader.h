@@ -19,11 +19,19 @@ class DataReader {
 public:
     using Json = nlohmann::json;
 
+    // Data files are small; these bound what a hostile one can cost.
+    static constexpr size_t kMaxFileBytes = size_t(8) << 20;
+    static constexpr int kMaxDepth = 32;
+    // Metres from the origin a position may lie: far enough for any map,
+    // near enough that physics, nav tiles and float precision still work.
+    static constexpr float kWorldLimit = 2000.0f;
+
     explicit DataReader(std::string file) : m_file(std::move(file)) {}
 
-    // Parses the text; false (with the fault recorded) when it is not JSON.
+    // Parses the text; false (with the fault recorded, line and column
+    // included) when it is not JSON, too large or nested too deep.
     bool parse(std::string_view text, Json& out);
-    // Reads and parses a file.
+    // Reads a regular file of bounded size and parses it.
     bool parseFile(const std::string& path, Json& out);
 
     bool failed() const { return !m_error.empty(); }
@@ -52,6 +60,12 @@ public:
                 int def, bool required = false);
     Vec3 getVec3(const Json& obj, const std::string& path, std::string_view key, Vec3 def, bool required = false);
     Vec3 readVec3(const Json& v, const std::string& path);
+    // A point in the world: three numbers within kWorldLimit of the origin.
+    Vec3 getPosition(const Json& obj, const std::string& path, std::string_view key, Vec3 def, bool required = false);
+    Vec3 readPosition(const Json& v, const std::string& path);
+    // An array of at most `maxSize` entries.
+    const Json* boundedArray(const Json& obj, const std::string& path, std::string_view key, bool required,
+                             size_t minSize, size_t maxSize);
 
 private:
     std::string m_file;

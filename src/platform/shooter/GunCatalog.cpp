@@ -34,7 +34,7 @@ std::optional<GunCatalog> GunCatalog::parse(const std::string& text, const std::
 
 std::optional<GunCatalog> GunCatalog::read(DataReader& r, const nlohmann::json& root, std::string& error) {
     GunCatalog out;
-    const auto* guns = r.array(root, "$", "guns", true, 1);
+    const auto* guns = r.boundedArray(root, "$", "guns", true, 1, kSlotCount);
     std::set<std::pair<int, int>> seen;
     if (guns) {
         for (size_t i = 0; i < guns->size() && !r.failed(); ++i) {
@@ -47,19 +47,19 @@ std::optional<GunCatalog> GunCatalog::read(DataReader& r, const nlohmann::json& 
                       : s.category == GunCategory::Secondary ? kSecondaryCount - 1 : 0;
             s.id = r.getInt(g, p, "id", 0, true, 0, maxId);
             s.name = r.getString(g, p, "name", "", true);
-            s.price = r.getInt(g, p, "price", 0, false, 0);
+            s.price = r.getInt(g, p, "price", 0, false, 0, 100000000);
             s.roster = r.getString(g, p, "roster", "");
-            s.damage = r.getFloat(g, p, "damage", s.damage, true, 0.0f);
+            s.damage = r.getFloat(g, p, "damage", s.damage, true, 0.0f, 10000.0f);
             s.pellets = r.getInt(g, p, "pellets", s.pellets, false, 1, 64);
             s.spread = r.getFloat(g, p, "spread", s.spread, false, 0.0f, 45.0f);
             s.spreadAimed = r.getFloat(g, p, "spreadAimed", s.spread * 0.25f, false, 0.0f, 45.0f);
-            s.range = r.getFloat(g, p, "range", s.range, false, 0.1f);
-            s.force = r.getFloat(g, p, "force", s.force, false, 0.0f);
-            s.fireInterval = r.getFloat(g, p, "fireInterval", s.fireInterval, false, 0.01f);
-            s.fireClipLength = r.getFloat(g, p, "fireClipLength", s.fireInterval, false, 0.0f);
-            s.clip = r.getInt(g, p, "clip", s.clip, s.category != GunCategory::Melee, 0);
-            s.reserve = r.getInt(g, p, "reserve", s.reserve, false, 0);
-            s.reloadTime = r.getFloat(g, p, "reloadTime", s.reloadTime, false, 0.0f);
+            s.range = r.getFloat(g, p, "range", s.range, false, 0.1f, 2.0f * DataReader::kWorldLimit);
+            s.force = r.getFloat(g, p, "force", s.force, false, 0.0f, 1000.0f);
+            s.fireInterval = r.getFloat(g, p, "fireInterval", s.fireInterval, false, 0.01f, 60.0f);
+            s.fireClipLength = r.getFloat(g, p, "fireClipLength", s.fireInterval, false, 0.0f, 60.0f);
+            s.clip = r.getInt(g, p, "clip", s.clip, s.category != GunCategory::Melee, 0, 1000);
+            s.reserve = r.getInt(g, p, "reserve", s.reserve, false, 0, 100000);
+            s.reloadTime = r.getFloat(g, p, "reloadTime", s.reloadTime, false, 0.0f, 60.0f);
             s.zoomFov = r.getFloat(g, p, "zoomFov", s.zoomFov, false, 1.0f, 179.0f);
             s.scope = r.getString(g, p, "scope", "");
             const char* shot = s.category == GunCategory::Melee ? "swing_1"
@@ -72,6 +72,14 @@ std::optional<GunCatalog> GunCatalog::read(DataReader& r, const nlohmann::json& 
             out.m_guns.push_back(std::move(s));
         }
     }
+    // Every player starts with the knife and the first gun of each kind.
+    if (!r.failed())
+        for (auto [category, name] : {std::pair{GunCategory::Melee, "melee"}, std::pair{GunCategory::Primary, "primary"},
+                                      std::pair{GunCategory::Secondary, "secondary"}})
+            if (!out.find(category, 0)) {
+                r.fail("$.guns", std::string("the starter ") + name + " gun (id 0)");
+                break;
+            }
     if (r.failed()) {
         error = r.error();
         return std::nullopt;

@@ -22,7 +22,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
 
 using namespace rm;
 
@@ -57,7 +61,8 @@ TEST_F(DesktopSettingsTest, SavedSettingsReadBackTheSame) {
     s.onScreenControls = true;
     s.bindings.setSources("Jump", {InputSource::key(Key::J)});
     ASSERT_TRUE(s.save(path()));
-    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path()).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     DesktopSettings back;
     EXPECT_EQ(back.load(path()), "");
     EXPECT_EQ(back, s);
@@ -72,7 +77,7 @@ TEST_F(DesktopSettingsTest, BadValuesKeepTheirDefaultsAndTheFirstFaultIsNamed) {
              Case{R"({"fieldOfView": 300, "masterVolume": -2})", ""},
              Case{R"({"vsync": "yes", "fullscreen": true})", "$.vsync"},
              Case{R"({"frameCap": 75})", "$.frameCap"},
-             Case{"not json", "JSON object"},
+             Case{"not json", "line 1, column 2: not valid JSON"},
              Case{R"({"bindings": {"inputs": 5}})", "$.bindings"},
              Case{R"({"bindings": [1, 2]})", "$.bindings"},
          }) {
@@ -94,6 +99,76 @@ TEST_F(DesktopSettingsTest, BadValuesKeepTheirDefaultsAndTheFirstFaultIsNamed) {
     DesktopSettings s;
     s.load(path());
     EXPECT_TRUE(s.fullscreen) << "a bad value does not cost the good ones";
+}
+
+// Files that are no settings file at all: defaults, one fault naming the
+// file, the original set aside untouched, and the next save starts afresh.
+TEST_F(DesktopSettingsTest, HostileFilesAreSetAsideAndTheGameStartsFromDefaults) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* fault;
+        bool keptAside;
+    };
+    const std::string deep = "{\"bindings\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string huge = "{\"pad\": \"" + std::string(DesktopSettings::kMaxFileBytes, 'x') + "\"}";
+    std::vector<Case> cases = {
+        {"bindings nested 100,000 deep", [&] { write(deep); }, "nested deeper than", true},
+        {"larger than the cap", [&] { write(huge); }, "larger than", true},
+        {"empty", [&] { write(""); }, "not valid JSON", true},
+        {"an array", [&] { write("[1, 2]"); }, "expected a JSON object", true},
+        {"a FIFO", [&] { ::mkfifo(path().c_str(), 0644); }, "not a regular file", true},
+        {"a symlink to /dev/zero", [&] { fs::create_symlink("/dev/zero", path()); }, "not a regular file", true},
+        {"a folder", [&] { fs::create_directories(path()); }, "not a regular file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(t.userDir() + "/config", ec);
+        fs::create_directories(t.userDir() + "/config");
+        c.make();
+        DesktopSettings s;
+        s.fieldOfView = 99.0f;
+        const std::string fault = s.load(path());
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        EXPECT_EQ(fault.rfind(path(), 0), 0u) << fault;
+        EXPECT_EQ(s, DesktopSettings());
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(t.userDir() + "/config"))
+            aside += e.path().filename().string().find("settings.json.corrupt-") == 0 ? 1 : 0;
+        EXPECT_EQ(aside, c.keptAside ? 1 : 0);
+        ASSERT_TRUE(s.save(path()));
+        DesktopSettings back;
+        EXPECT_EQ(back.load(path()), "");
+    }
+}
+
+TEST_F(DesktopSettingsTest, TempFilesOfAKilledSaveAreClearedByTheWriterOnly) {
+    write(R"({"fieldOfView": 80})");
+    const std::string stale = path() + ".tmp-AbC123";
+    std::ofstream(stale) << "";
+    DesktopSettings looker;
+    looker.load(path(), false);  // a read-only run leaves it
+    EXPECT_TRUE(std::filesystem::exists(stale));
+    DesktopSettings s;
+    EXPECT_EQ(s.load(path()), "");
+    EXPECT_FLOAT_EQ(s.fieldOfView, 80.0f);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST_F(DesktopSettingsTest, AFailedSaveKeepsTheOldFileAndIsCounted) {
+    DesktopSettings s;
+    s.fieldOfView = 90.0f;
+    ASSERT_TRUE(s.save(path()));
+    const int before = DesktopSettings::failedSaves();
+    // A file where the temp file would go: every save there fails, even as root.
+    DesktopSettings other;
+    EXPECT_FALSE(other.save(path() + "/inside"));
+    EXPECT_EQ(DesktopSettings::failedSaves(), before + 1);
+    DesktopSettings back;
+    back.load(path());
+    EXPECT_FLOAT_EQ(back.fieldOfView, 90.0f);
 }
 
 TEST_F(DesktopSettingsTest, SensitivityIsTheGamesOwnPreferenceClamped) {
@@ -163,6 +238,18 @@ TEST_F(SettingsPanelTest, ChangesApplyAtOnceAndReachTheFile) {
     EXPECT_FLOAT_EQ(s.masterVolume, 0.4f);
     EXPECT_TRUE(s.invertLook);
     EXPECT_FLOAT_EQ(s.fieldOfView, 95.0f);
+}
+
+TEST_F(SettingsPanelTest, AChangeThatCannotBeSavedIsTakenBackOnThePanel) {
+    panel->gameObject().setActive(true);
+    panel->fieldOfView->setValue(95.0f);
+    ASSERT_FLOAT_EQ(stored().fieldOfView, 95.0f);
+    // The folder becomes unusable: the file keeps 95, and so do the game and the slider.
+    panel->settingsPath = path() + "/inside";
+    panel->fieldOfView->setValue(60.0f);
+    EXPECT_FLOAT_EQ(DesktopSettings::current().fieldOfView, 95.0f);
+    EXPECT_FLOAT_EQ(panel->fieldOfView->value(), 95.0f);
+    EXPECT_FLOAT_EQ(stored().fieldOfView, 95.0f);
 }
 
 TEST_F(SettingsPanelTest, RebindingTakesTheNextKeyAndResetBringsTheDefaultsBack) {

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -79,6 +80,10 @@ protected:
             res.set_content(it == answers.end() ? "[]" : it->second, "application/json");
         });
         s.Get("/png", [](const httplib::Request&, httplib::Response& r) { r.set_content(test::makePng(3, 2), "image/png"); });
+        s.Get("/b", [this](const httplib::Request&, httplib::Response& r) {
+            ++bigHits;
+            r.set_content(bigPng, "image/png");
+        });
         s.Get("/old.png", [](const httplib::Request&, httplib::Response& r) { r.set_content(test::makePng(5, 5), "image/png"); });
         ASSERT_TRUE(server.start());
         web = std::make_unique<WebSystem>(te.engine());
@@ -126,6 +131,8 @@ protected:
     std::mutex mutex;  // answers and heldAnswer are read on the server's threads
     std::map<std::string, std::string> answers;
     std::atomic<bool> release{false};
+    std::atomic<int> bigHits{0};
+    const std::string bigPng = test::makePng(500, 500);  // a megabyte decoded
     std::string heldAnswer;
     TestEngine te;
     std::unique_ptr<WebSystem> web;
@@ -164,6 +171,11 @@ TEST_P(RemoteFetchCases, StoresOnlyAGoodAnswerAndNeverLogsTheAccessWord) {
         << log.text();
     EXPECT_FALSE(log.contains(kCanary)) << log.text();
     EXPECT_EQ(connector->currentStatus.find(kCanary), std::string::npos);
+    // An answer that is no table says where it broke, never what it said.
+    if (c.status.rfind("Data error", 0) == 0) {
+        EXPECT_TRUE(log.contains("(remote configuration: ")) << log.text();
+    }
+    EXPECT_FALSE(log.contains("oops")) << log.text();
 }
 
 const std::string kNewLinks = "https://a.invalid/1,https://a.invalid/2";
@@ -261,6 +273,81 @@ TEST_F(RemoteFetchTest, MoreGameDownloadsThePicturesOfTheStoredLists) {
     EXPECT_NE(MoreGame::moreGameImage[2], nullptr);
     EXPECT_EQ(MoreGame::MoreGameLinks, (std::vector<std::string>{"https://a.invalid/1", "https://a.invalid/2", "https://a.invalid/3"}));
     GameConfig::setActive(nullptr);
+}
+
+// An answer naming thousands of pictures: a few are fetched, fewer kept,
+// and only what a run uses is stored for the next start.
+TEST_F(RemoteFetchTest, ThousandsOfPicturesCostNoMoreThanTheCaps) {
+    // Two thousand fill the answer's own cap of 64 KiB.
+    std::string images, links;
+    for (int i = 0; i < 2000; ++i) {
+        images += fmt::format("{}{}?{}", i ? "," : "", server.url("/b"), i);
+        if (i < 100) links += fmt::format("{}l{}", i ? "," : "", i);
+    }
+    ASSERT_LT(images.size() + links.size(), WebOptions::kTextCap - 200);
+    std::unique_lock lock(mutex);
+    answers["many"] = R"([{"bundleIdentifier":")" + kOurs + R"(","MoreGamesLink":")" + links + R"(","moreGamesImageLink":")" + images +
+                      R"(","Version":"0.1.0"}])";
+    lock.unlock();
+    LogCapture log;
+    GameConfig cfg = configFor("many", kCanary);
+    GameConfig::setActive(&cfg);
+    MoreGame* more = nullptr;
+    te.loadScene("Splash", [&](SceneBuild& b) {
+        GameObject* o = b.scene().createObject("MoreGames");
+        o->addComponent<RemoteDataConnector>()->configure(cfg);
+        more = o->addComponent<MoreGame>();
+    });
+    RemoteDataConnector* connector = more->gameObject().getComponent<RemoteDataConnector>();
+    stepWhile([&] { return !connector->hasStarted() || connector->isConnecting(); });
+    ASSERT_EQ(connector->currentStatus, "Data Successfully Retrieved!");
+    // The store keeps the first entries only.
+    const std::string stored = te.prefs().getString("MoreGameImageLink");
+    EXPECT_EQ(size_t(std::count(stored.begin(), stored.end(), ',')) + 1, MoreGame::kMaxImages);
+    EXPECT_EQ(stored.rfind(server.url("/b") + "?0,", 0), 0u);
+    EXPECT_EQ(te.prefs().getString("MoreGamesLinks").size(), std::string("l0,l1,l2,l3,l4,l5,l6,l7,l8,l9,l10,l11,l12,l13,l14,l15").size());
+
+    stepWhile([&] { return MoreGame::moreGameImage.empty(); }, 2000);
+    stepWhile([&] { return size_t(bigHits.load()) < MoreGame::kMaxImages || web->client().pending() > 0; }, 20000);
+    for (int i = 0; i < 20; ++i) te.step();
+    EXPECT_EQ(size_t(bigHits.load()), MoreGame::kMaxImages);
+    EXPECT_EQ(MoreGame::fetched, MoreGame::kMaxImages);
+    EXPECT_LE(MoreGame::keptBytes, MoreGame::kMaxKeptBytes);
+    size_t kept = 0, bytes = 0;
+    for (const auto& img : MoreGame::moreGameImage)
+        if (img) {
+            ++kept;
+            bytes += img->rgba.size();
+        }
+    EXPECT_EQ(bytes, MoreGame::keptBytes);
+    EXPECT_EQ(kept, MoreGame::kMaxKeptBytes / (500 * 500 * 4));
+    // The log has a summary of the answer, never the answer.
+    EXPECT_TRUE(log.contains("remote configuration: ")) << log.text();
+    EXPECT_FALSE(log.contains(",l17,")) << log.text();
+    GameConfig::setActive(nullptr);
+}
+
+TEST_F(RemoteFetchTest, TheAccessWordIsScrubbedInEverySpelling) {
+    RemoteDataConnector* connector = makeConnector(configFor("good", "Se cret/W\"ord"));
+    const std::string word = "Se cret/W\"ord";
+    for (const std::string& spelled : {word, std::string("Se%20cret%2FW%22ord"), std::string("Se%20cret%2fW%22ord"),
+                                       std::string("Se+cret%2FW%22ord"), std::string("Se%2520cret%252FW%2522ord"),
+                                       std::string("Se cret/W\\\"ord")}) {
+        const std::string out = connector->scrubbed("before " + spelled + " after");
+        EXPECT_EQ(out, "before *** after") << spelled << " -> " << out;
+    }
+}
+
+// Found by fuzzing: a word that is one bracket hides every bracket, the
+// ones around it too; whatever the word, none of it is left.
+TEST_F(RemoteFetchTest, AWordOfPunctuationIsHiddenWhereverItStands) {
+    for (const std::string& word : {std::string("["), std::string("%"), std::string("%25"), std::string("a+b"), std::string("\xff")}) {
+        RemoteDataConnector* connector = makeConnector(configFor("good", word));
+        for (const std::string& spelled : RemoteDataConnector::spellings(word)) {
+            const std::string out = connector->scrubbed("\x01" + spelled + "\x01 [" + spelled + "]");
+            EXPECT_EQ(out.find(word), std::string::npos) << word << " / " << spelled << " -> " << out;
+        }
+    }
 }
 
 TEST_F(RemoteFetchTest, LateFetchLeavesThisRunThePicturesOfTheLastRun) {

@@ -2,7 +2,14 @@
 
 #include "game/missions/LevelFreeTime.h"
 #include "game/missions/LevelTimeTrial.h"
+#include "platform/shooter/DataReader.h"
 #include "platform/engine/ui/Image.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +42,9 @@ TEST_P(LevelFaultTest, TheFirstFaultNamesFilePathAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LevelFaultTest,
     ::testing::Values(
-        Fault{"", "data/levels/sheriff.json: $: expected valid JSON"},
+        Fault{"", "data/levels/sheriff.json: line 1, column 1: not valid JSON (expected '[', '{', or a literal)"},
+        Fault{"{\n  \"campaign\": \"sheriff\",\n  \"levels\": [}\n",
+              "data/levels/sheriff.json: line 3, column 14: not valid JSON (expected '[', '{', or a literal)"},
         Fault{"[]", "data/levels/sheriff.json: $: expected an object"},
         Fault{R"({"campaign": "marshal", "levels": []})",
               R"(data/levels/sheriff.json: $.campaign: expected "sheriff" or "gangster")"},
@@ -44,7 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{LEVEL_HEAD R"("waves": []}]})",
               "data/levels/sheriff.json: $.levels[0].waves: expected an array of at least 1 entries"},
         Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 0}]}]})",
-              "data/levels/sheriff.json: $.levels[0].waves[0].levelsEnemy: expected an integer of at least 1"},
+              "data/levels/sheriff.json: $.levels[0].waves[0].levelsEnemy: expected an integer from 1 to 200"},
+        // Loads, but could never be won or run.
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 3, "actors": [{"type": "enemy", "position": [0, 0, 1]}, {"type": "hostage", "position": [0, 0, 2]}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].levelsEnemy: expected at most the 2 enemies, hostage scenes and cash registers the wave places"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "levelsFriendly": 1, "actors": [{"type": "enemy", "position": [0, 0, 1]}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].levelsFriendly: expected at most the 0 friendlies the wave places"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 1], "hitPoints": 1e30}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].actors[0].hitPoints: expected a number from 1 to 100000"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 1], "damage": -3}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].actors[0].damage: expected a number from 0 to 10000"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [1e6, 0, 1e6]}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].actors[0].position: expected a position within 2000 m of the origin"},
+        Fault{R"({"campaign": "sheriff", "levels": [{"name": "A", "mode": "TimeTrial", "levelsTime": 60, "timeFor3Star": 40, "timeFor2Star": 20, "playerStart": [0, -5000, 0], "waves": [{"levelsEnemy": 1}]}]})",
+              "data/levels/sheriff.json: $.levels[0].playerStart: expected a position within 2000 m of the origin"},
+        Fault{LEVEL_HEAD R"("map": "../../etc/passwd", "waves": [{"levelsEnemy": 1}]}]})",
+              "data/levels/sheriff.json: $.levels[0].map: expected the name of a map (letters, digits, '_', '-')"},
         Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "bandit", "position": [0, 0, 1]}]}]}]})",
               R"(data/levels/sheriff.json: $.levels[0].waves[0].actors[0].type: expected one of "enemy", "friendly", "civilian", "hostage", "cashRegister", "cover", "deathVolume", "enemyCover", "wall")"},
         Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 1]}]}]}]})",
@@ -166,9 +190,46 @@ TEST(LevelLoaderTest, DeepNestingIsAFaultNotACrash) {
     std::string text = R"({"campaign": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     std::string err;
     EXPECT_FALSE(LevelLoader::parse(text, "deep.json", err));
-    EXPECT_EQ(err, "deep.json: $.campaign: expected a string");
+    EXPECT_EQ(err, "deep.json: line 1, column 45: JSON nested deeper than 32 levels");
     EXPECT_FALSE(LevelLoader::load("/nonexistent/levels.json", err));
-    EXPECT_EQ(err, "/nonexistent/levels.json: $: expected a readable file");
+    EXPECT_EQ(err.rfind("/nonexistent/levels.json: $: expected a readable regular file", 0), 0u) << err;
+}
+
+// Files that are no level file: a clear fault at once, never a hang or an
+// endless read.
+TEST(LevelLoaderTest, DevicesFifosAndHugeFilesAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("redmesa-levels-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo.json").string(), link = (dir / "zero.json").string(),
+                      big = (dir / "big.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", link);
+    fs::resize_file((std::ofstream(big), big), rm::DataReader::kMaxFileBytes + 1);
+    for (const std::string& path : {fifo, link, std::string("/dev/zero"), big}) {
+        std::string err;
+        EXPECT_FALSE(LevelLoader::load(path, err)) << path;
+        EXPECT_EQ(err.rfind(path + ": $: expected a readable regular file", 0), 0u) << err;
+    }
+    fs::remove_all(dir);
+}
+
+// A campaign with 5,000 enemies loads as a fault, not as a level.
+TEST(LevelLoaderTest, AThousandsStrongLevelIsRefused) {
+    auto enemies = [](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::string(i ? "," : "") + R"({"type": "enemy", "position": [0, 0, 1]})";
+        return out;
+    };
+    const std::string actors = enemies(5000), wave = R"({"levelsEnemy": 1, "actors": [)" + enemies(250) + "]}";
+    std::string waves;
+    for (int w = 0; w < 20; ++w) waves += std::string(w ? "," : "") + wave;
+    std::string err;
+    EXPECT_FALSE(LevelLoader::parse(LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [)" + actors + "]}]}]}",
+                                    "many.json", err));
+    EXPECT_EQ(err, "many.json: $.levels[0].waves[0].actors: expected an array of at most 500 entries");
+    EXPECT_FALSE(LevelLoader::parse(LEVEL_HEAD R"("waves": [)" + waves + "]}]}", "many.json", err));
+    EXPECT_EQ(err, "many.json: $.levels[0].waves: expected at most 200 enemies in a level");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(WaveTest, AWaveEndsWhenItsEnemiesAreDownAndTheNextOneStarts) {
 TEST_F(WaveTest, ANegativeEnemyCountStillAdvancesAtTheNextCheck) {
     load(campaign(level("L1", fmt::format(R"({{"levelsEnemy": 1, "actors": [{}]}}, {{"levelsEnemy": 3, "actors": [{}]}},
         {{"levelsEnemy": 1, "actors": [{}]}})",
-                                          enemies(3), enemies(1, 20), enemies(1, 30)))));
+                                          enemies(3), enemies(3, 20), enemies(1, 30)))));
     startLevel();
     shootBody("Levels/Sheriff/L1/Wave0/Enemy0_0", 150);
     ASSERT_EQ(lc().levelsWave, 1);

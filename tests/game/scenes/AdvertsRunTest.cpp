@@ -97,6 +97,7 @@ TEST(AdvertsRun, ALostLevelRevivedByAWatchedVideoGoesOnWithEightyHitPoints) {
                                "player damage 1000\n"
                                "waitfor HUD/GameOverDialog 5\n"
                                "dump Player\n"
+                               "wait 0.5\n"  // dialog buttons take no press just after they appear
                                "tap HUD/GameOverDialog/Revive\n"
                                "wait 5.2\n"
                                "dump Player\n"

@@ -170,6 +170,7 @@ TEST_F(FrontEndTest, SettingsOpenFromTheMenuAndGoBack) {
 
 TEST_F(FrontEndTest, WithNoAddressConfiguredStartUpFetchesNothingAndLogsNothingAboveDebug) {
     ASSERT_EQ(config.remoteConfigUrl, "") << "the shipped configuration names no remote address";
+    t.prefs().setInt("isConsentYes", 1);  // a later start: no question holds the splash
     WebSystem web(t.engine());
     std::vector<std::string> loud;
     const int sink = Log::addSink([&](LogLevel level, std::string_view line) {

@@ -88,7 +88,7 @@ TEST(GameplayArgsTest, TheDeveloperOptionsClearProgressAndStartInTheLevelAsked) 
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "prefs.json") << R"({"version": 1, "int": {"PlayerTotalCash": 9999}, "string": {"FirstTimePlayer": "No"}})";
-    std::ofstream(dir / "menu.txt") << "waitscene Main\npref get PlayerTotalCash\nquit\n";
+    std::ofstream(dir / "menu.txt") << "tap Splash/Consent/Accept\nwaitscene Main\npref get PlayerTotalCash\nquit\n";
     std::ofstream(dir / "level.txt") << "waitscene Gameplay\npref get CurrentGangsterLevel\nquit\n";
     const std::string user = " --headless --user-dir " + dir.string();
     EXPECT_NE(run("--dev --clear-progress" + user + " --script " + (dir / "menu.txt").string()).find("PlayerTotalCash int 500"),

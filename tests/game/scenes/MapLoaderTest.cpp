@@ -41,7 +41,14 @@ TEST(MapLoaderTest, ReportsTheFirstFaultWithItsPath) {
         {R"("shape": "light")", R"("shape": "light", "role": "building")", "$.pieces[2].role"},
         {R"("name": "wood")", R"("name": "sand")", "$.materials[1].name"},
         {R"("pieces": [)", R"("pieces": 3, "x": [)", "$.pieces"},
-        {R"({"name": "m",)", R"({"name": "m",,)", "m.json"},
+        {R"({"name": "m",)", R"({"name": "m",,)", "m.json: line 1, column 14: not valid JSON"},
+        // Far out: the nav build would need gigabytes, so the loader stops it.
+        {R"("position": [5, 0, 10])", R"("position": [1e6, 0, 1e6])", "$.pieces[0].position: expected a position within 2000 m"},
+        {R"("position": [5, 0, 10])", R"("position": [600, 0, 10])", "$.pieces[0].position: expected a piece within 500 m"},
+        {R"("size": [4, 3, 5])", R"("size": [4, 3, 990])", "$.pieces[0].position: expected a piece within 500 m"},
+        {R"("width": 40)", R"("width": 5000)", "$.ground.width: expected a number from 1 to 1000"},
+        {R"("center": [0, 0, 10])", R"("center": [0, 0, 1e39])", "$.ground.center: expected an array of three finite numbers"},
+        {R"("pieces": [)", R"("pieces": [)" + std::string(40, '[') + std::string(40, ']') + ",", "nested deeper than 32"},
     };
     for (const Case& c : cases) {
         std::string text = kGood;

@@ -155,8 +155,12 @@ const std::vector<std::pair<std::string, Check>>& table() {
              const std::string text = row ? row->getComponent<rm::Text>()->text : "";
              return expect(text.find("press a key") != std::string::npos, "the row does not wait for a key: " + text);
          }},
+        {"settings > MainCanvas/Settings/AdConsent", storesInt("isConsentYes", 0)},
         {"settings > MainCanvas/Settings/ControlsLayout", both(editing(), hides("MainCanvas/Settings"))},
         {"settings > MainCanvas/Settings/Back", shows("MainCanvas/MainMenu")},
+        // The first start's question.
+        {"splash > Splash/Consent/Accept", both(storesInt("isConsentYes", 1), loadsScene("Main"))},
+        {"splash > Splash/Consent/Reject", both(storesInt("isConsentYes", 0), loadsScene("Main"))},
         // The menu's dialogs.
         {"free cash > MainCanvas/FreeCash/(Yes|No)", hides("MainCanvas/FreeCash")},
         {"quit > MainCanvas/QuitDialog/Yes", [](ShippedWorld& w) { return expect(w.quitAsked, "no quit asked for"); }},
@@ -207,9 +211,11 @@ const std::vector<std::pair<std::string, Check>>& table() {
 
 // --- How each screen is reached ---------------------------------------
 
+// A first start asks about adverts before the menu comes.
 void menu(ShippedWorld& w) {
     w.startAtSplash();
-    w.t.stepSeconds(3.2f);
+    w.tap("Splash/Consent/Accept");
+    w.t.stepSeconds(1.2f);
 }
 
 void shop(ShippedWorld& w) {
@@ -358,7 +364,7 @@ TEST(ShippedScreens, EveryButtonOnEveryScreenDoesWhatItsRowSays) {
         }
     }
     // The walk reached every screen that has buttons.
-    EXPECT_EQ(screensWithButtons.size(), screens().size() - 1) << "only the splash has nothing to press";
+    EXPECT_EQ(screensWithButtons.size(), screens().size()) << "even the splash asks its question on a first start";
     EXPECT_GT(pressed, 80);
 }
 

@@ -43,7 +43,7 @@ TEST_P(GunFaultTest, TheFirstFaultIsReportedWithFilePathAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, GunFaultTest,
     ::testing::Values(
-        Fault{"[1, 2", "data/guns.json: $: expected valid JSON"},
+        Fault{"[1, 2", "data/guns.json: line 1, column 6: not valid JSON (expected ']')"},
         Fault{"{}", "data/guns.json: $.guns: expected a value (it is missing)"},
         Fault{R"({"guns": []})", "data/guns.json: $.guns: expected an array of at least 1 entries"},
         Fault{R"({"guns": [{"id": 0, "category": "rifle", "name": "x", "damage": 1, "clip": 1}]})",
@@ -51,7 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{R"({"guns": [{"id": 6, "category": "primary", "name": "x", "damage": 1, "clip": 1}]})",
               "data/guns.json: $.guns[0].id: expected an integer from 0 to 5"},
         Fault{R"({"guns": [{"id": 0, "category": "primary", "name": "x", "damage": -1, "clip": 1}]})",
-              "data/guns.json: $.guns[0].damage: expected a number of at least 0"},
+              "data/guns.json: $.guns[0].damage: expected a number from 0 to 10000"},
+        Fault{R"({"guns": [{"id": 0, "category": "primary", "name": "x", "damage": 1e30, "clip": 1}]})",
+              "data/guns.json: $.guns[0].damage: expected a number from 0 to 10000"},
+        Fault{R"({"guns": [{"id": 0, "category": "primary", "name": "x", "damage": 1, "clip": 1, "reserve": 2147483647}]})",
+              "data/guns.json: $.guns[0].reserve: expected an integer from 0 to 100000"},
+        // No starter: a new player would have nothing to fight with.
+        Fault{R"({"guns": [{"id": 0, "category": "melee", "name": "Knife", "damage": 1},
+                           {"id": 1, "category": "primary", "name": "x", "damage": 1, "clip": 1},
+                           {"id": 0, "category": "secondary", "name": "y", "damage": 1, "clip": 1}]})",
+              "data/guns.json: $.guns: expected the starter primary gun (id 0)"},
         Fault{R"({"guns": [{"id": 0, "category": "primary", "name": "x", "damage": 1, "clip": 1},
                            {"id": 0, "category": "primary", "name": "y", "damage": 1, "clip": 1}]})",
               "data/guns.json: $.guns[1].id: expected an id not used by another gun of its category"},

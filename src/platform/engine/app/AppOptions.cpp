@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 namespace rm {
 
 std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
@@ -10,8 +12,12 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
     cli.add_flag("-v,--verbose", out.verbose, "Show the game's debug lines");
     cli.add_flag("--dev", out.dev, "Developer aids: test scenes and options");
     cli.add_flag("--version", out.version, "Print the game's version and stop");
+    cli.add_flag("--fail-saves", out.failSaves, "With --dev: every save of the progress store fails, as on a full disk");
     cli.add_option("--seed", out.seed, "Seed of the random generator (a run is repeatable with the same seed)");
     cli.add_option("--user-dir", out.userDir, "Keep progress, settings and the log in this folder");
+    cli.add_flag("--read-only", out.readOnly,
+                 "With --headless or --script: read progress and settings but never write them, even while another "
+                 "copy runs on the same folder");
     cli.add_option("--script", out.script, "Drive the game from a script file ('-' for standard input)");
     cli.add_option("--dt", out.dt, "Headless frame time in seconds")->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--frames", out.frames, "Headless: stop after this many frames");
@@ -31,6 +37,10 @@ std::optional<int> AppOptions::parse(int argc, char** argv, AppOptions& out) {
         return cli.exit(e);
     }
     out.seedGiven = cli.count("--seed") > 0;
+    if (out.failSaves && !out.dev) {
+        std::cerr << "redmesa: --fail-saves is a developer aid: add --dev\n";
+        return 2;
+    }
     return std::nullopt;
 }
 

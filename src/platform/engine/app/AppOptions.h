@@ -13,9 +13,11 @@ struct AppOptions {
     bool verbose = false;
     bool dev = false;        // developer aids: test scenes and options
     bool version = false;    // print the version and stop
+    bool failSaves = false;  // developer aid: every save of the store fails, as on a full disk
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string userDir;
+    bool readOnly = false;   // headless or scripted: share a folder another copy holds
     std::string script;      // a file, or "-" for standard input
     float dt = 0.02f;        // headless frame time
     long long frames = -1;   // headless: stop after this many frames (-1: until quit)

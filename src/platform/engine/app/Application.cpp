@@ -3,6 +3,7 @@
 #include "platform/engine/app/GameRunner.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/app/JsonDescriber.h"
+#include "platform/engine/core/BoundedFile.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
@@ -21,11 +22,13 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cmath>
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace rm {
 namespace {
@@ -86,7 +89,9 @@ void Application::requestQuit(int exitCode) {
 
 int Application::run() {
     Log::setConsoleLevel(m_options.verbose ? LogLevel::Debug : LogLevel::Info);
-    if (m_paths.ensure() && !Log::openFile(m_paths.logFile()))
+    if (int refused = claimUserFolder()) return refused;
+    // A read-only copy leaves the log to the copy that owns the folder.
+    if (!m_readOnly && m_paths.ensure() && !Log::openFile(m_paths.logFile()))
         Log::warningf("cannot write the log file {}", m_paths.logFile());
 
     m_config = std::make_unique<GameConfig>();
@@ -98,6 +103,8 @@ int Application::run() {
     GameConfig::setActive(m_config.get());
 
     m_prefs = std::make_unique<PrefStore>();
+    m_prefs->setReadOnly(m_readOnly);
+    if (m_options.failSaves) m_prefs->setFaultHook([](PrefStore::SaveStep s) { return s == PrefStore::SaveStep::Write ? ENOSPC : 0; });
     m_prefs->open(m_paths.prefsFile());
     m_engine.setService<PrefStore>(m_prefs.get());
 
@@ -126,14 +133,47 @@ int Application::run() {
     return code;
 }
 
+int Application::claimUserFolder() {
+    const bool scripted = m_options.headless || !m_options.script.empty();
+    if (m_options.readOnly && !scripted) {
+        std::cerr << "redmesa: --read-only goes with --headless or --script\n";
+        return 2;
+    }
+    if (m_options.readOnly) {
+        // Asked for: no lock, no writes, whoever else holds the folder.
+        m_readOnly = true;
+        Log::infof("user folder {} opened read-only", m_paths.dataDir);
+        return 0;
+    }
+    // A folder nobody can write needs no lock: the game runs, its saves
+    // fail, and the player is told so.
+    if (!m_paths.ensure()) return 0;
+    std::string error;
+    switch (m_lock.acquire(m_paths.dataDir, error)) {
+    case UserDirLock::Result::Locked: return 0;
+    case UserDirLock::Result::Busy:
+        std::cerr << "redmesa: the game is already running on this folder (" << m_paths.dataDir
+                  << "); close the other copy first"
+                  << (scripted ? ", or add --read-only to look without saving" : "") << ".\n";
+        return 4;
+    case UserDirLock::Result::Failed:
+        Log::warningf("the user folder cannot be locked ({}); a second copy of the game would not be stopped", error);
+        return 0;
+    }
+    return 2;
+}
+
 int Application::runHeadless() {
     if (!m_options.script.empty()) {
         if (m_options.script == "-") return runScript(std::cin);
-        std::ifstream in(m_options.script);
-        if (!in) {
-            std::cerr << "redmesa: cannot open the script " << m_options.script << "\n";
+        // A folder, a device or a FIFO is no script; neither is one past the cap.
+        std::string text;
+        if (int r = BoundedFile::read(m_options.script, text, kMaxScriptBytes)) {
+            std::cerr << "redmesa: cannot read the script " << m_options.script << ": "
+                      << BoundedFile::describe(r, kMaxScriptBytes) << "\n";
             return 2;
         }
+        std::istringstream in(text);
         return runScript(in);
     }
     auto previous = std::signal(SIGINT, onInterrupt);
@@ -179,13 +219,15 @@ void Application::addBuiltinCommands() {
     }
     m_commands.add("wait", "wait SECONDS", [](ScriptContext& c, const Args& a) -> std::string {
         float s = 0;
-        if (a.size() != 1 || !parseFloat(a[0], s) || s < 0) return "wait expects one number of seconds >= 0";
+        if (a.size() != 1 || !parseFloat(a[0], s) || s < 0 || s > kMaxScriptSeconds)
+            return fmt::format("wait expects one number of seconds from 0 to {}", kMaxScriptSeconds);
         c.app.runSeconds(s);
         return {};
     });
     m_commands.add("frames", "frames N", [](ScriptContext& c, const Args& a) -> std::string {
         int n = 0;
-        if (a.size() != 1 || !parseInt(a[0], n) || n < 0) return "frames expects one whole number >= 0";
+        if (a.size() != 1 || !parseInt(a[0], n) || n < 0 || n > kMaxScriptFrames)
+            return fmt::format("frames expects one whole number from 0 to {}", kMaxScriptFrames);
         c.app.runFrames(n);
         return {};
     });
@@ -193,8 +235,10 @@ void Application::addBuiltinCommands() {
     // (60 unless given) of frame time.
     m_commands.add("waitfor", "waitfor PATH [SECONDS]", [](ScriptContext& c, const Args& a) -> std::string {
         float limit = 60.0f;
-        if (a.empty() || a.size() > 2 || (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0)))
-            return "waitfor expects an object path and at most a number of seconds";
+        if (a.empty() || a.size() > 2 ||
+            (a.size() == 2 && (!parseFloat(a[1], limit) || limit < 0 || limit > kMaxScriptSeconds)))
+            return fmt::format("waitfor expects an object path and at most a number of seconds from 0 to {}",
+                               kMaxScriptSeconds);
         const float dt = std::max(c.app.options().dt, 1e-4f);
         auto shown = [&] {
             GameObject* o = c.app.engine().find(a[0]);
@@ -243,7 +287,10 @@ void Application::addBuiltinCommands() {
             std::string out = "[";
             bool first = true;
             for (Scene* s : e.loadedScenes()) {
-                out += (first ? "" : ",") + JsonDescriber::dumpScene(*s);
+                // Appended in two steps: GCC 12 at -O3 takes `"," + string` for an
+                // overlapping copy and stops a -Werror build with a false -Wrestrict.
+                if (!first) out += ',';
+                out += JsonDescriber::dumpScene(*s);
                 first = false;
             }
             c.out << out << "]\n";
@@ -275,13 +322,13 @@ void Application::addBuiltinCommands() {
             if (type == "int") {
                 int v = 0;
                 if (!parseInt(value, v)) return "pref set: '" + value + "' is not a whole number";
-                p.setInt(key, v);
+                if (!p.setInt(key, v)) return "pref set: the store refused the key (it must be valid UTF-8)";
             } else if (type == "float") {
                 float v = 0;
                 if (!parseFloat(value, v)) return "pref set: '" + value + "' is not a number";
-                p.setFloat(key, v);
+                if (!p.setFloat(key, v)) return "pref set: the store refused the key (it must be valid UTF-8)";
             } else if (type == "string") {
-                p.setString(key, value);
+                if (!p.setString(key, value)) return "pref set: the store refused the value (keys and texts must be valid UTF-8)";
             } else {
                 return "pref set: the type must be int, float or string, not '" + type + "'";
             }

@@ -6,6 +6,7 @@
 #include "platform/engine/app/AppOptions.h"
 #include "platform/engine/app/FrameLoop.h"
 #include "platform/engine/app/ScriptCommands.h"
+#include "platform/engine/app/UserDirLock.h"
 #include "platform/engine/app/UserPaths.h"
 #include "platform/engine/core/Engine.h"
 
@@ -29,6 +30,11 @@ struct GameConfig;
 
 class Application {
 public:
+    // What a script may ask for: a day of game time, a day of frames at 120 a second.
+    static constexpr float kMaxScriptSeconds = 86400.0f;
+    static constexpr int kMaxScriptFrames = 86400 * 120;
+    static constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+
     explicit Application(AppOptions options);
     ~Application();
 
@@ -42,6 +48,8 @@ public:
     PrefStore& prefs() { return *m_prefs; }
     InputSystem& input() { return *m_input; }
     UiSystem& ui() { return *m_ui; }
+    // Progress and settings are read but never written in this run.
+    bool readOnly() const { return m_readOnly; }
 
     // Called at start-up, after the store is open and the renderer is up,
     // before the first scene.
@@ -53,6 +61,7 @@ public:
     void runSeconds(float seconds);
     void requestQuit(int exitCode = 0);
     bool quitRequested() const { return m_quit; }
+    int exitCode() const { return m_exitCode; }
 
     // Runs a script to its end; 0 when every command succeeded.
     int runScript(std::istream& in);
@@ -60,6 +69,8 @@ public:
 private:
     AppOptions m_options;
     UserPaths m_paths;
+    UserDirLock m_lock;
+    bool m_readOnly = false;
     Engine m_engine;
     FrameLoop m_loop;
     ScriptCommands m_commands;
@@ -78,6 +89,8 @@ private:
     int m_exitCode = 0;
 
     void addBuiltinCommands();
+    // 0 when this run may go on with the user folder, else the exit code.
+    int claimUserFolder();
     int runHeadless();
 };
 

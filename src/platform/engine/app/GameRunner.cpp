@@ -72,7 +72,13 @@ int GameRunner::start() {
         m_render->setDrawing(false);  // nothing to show: no world matrices, no UI paint
     } else {
         std::string error;
-        if (!openWindow(false, error)) {
+        if (!openWindow(false, error) && error == Window::kNoDisplay) {
+            std::cerr << "redmesa: " << Window::kNoDisplay << " (neither DISPLAY nor WAYLAND_DISPLAY leads to one).\n"
+                      << "  Start the game from a desktop session, or add --offscreen to draw without a display\n"
+                      << "  (screenshots, timedemo) or --headless to run with no window at all.\n";
+            return 3;
+        }
+        if (!m_window) {
             Log::warningf("the game window could not be opened ({}); trying again on the Low preset", error);
             retried = true;
             std::string second;
@@ -229,7 +235,8 @@ int GameRunner::run() {
     }
     std::signal(SIGINT, previous);
     std::signal(SIGTERM, previous);
-    return m_app.quitRequested() ? 0 : 0;
+    // A quit asked for with a code (a level that could not start) keeps it.
+    return m_app.quitRequested() ? m_app.exitCode() : 0;
 }
 
 } // namespace rm

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace rm {
 
@@ -15,6 +16,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("the video system did not start: ") + SDL_GetError();
         return nullptr;
+    }
+    if (!o.offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+        // With no display SDL may settle on a driver that draws nowhere: a
+        // game nobody can see is no game.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            error = kNoDisplay;
+            return nullptr;
+        }
     }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -26,6 +26,9 @@ struct WindowOptions {
 class Window {
 public:
     // Null with the reason when no window or GL 3.3 context can be had.
+    // The error of open() when SDL found no display and fell back to a
+    // driver that shows nothing (nobody asked for it).
+    static constexpr const char* kNoDisplay = "there is no display to show a window on";
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;

@@ -1,5 +1,9 @@
 #include "platform/engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -72,7 +76,19 @@ void Log::setConsoleEnabled(bool on) {
 bool Log::openFile(const std::string& path) {
     std::lock_guard lock(state().mutex);
     if (state().file) std::fclose(state().file);
-    state().file = std::fopen(path.c_str(), "a");
+    state().file = nullptr;
+    // Non-blocking so a FIFO in its place cannot hold start-up; only a
+    // regular file is written to.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+    state().file = ::fdopen(fd, "a");
+    if (!state().file) ::close(fd);
     return state().file != nullptr;
 }
 

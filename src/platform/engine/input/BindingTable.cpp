@@ -1,4 +1,5 @@
 #include "platform/engine/input/BindingTable.h"
+#include "platform/engine/core/JsonReader.h"
 
 #include "platform/engine/core/Log.h"
 
@@ -246,6 +247,13 @@ std::string BindingTable::toJson() const {
 std::string BindingTable::fromJson(std::string_view text) {
     *this = defaults();
     std::string first;
+    // Checked for size and depth first; read in order, as written.
+    nlohmann::json checked;
+    std::string error;
+    if (!JsonReader::parse(text, checked, error)) {
+        fault(first, error);
+        return first;
+    }
     json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         fault(first, "not a JSON object");

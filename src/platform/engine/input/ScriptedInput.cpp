@@ -102,6 +102,9 @@ std::string ScriptedInput::axis(std::string_view args) {
     auto valueText = args.substr(space + 1);
     float value = 0.0f;
     if (!parseFloat(valueText, value)) return fmt::format("axis: '{}' is not a number", valueText);
+    // A stick ends at full travel; a mouse moves further, but not without bound.
+    const float limit = name.starts_with("padaxis:") ? 1.0f : 10000.0f;
+    if (value < -limit || value > limit) return fmt::format("axis: {} is out of range (from -{} to {})", valueText, limit, limit);
     if (name.starts_with("padaxis:")) {
         auto a = gamepadAxisFromName(name.substr(8));
         if (!a) return fmt::format("axis: no gamepad axis named '{}'", name.substr(8));

@@ -212,6 +212,22 @@ NavStatus NavMeshBuilder::validate(const NavMeshSource& source, const NavBuildSe
     const int border = static_cast<int>(std::ceil(s.agentRadius / std::max(s.cellSize, 1e-6f))) + 3;
     if (!sane || s.tileSize + 2 * border > 255)
         return NavStatus::fail(NavError::InvalidInput);
+    // Sizes in 64 bits and doubles first: Recast works them out in int.
+    const auto lo = source.boundsMin(), hi = source.boundsMax();
+    for (float v : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z})
+        if (!std::isfinite(v))
+            return NavStatus::fail(NavError::InvalidInput);
+    const double cellsX = std::ceil((double(hi.x) - double(lo.x)) / double(s.cellSize));
+    const double cellsZ = std::ceil((double(hi.z) - double(lo.z)) / double(s.cellSize));
+    if (!(cellsX <= double(kMaxCellsPerSide)) || !(cellsZ <= double(kMaxCellsPerSide)))
+        return NavStatus::fail(NavError::InvalidInput);
+    const long long tilesX = std::max(1LL, (static_cast<long long>(cellsX) + s.tileSize - 1) / s.tileSize);
+    const long long tilesZ = std::max(1LL, (static_cast<long long>(cellsZ) + s.tileSize - 1) / s.tileSize);
+    if (tilesX * tilesZ > kMaxTileColumns)
+        return NavStatus::fail(NavError::InvalidInput);
+    if (source.vertexCount() < 0 || source.triangleCount() < 0 ||
+        static_cast<long long>(source.triangleCount()) * 3 > static_cast<long long>(source.indices().size()))
+        return NavStatus::fail(NavError::InvalidInput);
     return NavStatus::success();
 }
 

@@ -27,7 +27,12 @@ class NavMeshBuilder {
 public:
     static NavBuildResult build(const NavMeshSource& source, const NavBuildSettings& settings);
     // Checks settings before a build; empty when they are usable.
+    // Also refuses a source whose extent in cells or tile columns would not
+    // fit the builder's integers or the tile id bits, before anything is
+    // sized by it (a stray piece far out would otherwise ask for gigabytes).
     static NavStatus validate(const NavMeshSource& source, const NavBuildSettings& settings);
+    static constexpr long long kMaxTileColumns = 1LL << 14;
+    static constexpr long long kMaxCellsPerSide = 1LL << 20;
 };
 
 } // namespace rm

@@ -1,6 +1,8 @@
 #include "platform/engine/prefs/PrefStore.h"
 
+#include "platform/engine/core/BoundedFile.h"
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/JsonReader.h"
 #include "platform/engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -86,51 +88,9 @@ void appendQuoted(std::string& out, std::string_view s) {
     out += '"';
 }
 
-const char* stepName(PrefStore::SaveStep s) {
-    switch (s) {
-    case PrefStore::SaveStep::Open: return "open";
-    case PrefStore::SaveStep::Write: return "write";
-    case PrefStore::SaveStep::Sync: return "fsync";
-    case PrefStore::SaveStep::Close: return "close";
-    case PrefStore::SaveStep::Rename: return "rename";
-    case PrefStore::SaveStep::SyncFolder: return "folder fsync";
-    }
-    return "?";
-}
-
 std::string folderOf(const std::string& path) {
     std::string dir = std::filesystem::path(path).parent_path().string();
     return dir.empty() ? std::string(".") : dir;
-}
-
-// Reads the whole file; 0 on success, else the errno.
-int readAll(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    out.clear();
-    char buf[16384];
-    for (;;) {
-        ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (r == 0) break;
-        out.append(buf, size_t(r));
-    }
-    ::close(fd);
-    return 0;
-}
-
-// A name next to `path` that is not taken yet.
-std::string asideName(const std::string& path) {
-    std::string base = fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
-    std::string name = base;
-    std::error_code ec;
-    for (int i = 1; std::filesystem::exists(name, ec) && i < 1000; ++i) name = fmt::format("{}-{}", base, i);
-    return name;
 }
 
 } // namespace
@@ -154,15 +114,19 @@ bool PrefStore::open(std::string path) {
     m_dirty = false;
     m_failing = false;
     m_blocked = false;
+    m_failedSaves = 0;
 
     std::error_code ec;
-    std::filesystem::create_directories(folderOf(m_path), ec);
+    if (!m_readOnly) {
+        std::filesystem::create_directories(folderOf(m_path), ec);
+        AtomicFile::removeStaleTemps(m_path);
+    }
 
     std::string text;
-    int err = readAll(m_path, text);
+    int err = BoundedFile::read(m_path, text, kMaxFileBytes);
     if (err == ENOENT) return true;
     if (err != 0) {
-        moveAside(std::strerror(err));
+        moveAside(BoundedFile::describe(err, kMaxFileBytes).c_str());
         return false;
     }
     if (!parse(text)) {
@@ -174,20 +138,28 @@ bool PrefStore::open(std::string path) {
 }
 
 void PrefStore::moveAside(const char* why) {
-    std::string aside = asideName(m_path);
-    if (::rename(m_path.c_str(), aside.c_str()) == 0) {
+    if (m_readOnly) {
+        // Another copy owns the file: leave it be, and never save over it.
+        m_blocked = true;
+        Log::warningf("prefs: {} could not be read ({}); starting from defaults, read-only", m_path, why);
+        return;
+    }
+    int err = 0;
+    std::string aside = AtomicFile::setAside(m_path, err);
+    if (!aside.empty()) {
         Log::warningf("prefs: {} could not be read ({}); kept as {}, starting from defaults", m_path, why, aside);
         return;
     }
     // Saving now would overwrite the only copy of whatever the file holds.
     m_blocked = true;
     Log::errorf("prefs: {} could not be read ({}) nor moved aside ({}); progress will not be saved", m_path, why,
-                std::strerror(errno));
+                std::strerror(err));
 }
 
 bool PrefStore::parse(const std::string& text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
+    nlohmann::json doc;
+    std::string error;
+    if (!JsonReader::parse(text, doc, error, kMaxDepth, kMaxFileBytes) || !doc.is_object()) return false;
     auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != kFormatVersion)
         return false;
@@ -236,9 +208,10 @@ bool PrefStore::parse(const std::string& text) {
     if (dropped > 0) {
         // Keep the original bytes: the next save rewrites the file without
         // the entries we could not take.
-        std::string aside = asideName(m_path);
+        std::string aside = AtomicFile::asideName(m_path);
         std::error_code ec;
-        std::filesystem::copy_file(m_path, aside, ec);
+        if (m_readOnly) ec = std::make_error_code(std::errc::read_only_file_system);
+        else std::filesystem::copy_file(m_path, aside, ec);
         Log::warningf("prefs: {} held {} unusable entr{}, read as defaults (original kept as {})", m_path, dropped,
                       dropped == 1 ? "y" : "ies", ec ? std::string("nowhere: ") + ec.message() : aside);
     }
@@ -374,85 +347,18 @@ void PrefStore::serialize(std::string& out) const {
     out += "\n}\n";
 }
 
-bool PrefStore::writeFile(int& err, SaveStep& failed) {
-    const std::string tmp = m_path + ".tmp";
-    auto fail = [&](SaveStep step, int e) {
-        failed = step;
-        err = e;
-        return false;
-    };
-
-    if (int e = fault(SaveStep::Open)) return fail(SaveStep::Open, e);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == ENOENT) {
-        // The folder went away under us; make it again once.
-        std::error_code ec;
-        std::filesystem::create_directories(folderOf(m_path), ec);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    }
-    if (fd < 0) return fail(SaveStep::Open, errno);
-
-    auto abandon = [&](SaveStep step, int e) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(step, e);
-    };
-
-    const char* p = m_buffer.data();
-    size_t left = m_buffer.size();
-    if (int e = fault(SaveStep::Write)) {
-        left /= 2;
-        while (left > 0) {
-            ssize_t w = ::write(fd, p, left);
-            if (w <= 0) break;
-            p += w;
-            left -= size_t(w);
-        }
-        return abandon(SaveStep::Write, e);
-    }
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return abandon(SaveStep::Write, errno);
-        }
-        if (w == 0) return abandon(SaveStep::Write, ENOSPC);
-        p += w;
-        left -= size_t(w);
-    }
-
-    if (int e = fault(SaveStep::Sync)) return abandon(SaveStep::Sync, e);
-    if (::fsync(fd) != 0) return abandon(SaveStep::Sync, errno);
-
-    if (int e = fault(SaveStep::Close)) return abandon(SaveStep::Close, e);
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        return fail(SaveStep::Close, e);
-    }
-
-    int e = fault(SaveStep::Rename);
-    if (e == 0 && ::rename(tmp.c_str(), m_path.c_str()) != 0) e = errno;
-    if (e != 0) {
-        ::unlink(tmp.c_str());
-        return fail(SaveStep::Rename, e);
-    }
-
-    // Without this the rename itself may not survive a power cut.
-    if (int f = fault(SaveStep::SyncFolder)) return fail(SaveStep::SyncFolder, f);
-    int dfd = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return fail(SaveStep::SyncFolder, errno);
-    int rc = ::fsync(dfd);
-    int syncErr = errno;
-    ::close(dfd);
-    if (rc != 0) return fail(SaveStep::SyncFolder, syncErr);
-    return true;
-}
-
 bool PrefStore::save() {
+    if (m_readOnly) {
+        if (m_dirty)
+            Log::once(LogLevel::Warning, "prefs.readonly." + m_path,
+                      fmt::format("prefs: {} is open read-only in this run; changes are not saved", m_path));
+        return !m_dirty;
+    }
     if (m_blocked) {
         Log::once(LogLevel::Error, "prefs.blocked." + m_path,
                   fmt::format("prefs: not saving over {}, which could not be read nor moved aside", m_path));
+        if (!m_failing) ++m_failedSaves;
+        m_failing = true;
         return false;
     }
     if (!m_dirty) return true;
@@ -462,13 +368,22 @@ bool PrefStore::save() {
     }
 
     serialize(m_buffer);
-    int err = 0;
-    SaveStep failed = SaveStep::Open;
-    if (!writeFile(err, failed)) {
-        if (!m_failing)
-            Log::errorf("prefs: saving {} failed at {} ({}); {}", m_path, stepName(failed), std::strerror(err),
-                        failed == SaveStep::SyncFolder ? "the new file may not survive a power cut"
-                                                       : "the previous file is kept");
+    AtomicFile::Failure failure;
+    bool ok = false;
+    if (m_buffer.size() > kMaxFileBytes) {
+        // A file the next start would refuse to read is no save at all.
+        failure = {SaveStep::Write, EFBIG};
+    } else {
+        ok = AtomicFile::write(m_path, m_buffer, failure, m_fault);
+    }
+    if (!ok) {
+        if (!m_failing) {
+            ++m_failedSaves;
+            Log::errorf("prefs: saving {} failed at {} ({}); {}", m_path, AtomicFile::stepName(failure.step),
+                        std::strerror(failure.error),
+                        failure.step == SaveStep::SyncFolder ? "the new file may not survive a power cut"
+                                                             : "the previous file is kept");
+        }
         m_failing = true;
         return false;
     }

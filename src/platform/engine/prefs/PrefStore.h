@@ -1,9 +1,9 @@
 #pragma once
 // The persistent preference store: int, float and string values by key, in
 // one JSON file. The game saves after nearly every write, so a save is
-// cheap: the whole record is written to a temp file beside the real one,
-// synced, renamed over it and the folder synced. A crash at any moment
-// leaves either the old file or the new one, never a torn one.
+// cheap: the whole record goes through AtomicFile (a temp file of its own
+// name, synced, renamed over the old one, the folder synced). A crash at any
+// moment leaves either the old file or the new one, never a torn one.
 //
 // Rules:
 // - Every read takes a default; a missing key, or a key that holds another
@@ -13,6 +13,10 @@
 // - A file that cannot be read or parsed is moved aside as
 //   `<file>.corrupt-<unixtime>` and the store starts empty, with one log
 //   line. If it cannot be moved aside the store refuses to save over it.
+// - Only a regular file of at most kMaxFileBytes is read (no device, FIFO
+//   or endless symlink target); a record that would not fit is not saved.
+// - A read-only store (a second copy of the game on a folder in use) keeps
+//   writes in memory and never touches the file.
 // - Keys and strings must be valid UTF-8 and floats finite (JSON holds
 //   nothing else); other writes are refused and logged once.
 //
@@ -20,6 +24,9 @@
 // the engine whose frame runs (engine.setService<PrefStore>), which the app
 // and the test harness set. Main thread only, like everything that touches it.
 
+#include "platform/engine/prefs/AtomicFile.h"
+
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,12 +37,12 @@ namespace rm {
 
 class PrefStore {
 public:
+    static constexpr size_t kMaxFileBytes = size_t(8) << 20;
+    static constexpr int kMaxDepth = 4;
+
     // The steps of a save, for fault injection in tests.
-    enum class SaveStep { Open, Write, Sync, Close, Rename, SyncFolder };
-    // Returns 0 to let the step run, or an errno value to fail it as if the
-    // system call had. A failed Write first writes half of the bytes, like
-    // a disk filling up part way.
-    using FaultHook = std::function<int(SaveStep)>;
+    using SaveStep = AtomicFile::Step;
+    using FaultHook = AtomicFile::FaultHook;
 
     // An empty store with no file: saves fail until open() gives it one.
     PrefStore() = default;
@@ -72,6 +79,14 @@ public:
     // True when the file on disk holds everything the store holds.
     bool save();
     bool dirty() const { return m_dirty; }
+    // Inside a streak of failed saves (the player is told once).
+    bool failing() const { return m_failing; }
+    // Saves that failed since open(); a new streak shows as a new count.
+    int failedSaves() const { return m_failedSaves; }
+
+    // Writes stay in memory; save() writes nothing and says so.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
 
     void setFaultHook(FaultHook hook) { m_fault = std::move(hook); }
 
@@ -86,6 +101,8 @@ private:
     bool m_dirty = false;
     bool m_failing = false;   // inside a streak of failed saves
     bool m_blocked = false;   // an unreadable file could not be moved aside
+    bool m_readOnly = false;
+    int m_failedSaves = 0;
     FaultHook m_fault;
     // Reused between saves.
     std::string m_buffer;
@@ -95,8 +112,6 @@ private:
     void serialize(std::string& out) const;
     bool parse(const std::string& text);
     void moveAside(const char* why);
-    int fault(SaveStep step) const { return m_fault ? m_fault(step) : 0; }
-    bool writeFile(int& err, SaveStep& failed);
 };
 
 } // namespace rm

@@ -1,16 +1,15 @@
 #include "platform/engine/web/GameConfig.h"
 
+#include "platform/engine/core/BoundedFile.h"
 #include "platform/engine/core/StaticReset.h"
 #include "platform/engine/web/InstalledApps.h"
-#include "platform/engine/web/JsonReader.h"
+#include "platform/engine/core/JsonReader.h"
 #include "platform/engine/web/WebUrl.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace rm {
 namespace {
@@ -140,12 +139,10 @@ std::string GameConfig::defaultPath() {
 }
 
 std::string GameConfig::load(const std::string& path, GameConfig& out, const Environment& env) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) return path + ": cannot be read";
-    return parse(text.str(), path, out, env);
+    std::string text;
+    if (int r = BoundedFile::read(path, text, JsonReader::kDefaultMaxBytes))
+        return path + ": cannot be read (" + BoundedFile::describe(r, JsonReader::kDefaultMaxBytes) + ")";
+    return parse(text, path, out, env);
 }
 
 std::string GameConfig::parse(std::string_view text, const std::string& fileName, GameConfig& out, const Environment& env) {

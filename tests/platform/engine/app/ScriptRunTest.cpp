@@ -111,7 +111,7 @@ TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
     };
     for (const Case& c : {
              Case{"wait 0.1\nfly away\n", "script line 2: unknown command 'fly'"},
-             Case{"wait soon\n", "script line 1: wait expects one number of seconds >= 0"},
+             Case{"wait soon\n", "script line 1: wait expects one number of seconds from 0 to 86400"},
              Case{"\n# note\npref set K int 1.5\n", "script line 3: pref set: '1.5' is not a whole number"},
              Case{"pref set K double 1\n", "script line 1: pref set: the type must be int, float or string"},
              Case{"dump Nowhere/Thing\n", "script line 1: no object at 'Nowhere/Thing'"},

@@ -13,7 +13,10 @@
 #include <csignal>
 #include <limits>
 
+#include <functional>
+
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace rm {
 namespace {
@@ -260,6 +263,113 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAside) {
     s.setInt("a", 1);
     EXPECT_TRUE(s.save());
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file()));
+}
+
+// Whatever sits where the store should be, opening never blocks, reads
+// without limit or crashes: the store starts empty with one log line, what
+// was there is kept aside, and the next save writes a good file.
+TEST_F(PrefStoreTest, HostileFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    };
+    const std::string deep = R"({"version": 1, "string": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::vector<Case> cases = {
+        {"nested 100,000 deep", [&](const std::string& p) { PrefTestDir::write(p, deep); }, "not a preference file"},
+        {"larger than the cap",
+         [](const std::string& p) {
+             PrefTestDir::write(p, R"({"version": 1, "string": {"k": ")" + std::string(PrefStore::kMaxFileBytes, 'x') + "\"}}");
+         },
+         "larger than"},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "not a regular file"},
+        {"a symlink to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"torn half way", [](const std::string& p) { PrefTestDir::write(p, R"({"version": 1, "int": {"Cash": 17)"); },
+         "not a preference file"},
+        {"another version", [](const std::string& p) { PrefTestDir::write(p, R"({"version": 2})"); }, "not a preference file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& n : dir.others()) fs::remove_all(dir.dir() + "/" + n);
+        std::error_code ec;
+        fs::remove_all(dir.file(), ec);
+        c.make(dir.file());
+        LogCapture log;
+        PrefStore s;
+        EXPECT_FALSE(s.open(dir.file()));
+        EXPECT_EQ(s.size(), 0u);
+        EXPECT_EQ(log.count(c.why), 1);
+        ASSERT_EQ(dir.others().size(), 1u);
+        EXPECT_EQ(dir.others()[0].rfind("prefs.json.corrupt-", 0), 0u);
+        s.setInt("Cash", 500);
+        ASSERT_TRUE(s.save());
+        PrefStore again;
+        EXPECT_TRUE(again.open(dir.file()));
+        EXPECT_EQ(again.getInt("Cash", 0), 500);
+    }
+}
+
+// A read-only store (another copy owns the folder) never writes, never
+// moves anything aside and says a save did not happen.
+TEST_F(PrefStoreTest, AReadOnlyStoreLeavesTheFileAlone) {
+    PrefTestDir::write(dir.file(), R"({"version": 1, "int": {"Cash": 1700}})");
+    const std::string before = PrefTestDir::read(dir.file());
+    PrefStore s;
+    s.setReadOnly(true);
+    ASSERT_TRUE(s.open(dir.file()));
+    EXPECT_EQ(s.getInt("Cash", 0), 1700);
+    EXPECT_TRUE(s.save()) << "nothing to save yet";
+    s.setInt("Cash", 500);
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(PrefTestDir::read(dir.file()), before);
+
+    PrefTestDir::write(dir.file(), "torn");
+    PrefStore broken;
+    broken.setReadOnly(true);
+    EXPECT_FALSE(broken.open(dir.file()));
+    EXPECT_TRUE(dir.others().empty());
+    EXPECT_EQ(PrefTestDir::read(dir.file()), "torn");
+}
+
+// Temp files have names of their own, and those a killed writer left are
+// cleared by the next writer.
+TEST_F(PrefStoreTest, TempFilesAreUniqueAndStaleOnesAreCleared) {
+    PrefTestDir::write(dir.file("prefs.json.tmp-AbC123"), "");
+    PrefTestDir::write(dir.file("prefs.json.tmp"), "someone else's");
+    PrefStore s(dir.file());
+    s.setInt("a", 1);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(dir.others(), (std::vector<std::string>{"prefs.json.tmp"}));
+    int opened = 0;
+    s.setFaultHook([&](PrefStore::SaveStep step) {
+        if (step == PrefStore::SaveStep::Rename) {
+            // Mid-save, exactly one temp file of a fresh name exists.
+            for (const std::string& n : dir.others()) opened += n.rfind("prefs.json.tmp-", 0) == 0 ? 1 : 0;
+        }
+        return 0;
+    });
+    s.setInt("a", 2);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PrefStoreTest, FailedSavesAreCountedOncePerStreak) {
+    PrefStore s(dir.file());
+    int fail = EIO;
+    s.setFaultHook([&](PrefStore::SaveStep step) { return step == PrefStore::SaveStep::Write ? fail : 0; });
+    s.setInt("a", 1);
+    EXPECT_FALSE(s.save());
+    EXPECT_FALSE(s.save());
+    EXPECT_TRUE(s.failing());
+    EXPECT_EQ(s.failedSaves(), 1);
+    fail = 0;
+    EXPECT_TRUE(s.save());
+    EXPECT_FALSE(s.failing());
+    fail = ENOSPC;
+    s.setInt("a", 2);
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(s.failedSaves(), 2);
 }
 
 // Entries of the wrong shape read as defaults; the good ones are kept and

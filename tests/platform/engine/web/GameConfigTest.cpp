@@ -1,8 +1,16 @@
 #include "platform/engine/web/GameConfig.h"
+#include "platform/engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -99,10 +107,47 @@ TEST(GameConfig, FirstFaultNamesFilePathAndExpectation) {
 
 TEST(GameConfig, UnreadableFilesAreFaultsToo) {
     GameConfig cfg;
-    EXPECT_EQ(GameConfig::load("/nonexistent/config.json", cfg, envOf({})), "/nonexistent/config.json: cannot be read");
+    EXPECT_EQ(GameConfig::load("/nonexistent/config.json", cfg, envOf({})).rfind("/nonexistent/config.json: cannot be read", 0), 0u);
+    // Devices and FIFOs are refused without reading them.
+    EXPECT_NE(GameConfig::load("/dev/zero", cfg, envOf({})).find("not a regular file"), std::string::npos);
     const std::string error = GameConfig::parse(R"({"accessWord": "CanaryWord-j" ,,})", "cfg.json", cfg, envOf({}));
-    EXPECT_EQ(error.rfind("cfg.json: not valid JSON", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("cfg.json: line 1, column 32: not valid JSON", 0), 0u) << error;
     EXPECT_EQ(error.find("CanaryWord"), std::string::npos);
+}
+
+// Whatever stands where the configuration should be: one fault naming the
+// file and what was wrong, never a hang, a crash or an endless read.
+TEST(GameConfig, HostileFilesAreFaultsNotHangs) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("redmesa-config-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "not a regular file"},
+        {"a symlink to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"larger than the cap", [](const std::string& p) { fs::resize_file((std::ofstream(p), p), JsonReader::kDefaultMaxBytes + 1); },
+         "larger than"},
+        {"nested 100,000 deep", [](const std::string& p) { std::ofstream(p) << std::string(100000, '[') << std::string(100000, ']'); },
+         "line 1, column 33: JSON nested deeper than 32 levels"},
+        {"an array", [](const std::string& p) { std::ofstream(p) << "[1, 2]"; }, "/: expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / "config.json").string();
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        c.make(path);
+        GameConfig cfg;
+        const std::string error = GameConfig::load(path, cfg, envOf({}));
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(GameConfig, ActiveFallsBackToDefaults) {

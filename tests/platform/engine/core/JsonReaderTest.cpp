@@ -1,4 +1,4 @@
-#include "platform/engine/web/JsonReader.h"
+#include "platform/engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 

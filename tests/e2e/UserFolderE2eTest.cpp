@@ -1,0 +1,315 @@
+// Two copies of the real binary on one user folder: the second is refused
+// with a plain message and the first's progress survives it; asked for, a
+// scripted copy may look at the folder read-only and cannot write to it.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+std::string env() { return "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 "; }
+
+Outcome runScript(const fs::path& user, const std::string& args, const std::string& script, const fs::path& scriptFile) {
+    std::ofstream(scriptFile) << script;
+    std::string cmd = env() + REDMESA_BINARY + " " + args + " --user-dir " + user.string() + " --script " +
+                      scriptFile.string() + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class UserFolderE2e : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("redmesa-folder-e2e-" + std::to_string(::getpid()));
+    fs::path user = dir / "user";
+    void SetUp() override { fs::create_directories(user); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+TEST_F(UserFolderE2e, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
+    // The first copy reads its script from a pipe, so it holds the folder
+    // for as long as we keep the pipe open.
+    const fs::path out = dir / "first.out";
+    std::string cmd = env() + REDMESA_BINARY + " --headless --user-dir " + user.string() + " --script - > " +
+                      out.string() + " 2>&1";
+    FILE* first = popen(cmd.c_str(), "w");
+    ASSERT_NE(first, nullptr);
+    fputs("pref set Cash int 1700\n", first);
+    fflush(first);
+    // Wait (bounded) until the first copy has saved its win.
+    const fs::path prefs = user / "prefs.json";
+    for (int i = 0; i < 300 && readFile(prefs).find("\"Cash\": 1700") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(readFile(prefs).find("\"Cash\": 1700"), std::string::npos) << readFile(out);
+
+    // A second copy, the way a player starts one, and a scripted one.
+    for (const std::string& args : {std::string("--headless --frames 5"), std::string("--headless")}) {
+        Outcome second = runScript(user, args, "pref set Cash int 500\nquit\n", dir / "second.txt");
+        EXPECT_EQ(second.exitCode, 4) << second.output;
+        EXPECT_NE(second.output.find("already running on this folder"), std::string::npos) << second.output;
+    }
+    EXPECT_NE(readFile(prefs).find("\"Cash\": 1700"), std::string::npos);
+
+    // Read-only: it sees the first copy's progress, and a write it is asked for fails the run.
+    Outcome look = runScript(user, "--headless --read-only", "pref get Cash\nquit\n", dir / "look.txt");
+    EXPECT_EQ(look.exitCode, 0) << look.output;
+    EXPECT_NE(look.output.find("Cash int 1700"), std::string::npos) << look.output;
+    Outcome write = runScript(user, "--headless --read-only", "pref set Cash int 500\nquit\n", dir / "write.txt");
+    EXPECT_NE(write.exitCode, 0) << write.output;
+    EXPECT_NE(write.output.find("could not be saved"), std::string::npos) << write.output;
+
+    fputs("pref set Stars int 3\nquit\n", first);
+    const int status = pclose(first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(out);
+    const std::string saved = readFile(prefs);
+    EXPECT_NE(saved.find("\"Cash\": 1700"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Stars\": 3"), std::string::npos) << saved;
+    // No temp file is left beside it.
+    for (const auto& e : fs::directory_iterator(user))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // Once the first copy is gone the folder is free again.
+    Outcome after = runScript(user, "--headless", "pref get Cash\nquit\n", dir / "after.txt");
+    EXPECT_EQ(after.exitCode, 0) << after.output;
+}
+
+} // namespace
+
+namespace {
+
+// A save that fails in play (the developer aid fails every save of the
+// store, as a full disk would): the player is told once, on screen.
+TEST_F(UserFolderE2e, AFailedSaveInPlayIsShownOnceOnScreen) {
+    const fs::path shot = dir / "notice.png";
+    const std::string script =
+        "waitscene Main\n"
+        "tap MainCanvas/MainMenu/Sheriff\n"
+        "tap MainCanvas/SherifLevels/Levels/0\n"
+        "frames 2\n"
+        "screenshot " + shot.string() + "\n"
+        "dump SaveNotice\n"
+        "wait 7\n"
+        "tap MainCanvas/GunSelection/PrimaryGuns/Guns/0/Play\n"
+        "waitscene Gameplay\n"
+        "frames 2\n"
+        "dump SaveNotice\n"
+        "quit\n";
+    Outcome r = runScript(user, "--offscreen --dev --fail-saves --width 1280 --height 720", script, dir / "s.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t first = r.output.find("\"failures\":");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":true"), std::string::npos) << r.output;
+    // More failed saves (the level's start), after the banner went, bring no second banner.
+    EXPECT_NE(r.output.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":false"), std::string::npos) << r.output;
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    // The banner's deep red across the top centre.
+    int red = 0;
+    for (int y = 40; y < 100; ++y)
+        for (int x = 400; x < 880; ++x) {
+            const unsigned char* p = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            red += (p[0] > 120 && p[1] < 60 && p[2] < 50) ? 1 : 0;
+        }
+    stbi_image_free(px);
+    EXPECT_GT(red, 15000);
+}
+
+// Without the aid nothing is shown.
+TEST_F(UserFolderE2e, GoodSavesShowNoNotice) {
+    Outcome r = runScript(user, "--headless",
+                          "waitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\n"
+                          "frames 2\ndump SaveNotice\nquit\n",
+                          dir / "s.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("\"failures\":0,\"shown\":false"), std::string::npos) << r.output;
+}
+
+} // namespace
+
+namespace {
+
+// Start-up with broken data: one clear message naming the file, and no game.
+TEST_F(UserFolderE2e, AMissingOrBrokenMapStopsStartUp) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path& d) { fs::remove(d / "maps/town.json"); }, "maps/town.json: cannot be read"},
+        {"not JSON", [](const fs::path& d) { std::ofstream(d / "maps/town.json") << "{\n  \"name\": \"town\",\n  oops\n}"; },
+         "maps/town.json: line 3, column 3: not valid JSON"},
+        {"a FIFO", [](const fs::path& d) {
+             fs::remove(d / "maps/town.json");
+             ::mkfifo((d / "maps/town.json").c_str(), 0644);
+         }, "not a regular file"},
+        {"levels nested deep", [](const fs::path& d) {
+             std::ofstream(d / "levels/gangster.json") << std::string(100000, '[') << std::string(100000, ']');
+         }, "levels/gangster.json: line 1, column 33: JSON nested deeper than 32 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / "data";
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        fs::copy(fs::path(REDMESA_DATA_DIR), data, fs::copy_options::recursive);
+        c.spoil(data);
+        const std::string cmd = env() + "REDMESA_DATA_DIR=" + data.string() + " timeout 60 " + REDMESA_BINARY +
+                                " --headless --frames 5 --user-dir " + user.string() + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = pclose(p);
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every line whose effect failed fails the run, with its line number; a
+// script that is no file fails before anything runs.
+TEST_F(UserFolderE2e, ScriptsEndHonestly) {
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a value the store refuses", "pref set Name string caf\xff\n", "script line 1: pref set: the store refused the value"},
+        {"a key the store refuses", "frames 1\npref set K\xc0\xaf int 3\n", "script line 2: pref set: the store refused the key"},
+        {"a wait of 1e18 s", "wait 1e18\n", "script line 1: wait expects one number of seconds from 0 to 86400"},
+        {"a wait of inf", "wait inf\n", "script line 1: wait expects"},
+        {"too many frames", "frames 2000000000\n", "script line 1: frames expects one whole number from 0 to"},
+        {"an axis past full", "axis padaxis:LeftX 5\n", "script line 1: axis: 5 is out of range"},
+        {"a waitfor of 1e30 s", "waitfor Nothing 1e30\n", "script line 1: waitfor expects"},
+        {"a setting out of range", "setting set fieldOfView 1e9\n", "script line 1: setting set: fieldOfView takes a number from 50 to 110"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = runScript(user, "--headless", c.script, dir / "s.txt");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    // Not a readable file: a folder, a device, a FIFO.
+    fs::create_directories(dir / "folder");
+    ::mkfifo((dir / "fifo").c_str(), 0644);
+    for (const fs::path& p : {dir / "folder", fs::path("/dev/zero"), dir / "fifo", dir / "missing.txt"}) {
+        const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
+                                " --script " + p.string() + " 2>&1";
+        std::string out;
+        FILE* f = popen(cmd.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+        const int status = pclose(f);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << p << ": " << out;
+        EXPECT_NE(out.find("cannot read the script " + p.string()), std::string::npos) << out;
+    }
+}
+
+// A windowed run whose level cannot start ends with the failure's code.
+TEST_F(UserFolderE2e, AWindowedRunThatCannotStartItsLevelFails) {
+    const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --offscreen --campaign sheriff --level 99 --frames 20 --user-dir " +
+                            user.string() + " 2>&1";
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    const int status = pclose(f);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+    EXPECT_NE(out.find("the sheriff campaign has no level 99"), std::string::npos) << out;
+}
+
+// No display and no request to draw without one: a clear message and a
+// failed exit, not a game running where nobody can see it.
+TEST_F(UserFolderE2e, WithNoDisplayItSaysSoAndStops) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env() + "timeout 60 " +
+                            REDMESA_BINARY + " --frames 30 --user-dir " + user.string() + " 2>&1";
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    const int status = pclose(f);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
+    EXPECT_NE(out.find("there is no display to show a window on"), std::string::npos) << out;
+    EXPECT_NE(out.find("--offscreen"), std::string::npos) << out;
+}
+
+} // namespace
+
+namespace {
+
+// Devices and FIFOs planted in the user folder: start-up neither blocks nor
+// reads without end; the game starts from defaults and says what it set aside.
+TEST_F(UserFolderE2e, FifosAndDevicesInTheUserFolderNeverHoldStartUp) {
+    ASSERT_EQ(::mkfifo((user / "log.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((user / "settings.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", user / "prefs.json");
+    const std::string script = dir.string() + "/s.txt";
+    std::ofstream(script) << "pref get Cash\nsetting get fieldOfView\npref set Cash int 5\nquit\n";
+    const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
+                            " --script " + script + " 2>&1";
+    std::string out;
+    FILE* f = popen(cmd.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    const int status = pclose(f);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("cannot write the log file"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cash (none)"), std::string::npos) << out;
+    EXPECT_NE(out.find("fieldOfView 70"), std::string::npos) << out;
+    EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_regular_file(user / "prefs.json"));
+}
+
+} // namespace
