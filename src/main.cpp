@@ -9,6 +9,8 @@
 #include "game/scenes/FrontEndScenes.h"
 #include "game/scenes/GameplayArgs.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/RangeFlythrough.h"
+#include "game/scenes/RangeScene.h"
 #include "game/scenes/ShowcaseScene.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/engine/app/Application.h"
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     // The art scenes (showcase town, overlook, gun table) for screenshots and the timedemo.
     ShowcaseScene::registerWith(app.engine());
     if (!registerGameplayScene(app)) return 2;
+    RangeScene::registerWith(app.engine());
 
     AutoplaySettings::enabled = game.autoplay;
     AutoplaySettings::parseExit(game.autoplayExit, AutoplaySettings::exit);
@@ -67,13 +70,19 @@ int main(int argc, char** argv) {
         game.campaign = "sheriff";
         start = true;
     }
-    registerFrontEndScenes(app, !start);
+    registerFrontEndScenes(app, !start && !game.range);
     // Before any scene reads the store: a new player's progress.
     if (game.clearProgress)
         app.addStartup([](rm::Application& a) {
             a.prefs().deleteAll();
             a.prefs().save();
             rm::Log::info("progress cleared (--dev --clear-progress)");
+        });
+    if (game.range)
+        app.addStartup([](rm::Application& a) {
+            a.engine().scenes().loadSceneNow(RangeScene::kName);
+            // The timedemo's path has the view; the kit player stands aside.
+            if (a.options().timedemo) a.engine().createObject("Flythrough")->addComponent<RangeFlythrough>();
         });
     if (start)
         app.addStartup([game](rm::Application& a) {

@@ -28,7 +28,10 @@ struct Outcome {
     std::string output;
 };
 
-std::string env() { return "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 "; }
+// No adverts cover the screens these runs look at.
+std::string env() {
+    return "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 REDMESA_ADVERTS_FILL_RATE=0 ";
+}
 
 Outcome runScript(const fs::path& user, const std::string& args, const std::string& script, const fs::path& scriptFile) {
     std::ofstream(scriptFile) << script;
@@ -118,6 +121,7 @@ namespace {
 TEST_F(UserFolderE2e, AFailedSaveInPlayIsShownOnceOnScreen) {
     const fs::path shot = dir / "notice.png";
     const std::string script =
+        "tap Splash/Consent/Accept\n"
         "waitscene Main\n"
         "tap MainCanvas/MainMenu/Sheriff\n"
         "tap MainCanvas/SherifLevels/Levels/0\n"
@@ -155,7 +159,7 @@ TEST_F(UserFolderE2e, AFailedSaveInPlayIsShownOnceOnScreen) {
 // Without the aid nothing is shown.
 TEST_F(UserFolderE2e, GoodSavesShowNoNotice) {
     Outcome r = runScript(user, "--headless",
-                          "waitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\n"
+                          "tap Splash/Consent/Accept\nwaitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\n"
                           "frames 2\ndump SaveNotice\nquit\n",
                           dir / "s.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -46,6 +46,7 @@ public:
     void Connect();
     // The upload stays switched off.
     void SaveDataOnTheCloud() {}
+    void SaveDataOnTheCloud(const std::string& ballName, float collisionMagnitude) {}
 
     bool isConnecting() const { return m_connecting; }
     // The request address, and the same with the access word hidden (for logs).

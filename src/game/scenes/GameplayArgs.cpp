@@ -42,6 +42,8 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         } else if (a == "--level") {
             if (auto fault = number(out.level, "--level expects a level number from 1")) return fault;
             out.levelGiven = true;
+        } else if (a == "--range" && !inlineValue) {
+            out.range = true;
         } else if (a == "--autoplay" && !inlineValue) {
             out.autoplay = true;
         } else if (a == "--autoplay-exit") {
@@ -60,6 +62,7 @@ std::optional<std::string> GameplayArgs::extract(std::vector<std::string>& args,
         if (out.campaign.empty()) out.campaign = "sheriff";
         out.level = out.testLevel;
     }
+    if (out.range && !out.campaign.empty()) return "--range and --campaign (or --test-level) cannot go together";
     args = std::move(rest);
     return std::nullopt;
 }
@@ -68,6 +71,7 @@ const char* GameplayArgs::help() {
     return "Game options:\n"
            "  --campaign sheriff|gangster  Start in a level of this campaign\n"
            "  --level N                    Its level N, from 1 (default 1)\n"
+           "  --range                      Start in the shooting range\n"
            "  --autoplay                   Let the bot play\n"
            "  --autoplay-exit next|replay|home|quit\n"
            "                               What the bot does when a level ends (default quit)\n"

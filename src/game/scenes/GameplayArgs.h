@@ -3,6 +3,7 @@
 // goes to the app's options:
 //   --campaign sheriff|gangster   start in the gameplay scene on this campaign
 //   --level N                     its level N (1 = the first; default 1)
+//   --range                       start in the shooting range
 //   --autoplay                    the bot plays
 //   --autoplay-exit next|replay|home|quit   what the bot does on the result screen
 // and the developer aids, taken only beside --dev:
@@ -17,6 +18,7 @@ struct GameplayArgs {
     std::string campaign;   // empty: not asked for
     int level = 1;
     bool levelGiven = false;
+    bool range = false;
     bool autoplay = false;
     std::string autoplayExit = "quit";
     bool clearProgress = false;

@@ -1,14 +1,16 @@
 #include "game/scenes/GameplayArt.h"
 
+#include "game/effects/BloodScreen.h"
 #include "game/frontend/DesktopSettings.h"
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/MissionBuilder.h"
+#include "game/player/FrameworkBloodLink.h"
+#include "game/scenes/BlastArt.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/FigureMotion.h"
 #include "game/scenes/GunModels.h"
-#include "game/scenes/LightFade.h"
 #include "game/scenes/MapArt.h"
 #include "game/scenes/PlayerView.h"
 #include "game/scenes/WesternArt.h"
@@ -72,41 +74,12 @@ GameObject* figure(Scene& s, GameObject* host, Faction faction, int seed, float 
     return f;
 }
 
-MeshPtr dynamiteStick() {
-    static MeshPtr mesh = [] {
-        MeshBuilder b;
-        b.cylinder(trs(Vec3(0.0f), Vec3(90, 0, 0), Vec3(0.05f, 0.22f, 0.05f)), hexColor(0xb02a1e), 8);
-        b.cylinder(trs(Vec3(0, 0, 0.14f), Vec3(90, 0, 0), Vec3(0.008f, 0.07f, 0.008f)), hexColor(0xd8c8a0), 4);
-        return b.build();
-    }();
-    return mesh;
-}
-
 // What the shooter leaves in the world: blood from people, chips from
 // breakables, dust from the rest; the red stick with its sparking fuse; the
 // blast with its flash of light.
 void dressEffect(GameObject& o, std::string_view kind) {
-    if (kind == "Dynamite") {
-        A::attach(o, "Stick", dynamiteStick(), A::paint(), false);
-        GameObject* fuse = o.scene()->createObject("Fuse", &o);
-        fuse->transform().setLocalPosition(Vec3(0, 0, 0.18f));
-        auto* sparks = fuse->addComponent<ParticleSystem>(ParticleKind::Sparks);
-        sparks->settings.rate = 30.0f;
-        sparks->settings.speed = 0.6f;
-        sparks->play();
-        return;
-    }
-    if (kind == "Explosion") {
-        o.transform().setRotation(lookRotation(kUp, kForward));
-        o.addComponent<ParticleSystem>(ParticleKind::Explosion)->emit();
-        o.addComponent<ParticleSystem>(ParticleKind::Dust)->emit(30);
-        Light* l = o.addComponent<Light>(LightType::Point);
-        l->color = Vec3(1.0f, 0.6f, 0.25f);
-        l->range = 18.0f;
-        l->intensity = 4.0f;
-        o.addComponent<LightFade>()->intensity = l->intensity;
-        return;
-    }
+    if (kind == "Dynamite") return BlastArt::stick(o);
+    if (kind == "Explosion") return BlastArt::blast(o);
     const ParticleKind k = kind == "ImpactBlood" ? ParticleKind::Blood
                          : kind == "ImpactSplinters" ? ParticleKind::Sparks
                                                      : ParticleKind::Dust;
@@ -166,6 +139,13 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     LayerDistances cull{};
     cull[A::kLayerProps] = 140.0f;
     cam->setLayerCullDistances(cull);
+    auto* blood = view->addComponent<BloodScreen>();
+    blood->fadespeed = 0.6f;
+    // Under the level's HUD the street must stay readable: the blood rims the view, it never floods it.
+    blood->maxfade = 0.3f;
+    auto* bloodLink = view->addComponent<FrameworkBloodLink>();
+    bloodLink->player = Ref<FpsPlayer>(fp);
+    bloodLink->blood = Ref<BloodScreen>(blood);
 
     GameObject* weaponCamObj = A::weaponCamera(scene, view, "WeaponCamera");
 

@@ -9,6 +9,7 @@
 #include "game/frontend/Loading.h"
 #include "game/frontend/LoadingGame_Manager.h"
 #include "game/frontend/MainMenuButton.h"
+#include "game/scenes/RangeScene.h"
 #include "game/frontend/MainUIController.h"
 #include "game/frontend/PrivacyPolicy.h"
 #include "game/frontend/PromptDialogs.h"
@@ -102,6 +103,7 @@ GameObject* mainMenuPanel(Menu& m) {
     MenuKit::button(p, "Gangster", {170, 110}, {300, 90}, "Gangster", [ui] { ui->OnClickPlayGangster(); });
     MenuKit::button(p, "FreeCash", {-170, 0}, {300, 70}, "Free Cash", [ui] { ui->FreeCash(); }, MenuKit::kGold);
     MenuKit::button(p, "Settings", {170, 0}, {300, 70}, "Settings", nullptr);
+    MenuKit::button(p, "Range", {0, -100}, {300, 64}, "Range", [ui] { ui->engine().scenes().loadScene(RangeScene::kName); });
     MenuKit::button(p, "RateUs", {-330, -290}, {180, 56}, "Rate Us", [ui] { ui->OnClickRateUs(); });
     MenuKit::button(p, "MoreGames", {-110, -290}, {200, 56}, "More Games", [ui] { ui->OnClickMoreGames(); });
     MenuKit::button(p, "Privacy", {110, -290}, {200, 56}, "Privacy", [ui] { ui->OnClickPrivacyPolicyDialog(); });

@@ -3,6 +3,7 @@
 // with it; the view's field of view following the aim, the gun hidden
 // behind a scope picture and a muzzle flash after each shot.
 
+#include "game/effects/BloodScreen.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/Level.h"
@@ -291,6 +292,36 @@ TEST_F(GameplayArt, ThePointerIsHeldWhileTheLevelRunsAndFreedForDialogs) {
     te.step();
     EXPECT_FALSE(input->cursorCaptured());
     TouchControlsVisibility::setTouchSeen(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameplayArt, AHurtPlayerSeesBloodThatFadesBackToTheMissingHealth) {
+    play();
+    FpsPlayer* p = player();
+    ASSERT_TRUE(p);
+    auto* blood = p->viewObject()->getComponent<BloodScreen>();
+    ASSERT_TRUE(blood);
+    Camera* cam = p->viewObject()->getComponent<Camera>();
+    ASSERT_TRUE(cam);
+    ASSERT_EQ(cam->imageEffects().size(), 1u);
+    EXPECT_EQ(cam->imageEffects()[0], blood);
+    te.step();
+    EXPECT_FLOAT_EQ(blood->shownFade(), 0.0f);
+    p->invulnerable = false;
+    p->setHitPoints(60.0f);
+    te.step();
+    EXPECT_NEAR(blood->blendamount, 0.4f, 0.01f);  // what is missing
+    p->applyDamage(30.0f);
+    te.step();
+    EXPECT_NEAR(blood->blendamount, 0.9f, 0.02f);  // plus the hit's share of what was left
+    p->invulnerable = true;  // the level's outlaws shoot on
+    te.stepSeconds(2.0f);
+    const float missing = (100.0f - p->hitPoints()) / 100.0f;
+    EXPECT_NEAR(blood->blendamount, missing, 0.01f);  // back to what is missing, and held there
+    EXPECT_GT(missing, 0.65f);
 }
 
 } // namespace

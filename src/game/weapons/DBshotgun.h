@@ -1,0 +1,32 @@
+#pragma once
+// The double barrel: right barrel first, then left; each barrel has its own
+// flash and smoke. Spent cases come out at the reload, one per barrel
+// fired. Both barrels empty: the long reload loads two cartridges, one at
+// half and one at seven tenths of the clip; one empty: the short reload
+// loads one at half. Fixed recoil, live spread, guarded hand-offs.
+
+#include "game/weapons/Firearm.h"
+
+class DBshotgun : public Firearm {
+public:
+    rm::AudioClipPtr reload2Sound;
+    std::string reload2Anim = "reload2";
+    rm::Ref<rm::GameObject> muzzleLeft, muzzleRight;
+    rm::Ref<rm::GameObject> particlesmuzzleLeft, particlesmuzzleRight;
+
+    DBshotgun();
+    void reload() override;
+
+    // Which barrel the last flash came from: 'R', 'L' or 0.
+    char lastBarrel() const { return m_lastBarrel; }
+
+protected:
+    void flashthemuzzle() override;
+    void retractedPose(float step) override;
+
+private:
+    char m_lastBarrel = 0;
+    void loadStep();
+    rm::Sequence twoBarrels(float t);
+    rm::Sequence oneBarrel(float t);
+};
