@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +131,29 @@ TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
         EXPECT_LT(pic.count(300, 26, 420, 64, [](int r, int g, int b) { return r > 225 && g > 210 && b > 160 && b < 190; }),
                   200);
     }
+}
+
+// High draws the world straight onto the window and copies it out for the
+// showcase's vignette; Ultra draws it through a multisampled target. The
+// pictures must agree but for the edges the samples smooth.
+TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
+    Picture pics[2];
+    const char* qualities[2] = {"2", "3"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = (dir / ("q" + std::string(qualities[i]) + ".png")).string();
+        Result r = launch(std::string("--offscreen --scene Showcase --width 640 --height 360 --quality ") + qualities[i],
+                          "frames 30\nscreenshot " + path + "\nquit\n", dir);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(pics[i].load(path)) << path;
+        ASSERT_EQ(pics[i].width, 640);
+        auto sky = pics[i].mean(0.45, 0.18, 0.55, 0.26);
+        EXPECT_GT(sky[2], sky[0]) << qualities[i];
+    }
+    ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
+    double sum = 0;
+    for (size_t i = 0; i < pics[0].rgba.size(); ++i)
+        if (i % 4 != 3) sum += std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
+    EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 3.0);
 }
 
 // A played level from the start dialog to the result screen, the bot at

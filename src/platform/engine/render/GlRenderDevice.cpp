@@ -13,102 +13,14 @@
 namespace rm {
 namespace {
 
-unsigned compile(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader did not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 int materialPattern(const Material& m) { return int(m.pattern); }
 
-// A framebuffer with a colour texture to sample and a depth renderbuffer.
-void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter) {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-}
-
-// A multisampled colour and depth framebuffer to resolve into a target;
-// false (and nothing left allocated) where the driver cannot make one.
-bool makeMultisampled(unsigned& fbo, unsigned& color, unsigned& depth, int samples, int w, int h) {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
-    return false;
-}
-
 } // namespace
-
-int GlRenderDevice::Program::loc(std::string_view name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    int l = glGetUniformLocation(id, std::string(name).c_str());
-    uniforms.emplace(std::string(name), l);
-    return l;
-}
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::create(std::string& error) {
     std::unique_ptr<GlRenderDevice> d(new GlRenderDevice());
     if (!d->init(error)) return nullptr;
     return d;
-}
-
-bool GlRenderDevice::buildProgram(Program& p, const char* vs, const char* fs, std::string& error) {
-    unsigned v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return false;
-    unsigned f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        error = std::string("shader program did not link: ") + log;
-        return false;
-    }
-    return true;
 }
 
 bool GlRenderDevice::init(std::string& error) {
@@ -120,11 +32,11 @@ bool GlRenderDevice::init(std::string& error) {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
-    if (!buildProgram(m_lit, glsl::kLitVertex, glsl::kLitFragment, error) ||
-        !buildProgram(m_shadow, glsl::kShadowVertex, glsl::kShadowFragment, error) ||
-        !buildProgram(m_sky, glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
-        !buildProgram(m_post, glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
-        !buildProgram(m_ui, glsl::kUiVertex, glsl::kUiFragment, error))
+    if (!m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) ||
+        !m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) ||
+        !m_sky.build(glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
+        !m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
+        !m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error))
         return false;
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
@@ -150,6 +62,14 @@ bool GlRenderDevice::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     GLenum err = glGetError();
+    if (err == GL_NO_ERROR) {
+        // The minimal context has no depth on the window; the world then
+        // always goes through a target.
+        GLint depthBits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        m_windowDepth = glGetError() == GL_NO_ERROR && depthBits >= 16;
+    }
     if (err != GL_NO_ERROR) {
         error = "OpenGL reported error " + std::to_string(err) + " while setting up";
         return false;
@@ -164,25 +84,23 @@ GlRenderDevice::~GlRenderDevice() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : m_textures) glDeleteTextures(1, &t);
-    freeTargets();
-    freeOverlay();
-    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
-    if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
     glDeleteBuffers(1, &m_instanceVbo);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_uiVao);
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
-    for (Program* p : {&m_lit, &m_shadow, &m_sky, &m_post, &m_ui})
+    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_post, &m_ui})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
 
+unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
+
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
-GlRenderDevice::Program& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
     const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
                          uint32_t(points) << 11;
     auto it = m_litVariants.find(key);
@@ -192,9 +110,9 @@ GlRenderDevice::Program& GlRenderDevice::litVariant(int pattern, bool unlit, boo
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
                        std::to_string(int(unlit)) + "\n#define FOG " + std::to_string(int(fog)) + "\n#define SHADOWS " +
                        std::to_string(int(shadows)) + "\n#define POINTS " + std::to_string(int(points)) + "\n");
-    Program p;
+    GlProgram p;
     std::string error;
-    if (!buildProgram(p, glsl::kLitVertex, fs.c_str(), error)) {
+    if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
         Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
         if (p.id) glDeleteProgram(p.id);
         return m_litVariants.emplace(key, m_lit).first->second;
@@ -253,7 +171,9 @@ DeviceMesh GlRenderDevice::createMesh(const Mesh& mesh) {
 
 void GlRenderDevice::updateMesh(DeviceMesh id, const Mesh& mesh) {
     auto it = m_meshes.find(id);
-    if (it != m_meshes.end()) fillMesh(it->second, mesh);
+    if (it == m_meshes.end()) return;
+    fillMesh(it->second, mesh);
+    m_meshEdits++;
 }
 
 void GlRenderDevice::destroyMesh(DeviceMesh id) {
@@ -263,6 +183,7 @@ void GlRenderDevice::destroyMesh(DeviceMesh id) {
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
     m_meshes.erase(it);
+    m_meshEdits++;
 }
 
 DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
@@ -287,51 +208,32 @@ void GlRenderDevice::destroyTexture(DeviceTexture id) {
     m_textures.erase(it);
 }
 
-// --- Targets ---
-
-void GlRenderDevice::freeTargets() {
-    for (Target& t : m_scene) {
-        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-        if (t.color) glDeleteTextures(1, &t.color);
-        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-        t = {};
-    }
-    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
-    if (m_msaaColor) glDeleteRenderbuffers(1, &m_msaaColor);
-    if (m_msaaDepth) glDeleteRenderbuffers(1, &m_msaaDepth);
-    m_msaaFbo = m_msaaColor = m_msaaDepth = 0;
-}
-
-void GlRenderDevice::ensureTargets() {
-    int w = std::max(1, int(float(m_setup.width) * m_setup.renderScale + 0.5f));
-    int h = std::max(1, int(float(m_setup.height) * m_setup.renderScale + 0.5f));
-    int msaa = m_setup.msaa > 1 ? m_setup.msaa : 0;
-    if (w == m_sceneW && h == m_sceneH && msaa == m_sceneMsaa && m_scene[0].fbo) return;
-    freeTargets();
-    m_sceneW = w;
-    m_sceneH = h;
-    m_sceneMsaa = msaa;
-    for (Target& t : m_scene) makeTarget(t.fbo, t.color, t.depth, w, h, GL_LINEAR);
-    if (msaa) {
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        msaa = std::min(msaa, int(maxSamples));
-        if (!makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h))
-            Log::once(LogLevel::Warning, "gl.msaa", "multisampling is not available here; drawing without it");
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 // --- Frame ---
 
 void GlRenderDevice::beginFrame(const FrameSetup& setup) {
     m_setup = setup;
     m_stats = {};
-    ensureTargets();
+    const int w = std::max(1, int(float(m_setup.width) * m_setup.renderScale + 0.5f));
+    const int h = std::max(1, int(float(m_setup.height) * m_setup.renderScale + 0.5f));
+    const int msaa = m_setup.msaa > 1 ? m_setup.msaa : 0;
+    // Nothing between the world and the window needs a target of its own
+    // at full scale without multisampling: the world goes straight to the
+    // window, and an image pass copies it out only when it draws.
+    const bool direct = m_windowDepth && msaa == 0 && w == m_setup.width && h == m_setup.height;
+    if (direct && !m_direct) m_targets.releaseScene();
+    m_direct = direct;
+    if (m_direct)
+        m_sceneW = m_setup.width, m_sceneH = m_setup.height;
+    else {
+        m_targets.ensureScene(w, h, msaa);
+        m_sceneW = m_targets.sceneWidth();
+        m_sceneH = m_targets.sceneHeight();
+    }
+    m_copied = false;
     m_current = 0;
     m_resolved = m_composed = false;
     m_shadowReady = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
     glViewport(0, 0, m_sceneW, m_sceneH);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -361,30 +263,36 @@ void GlRenderDevice::bindInstances(uint32_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
 }
 
+// The map is a picture of the casters from the sun: while the sun's matrix,
+// the casters, where they stand and their meshes are what they were when it
+// was last drawn, that picture still holds.
+bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
+    if (!m_shadowKept || shadow.size != m_targets.shadowSize() || m_meshEdits != m_shadowMeshEdits) return false;
+    if (shadow.viewProjection != m_shadowViewProj || shadow.draws.size() != m_shadowDraws.size() ||
+        shadow.instances.size() != m_shadowInstances.size())
+        return false;
+    for (size_t i = 0; i < shadow.draws.size(); ++i) {
+        const DrawCommand &a = shadow.draws[i], &b = m_shadowDraws[i];
+        if (a.mesh != b.mesh || a.firstInstance != b.firstInstance || a.instanceCount != b.instanceCount) return false;
+    }
+    return shadow.instances.empty() ||
+           std::memcmp(shadow.instances.data(), m_shadowInstances.data(), shadow.instances.size() * sizeof(InstanceData)) == 0;
+}
+
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     if (shadow.size <= 0) return;
-    if (shadow.size != m_shadowSize) {
-        if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
-        if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
-        m_shadowSize = shadow.size;
-        glGenTextures(1, &m_shadowTex);
-        glBindTexture(GL_TEXTURE_2D, m_shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &m_shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+    if (shadowUnchanged(shadow)) {
+        m_shadowReady = true;
+        return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glViewport(0, 0, m_shadowSize, m_shadowSize);
+    m_targets.ensureShadow(shadow.size);
+    m_shadowKept = true;
+    m_shadowViewProj = shadow.viewProjection;
+    m_shadowDraws = shadow.draws;
+    m_shadowInstances = shadow.instances;
+    m_shadowMeshEdits = m_meshEdits;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+    glViewport(0, 0, m_targets.shadowSize(), m_targets.shadowSize());
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -407,7 +315,7 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     m_shadowReady = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
 }
 
 GlRenderDevice::Region GlRenderDevice::region(const Vec4& viewport, int width, int height) {
@@ -419,40 +327,12 @@ GlRenderDevice::Region GlRenderDevice::region(const Vec4& viewport, int width, i
     return r;
 }
 
-void GlRenderDevice::freeOverlay() {
-    for (unsigned* fbo : {&m_overlay.fbo, &m_overlayMsaaFbo})
-        if (*fbo) glDeleteFramebuffers(1, fbo);
-    if (m_overlay.color) glDeleteTextures(1, &m_overlay.color);
-    for (unsigned* rb : {&m_overlay.depth, &m_overlayMsaaColor, &m_overlayMsaaDepth})
-        if (*rb) glDeleteRenderbuffers(1, rb);
-    m_overlay = {};
-    m_overlayMsaaFbo = m_overlayMsaaColor = m_overlayMsaaDepth = 0;
-    m_overlayW = m_overlayH = 0;
-}
-
-// At the window's resolution, whatever the preset's render scale, so a
-// model sits as sharp as the UI around it; four samples when the driver
-// has them, for thin barrels.
-void GlRenderDevice::ensureOverlay() {
-    const int w = std::max(1, m_setup.width), h = std::max(1, m_setup.height);
-    if (m_overlay.fbo && w == m_overlayW && h == m_overlayH) return;
-    freeOverlay();
-    m_overlayW = w;
-    m_overlayH = h;
-    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST);
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(4, int(maxSamples));
-    if (samples > 1) makeMultisampled(m_overlayMsaaFbo, m_overlayMsaaColor, m_overlayMsaaDepth, samples, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 void GlRenderDevice::renderView(const ViewData& view) {
     if (view.overUi) {
         renderOverUi(view);
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_msaaFbo ? m_msaaFbo : m_scene[0].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo());
     const Region r = region(view.viewport, m_sceneW, m_sceneH);
     glViewport(r.x, r.y, r.w, r.h);
     glEnable(GL_SCISSOR_TEST);
@@ -475,9 +355,9 @@ void GlRenderDevice::renderView(const ViewData& view) {
 // over the window as a premultiplied picture.
 void GlRenderDevice::renderOverUi(const ViewData& view) {
     compose();
-    ensureOverlay();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_overlayMsaaFbo ? m_overlayMsaaFbo : m_overlay.fbo);
-    const Region r = region(view.viewport, m_overlayW, m_overlayH);
+    m_targets.ensureOverlay(std::max(1, m_setup.width), std::max(1, m_setup.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.overlayDrawFbo());
+    const Region r = region(view.viewport, m_targets.overlayWidth(), m_targets.overlayHeight());
     glViewport(r.x, r.y, r.w, r.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.w, r.h);
@@ -488,11 +368,7 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
         glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawView(view);
-    if (m_overlayMsaaFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_overlayMsaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_overlay.fbo);
-        glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    m_targets.resolveOverlay(r.x, r.y, r.w, r.h);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_setup.width, m_setup.height);
@@ -504,7 +380,7 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
     glUniform2f(m_ui.loc("uScreen"), float(m_setup.width), float(m_setup.height));
     glUniform1i(m_ui.loc("uTexture"), 0);
     glUniform1i(m_ui.loc("uAlphaTexture"), 0);
-    const Vec2 size{float(m_overlayW), float(m_overlayH)};
+    const Vec2 size{float(m_targets.overlayWidth()), float(m_targets.overlayHeight())};
     const Vec2 p0{float(r.x), float(r.y)}, p1{float(r.x + r.w), float(r.y + r.h)};
     const Vec2 uv0 = p0 / size, uv1 = p1 / size;
     const UiVertex quad[4] = {{p0, uv0}, {Vec2(p1.x, p0.y), Vec2(uv1.x, uv0.y)}, {p1, uv1}, {Vec2(p0.x, p1.y), Vec2(uv0.x, uv1.y)}};
@@ -515,7 +391,7 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof indices), indices, GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_overlay.color);
+    glBindTexture(GL_TEXTURE_2D, m_targets.overlay().color);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     m_stats.drawCalls++;
     glBindVertexArray(0);
@@ -560,7 +436,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
         col[i] = view.pointLights[size_t(i)].color;
     }
     // The view's values, given to each program the first time it draws here.
-    auto useProgram = [&](Program& p) {
+    auto useProgram = [&](GlProgram& p) {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.loc("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(view.shadowMatrix));
@@ -579,12 +455,12 @@ void GlRenderDevice::drawView(const ViewData& view) {
         glUniform2f(p.loc("uFogRange"), view.fogStart, view.fogEnd);
         glUniform1i(p.loc("uShadows"), shadows ? 1 : 0);
         glUniform1i(p.loc("uShadowMap"), 1);
-        glUniform1f(p.loc("uShadowTexel"), shadows ? 1.0f / float(m_shadowSize) : 0.0f);
+        glUniform1f(p.loc("uShadowTexel"), shadows ? 1.0f / float(m_targets.shadowSize()) : 0.0f);
     };
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowTex : 0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m_targets.shadowTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    Program* current = nullptr;
+    GlProgram* current = nullptr;
 
     uploadInstances(view.instances);
     const Material* bound = nullptr;
@@ -595,13 +471,13 @@ void GlRenderDevice::drawView(const ViewData& view) {
         auto it = m_meshes.find(c.mesh);
         if (it == m_meshes.end() || !c.material) continue;
         const Material& m = *c.material;
-        Program& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, points > 0);
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, points > 0);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
             bound = nullptr;  // the material's values go to this program too
         }
-        Program& p = variant;
+        GlProgram& p = variant;
         if (&m != bound) {
             bound = &m;
             glUniform4fv(p.loc("uColor"), 1, glm::value_ptr(m.color));
@@ -644,29 +520,35 @@ void GlRenderDevice::drawView(const ViewData& view) {
 void GlRenderDevice::resolve() {
     if (m_resolved) return;
     m_resolved = true;
-    if (!m_msaaFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_scene[0].fbo);
-    glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_sceneW, m_sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!m_direct) m_targets.resolveScene();
 }
 
 ImagePass GlRenderDevice::beginImagePass() {
     resolve();
+    if (m_direct) m_targets.ensureScene(m_sceneW, m_sceneH, 0);
+    m_targets.ensureSecond();
     ImagePass pass;
-    pass.source = m_scene[m_current].color;
-    pass.destination = m_scene[1 - m_current].color;
-    pass.width = m_sceneW;
-    pass.height = m_sceneH;
+    pass.source = m_targets.scene(m_current).color;
+    pass.destination = m_targets.scene(1 - m_current).color;
+    pass.width = m_targets.sceneWidth();
+    pass.height = m_targets.sceneHeight();
     pass.device = this;
     m_passWrote = false;
     return pass;
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
-    const Target& dst = pass.destination == m_scene[0].color ? m_scene[0] : m_scene[1];
+    if (m_direct && !m_copied) {
+        // The first pass that draws takes the picture from the window.
+        m_copied = true;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_targets.scene(0).fbo);
+        glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_sceneW, m_sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    const GlRenderTargets::Target& dst =
+        pass.destination == m_targets.scene(0).color ? m_targets.scene(0) : m_targets.scene(1);
     glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
-    glViewport(0, 0, m_sceneW, m_sceneH);
+    glViewport(0, 0, m_targets.sceneWidth(), m_targets.sceneHeight());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -698,10 +580,12 @@ void GlRenderDevice::compose() {
     if (m_composed) return;
     resolve();
     m_composed = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene[m_current].fbo);
+    if (m_direct && !m_copied) return;  // the world is on the window already
+    const int w = m_targets.sceneWidth(), h = m_targets.sceneHeight();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
-                      (m_sceneW == m_setup.width && m_sceneH == m_setup.height) ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
+                      (w == m_setup.width && h == m_setup.height) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

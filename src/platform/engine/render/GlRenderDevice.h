@@ -6,11 +6,16 @@
 //
 // The world is drawn into a target at the preset's render scale (with
 // multisampling when asked), run through the image chain, stretched onto
-// the window, and the UI is drawn over it at full resolution. Views marked
+// the window, and the UI is drawn over it at full resolution. At full
+// scale without multisampling the world goes straight to the window and
+// is copied out only for an image pass that draws. The shadow map is drawn
+// again only when the sun's matrix or a caster changed. Views marked
 // overUi come after the UI: drawn at the window's resolution in a target
 // of their own (multisampled where the driver can) and laid over the
 // window inside their viewport.
 
+#include "platform/engine/render/GlProgram.h"
+#include "platform/engine/render/GlRenderTargets.h"
 #include "platform/engine/render/RenderDevice.h"
 
 #include <map>
@@ -50,25 +55,17 @@ private:
         int indexCount = 0;
         size_t vboBytes = 0, iboBytes = 0;
     };
-    struct Program {
-        unsigned id = 0;
-        std::map<std::string, int, std::less<>> uniforms;
-        int loc(std::string_view name);
-    };
-    struct Target {
-        unsigned fbo = 0, color = 0, depth = 0;
-    };
     struct Region {
         int x = 0, y = 0, w = 1, h = 1;  // pixels of a target
     };
 
     std::string m_renderer;
-    Program m_lit, m_shadow, m_sky, m_post, m_ui;
+    GlProgram m_lit, m_shadow, m_sky, m_post, m_ui;
     // Lit programs compiled for one pattern and one set of view switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build.
-    std::map<uint32_t, Program> m_litVariants;
-    Program& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points);
+    std::map<uint32_t, GlProgram> m_litVariants;
+    GlProgram& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;
@@ -79,27 +76,27 @@ private:
     unsigned m_white = 0;
 
     FrameSetup m_setup;
-    int m_sceneW = 0, m_sceneH = 0, m_sceneMsaa = 0;
-    Target m_scene[2];
-    unsigned m_msaaFbo = 0, m_msaaColor = 0, m_msaaDepth = 0;
-    unsigned m_shadowFbo = 0, m_shadowTex = 0;
-    int m_shadowSize = 0;
+    GlRenderTargets m_targets;
+    bool m_windowDepth = false;  // the window has a depth buffer to draw the world in
+    bool m_direct = false;       // this frame's world is drawn straight to the window
+    bool m_copied = false;       // ...and an image pass has copied it out
+    int m_sceneW = 0, m_sceneH = 0;  // the world's pixels this frame
     bool m_shadowReady = false;
-    Target m_overlay;  // the views over the UI, at window resolution
-    unsigned m_overlayMsaaFbo = 0, m_overlayMsaaColor = 0, m_overlayMsaaDepth = 0;
-    int m_overlayW = 0, m_overlayH = 0;
+    // What the shadow map holds, to draw it again only when that changed.
+    bool m_shadowKept = false;
+    Mat4 m_shadowViewProj{1.0f};
+    std::vector<DrawCommand> m_shadowDraws;
+    std::vector<InstanceData> m_shadowInstances;
+    uint64_t m_meshEdits = 0, m_shadowMeshEdits = 0;
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
     bool init(std::string& error);
-    bool buildProgram(Program& p, const char* vs, const char* fs, std::string& error);
-    void ensureTargets();
-    void freeTargets();
+    unsigned worldFbo() const;
+    bool shadowUnchanged(const ShadowView& shadow) const;
     void resolve();
     void compose();
     static Region region(const Vec4& viewport, int width, int height);
-    void ensureOverlay();
-    void freeOverlay();
     void drawView(const ViewData& view);
     void renderOverUi(const ViewData& view);
     void uploadInstances(const std::vector<InstanceData>& instances);

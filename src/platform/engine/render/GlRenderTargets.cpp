@@ -1,0 +1,173 @@
+#include "platform/engine/render/GlRenderTargets.h"
+#include "platform/engine/core/Log.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace rm {
+namespace {
+
+// A framebuffer with a colour texture to sample and, when asked, a depth
+// renderbuffer.
+void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter, bool withDepth) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (!withDepth) return;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+// A multisampled colour and depth framebuffer to resolve into a target;
+// false (and nothing left allocated) where the driver cannot make one.
+bool makeMultisampled(unsigned& fbo, unsigned& color, unsigned& depth, int samples, int w, int h) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    return false;
+}
+
+} // namespace
+
+GlRenderTargets::~GlRenderTargets() {
+    freeScene();
+    freeOverlay();
+    freeShadow();
+}
+
+void GlRenderTargets::freeScene() {
+    for (Target& t : m_scene) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+    if (m_msaaFbo) glDeleteFramebuffers(1, &m_msaaFbo);
+    if (m_msaaColor) glDeleteRenderbuffers(1, &m_msaaColor);
+    if (m_msaaDepth) glDeleteRenderbuffers(1, &m_msaaDepth);
+    m_msaaFbo = m_msaaColor = m_msaaDepth = 0;
+}
+
+// Only what the preset draws through: the second of the pair waits for an
+// image pass, and the first needs no depth of its own when the
+// world is drawn into the multisampled twin.
+void GlRenderTargets::ensureScene(int w, int h, int msaa) {
+    if (w == m_sceneW && h == m_sceneH && msaa == m_sceneMsaa && m_scene[0].fbo) return;
+    freeScene();
+    m_sceneW = w;
+    m_sceneH = h;
+    m_sceneMsaa = msaa;
+    if (msaa) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        msaa = std::min(msaa, int(maxSamples));
+        if (msaa < 2 || !makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h))
+            Log::once(LogLevel::Warning, "gl.msaa", "multisampling is not available here; drawing without it");
+    }
+    makeTarget(m_scene[0].fbo, m_scene[0].color, m_scene[0].depth, w, h, GL_LINEAR, m_msaaFbo == 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTargets::ensureSecond() {
+    if (m_scene[1].fbo || !m_scene[0].fbo) return;
+    makeTarget(m_scene[1].fbo, m_scene[1].color, m_scene[1].depth, m_sceneW, m_sceneH, GL_LINEAR, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTargets::releaseScene() {
+    freeScene();
+    m_sceneW = m_sceneH = m_sceneMsaa = 0;
+}
+
+void GlRenderTargets::resolveScene() {
+    if (!m_msaaFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_scene[0].fbo);
+    glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_sceneW, m_sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTargets::freeOverlay() {
+    for (unsigned* fbo : {&m_overlay.fbo, &m_overlayMsaaFbo})
+        if (*fbo) glDeleteFramebuffers(1, fbo);
+    if (m_overlay.color) glDeleteTextures(1, &m_overlay.color);
+    for (unsigned* rb : {&m_overlay.depth, &m_overlayMsaaColor, &m_overlayMsaaDepth})
+        if (*rb) glDeleteRenderbuffers(1, rb);
+    m_overlay = {};
+    m_overlayMsaaFbo = m_overlayMsaaColor = m_overlayMsaaDepth = 0;
+    m_overlayW = m_overlayH = 0;
+}
+
+// At the window's resolution, whatever the preset's render scale, so a
+// model sits as sharp as the UI around it; four samples when the driver
+// has them, for thin barrels.
+void GlRenderTargets::ensureOverlay(int w, int h) {
+    if (m_overlay.fbo && w == m_overlayW && h == m_overlayH) return;
+    freeOverlay();
+    m_overlayW = w;
+    m_overlayH = h;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(4, int(maxSamples));
+    if (samples > 1) makeMultisampled(m_overlayMsaaFbo, m_overlayMsaaColor, m_overlayMsaaDepth, samples, w, h);
+    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST, m_overlayMsaaFbo == 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTargets::resolveOverlay(int x, int y, int w, int h) {
+    if (!m_overlayMsaaFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_overlayMsaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_overlay.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void GlRenderTargets::freeShadow() {
+    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
+    if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
+    m_shadowFbo = m_shadowTex = 0;
+    m_shadowSize = 0;
+}
+
+void GlRenderTargets::ensureShadow(int size) {
+    if (size == m_shadowSize && m_shadowFbo) return;
+    freeShadow();
+    m_shadowSize = size;
+    glGenTextures(1, &m_shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+} // namespace rm
