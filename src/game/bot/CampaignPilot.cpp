@@ -136,6 +136,13 @@ void CampaignPilot::onUi(rm::Engine& engine) {
         tap("Splash/Consent/Accept");
         return;
     }
+    // The prompts that come up between levels (the rate prompt after every
+    // third win, an update): a player says no and plays on.
+    for (const char* no : {"RatePrompt/RateDialog/No", "UpdatePrompt/UpdateDialog/Cancel"})
+        if (visible(no)) {
+            tap(no);
+            return;
+        }
     rm::Scene* scene = engine.scenes().activeScene();
     if (!scene || scene->name() != "Main") return;
     const int next = nextLevel();

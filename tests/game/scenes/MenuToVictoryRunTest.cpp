@@ -186,8 +186,9 @@ TEST(MenuToVictoryRun, WaitingForASceneThatIsNotThereStopsTheScript) {
 }
 
 // A whole campaign through the menus from an empty store, cut to its first
-// three levels so the run stays short: every level is won, the shop sells
-// the bot a better gun with the cash of the first wins, the run ends by itself.
+// four levels so the run stays short: every level is won, the rate prompt
+// after the third win is answered, the shop sells the bot a better gun with
+// the cash of the first wins, the run ends by itself.
 TEST(MenuToVictoryRun, TheBotPlaysAWholeCampaignThroughTheMenusBuyingGuns) {
     std::string tmpl = (fs::temp_directory_path() / "redmesa-campaign-run-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(tmpl.data()));
@@ -198,20 +199,20 @@ TEST(MenuToVictoryRun, TheBotPlaysAWholeCampaignThroughTheMenusBuyingGuns) {
         std::stringstream text;
         text << in.rdbuf();
         auto camp = nlohmann::json::parse(text.str());
-        camp["levels"].erase(camp["levels"].begin() + 3, camp["levels"].end());
+        camp["levels"].erase(camp["levels"].begin() + 4, camp["levels"].end());
         std::ofstream(data / "levels" / "sheriff.json") << camp.dump();
     }
     GameRun r = runGame("--headless --seed 1 --autoplay-campaign sheriff", "wait 900\n", "REDMESA_DATA_DIR=" + data.string());
     std::error_code ec;
     fs::remove_all(tmpl, ec);
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= 4; ++level)
         EXPECT_NE(r.out.find(fmt::format("autoplay: won cause=cleared campaign=sheriff level={} ", level)), std::string::npos)
             << r.out;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(autoplay-campaign: done campaign=sheriff levels=3 played=(\d+) guns bought=(\d+))")))
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(autoplay-campaign: done campaign=sheriff levels=4 played=(\d+) guns bought=(\d+))")))
         << r.out;
-    EXPECT_GE(std::stoi(m[1]), 3);
+    EXPECT_GE(std::stoi(m[1]), 4);
     EXPECT_GE(std::stoi(m[2]), 1) << "the cash of the wins buys a gun";
 }
 

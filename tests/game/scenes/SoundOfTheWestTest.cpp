@@ -90,6 +90,13 @@ std::vector<float> readWave(const fs::path& path, int& rate) {
 
 class SoundOfTheWest : public ::testing::Test {
 protected:
+    // The wave writer hears in real time: an instrumented build cannot keep
+    // its frames up with it, and a quarter second it falls behind reads as silence.
+    void SetUp() override {
+#ifdef REDMESA_INSTRUMENTED
+        GTEST_SKIP() << "the sound is recorded in real time; sanitizer builds fall behind it";
+#endif
+    }
     SoundOfTheWest() {
         std::string tmpl = (fs::temp_directory_path() / "redmesa-sound-XXXXXX").string();
         dir = mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
@@ -101,8 +108,10 @@ protected:
 
     // Runs `build` into a live scene with OpenAL Soft writing what it hears
     // to a wave file, paced by the clock for `seconds`; `each` runs every frame.
+    // `beforeEnd` runs while the engine still lives (systems the build made go first).
     std::vector<float> record(const std::string& name, const std::function<void(rm::TestEngine&)>& build, float seconds,
-                              const std::function<void(rm::TestEngine&, float)>& each, int& rate) {
+                              const std::function<void(rm::TestEngine&, float)>& each, int& rate,
+                              const std::function<void()>& beforeEnd = {}) {
         const fs::path wav = dir / (name + ".wav"), conf = dir / (name + ".conf");
         std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nfrequency = 44100\n[wave]\nfile = "
                             << wav.string() << "\n";
@@ -125,6 +134,7 @@ protected:
                 std::this_thread::sleep_until(start + std::chrono::duration<double>(double(frame + 1) * t.dt()));
             }
             t.engine().scenes().unloadAll();
+            if (beforeEnd) beforeEnd();
         }
         return readWave(wav, rate);
     }
@@ -177,10 +187,11 @@ TEST_F(SoundOfTheWest, ALevelIsNeverSilentBetweenFightsAndNeverClipped) {
             rm::Transform& v = p->viewObject()->transform();
             set->currentWeapon()->tryFire(v.position(), v.forward(), true, p->gameObject().getComponent<rm::WeaponHitHandler>());
         },
-        rate);
+        rate, [&] {
+            nav.reset();
+            if (world) world->detach();
+        });
     if (!skipped.empty()) GTEST_SKIP() << skipped;
-    nav.reset();
-    if (world) world->detach();
     ASSERT_GT(rate, 0);
     ASSERT_GT(x.size(), size_t(rate) * 3) << "the writer kept pace";
     EXPECT_LT(peak(x), 0.99f) << "clipped";
