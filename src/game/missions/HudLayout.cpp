@@ -170,10 +170,11 @@ const Row kHud[] = {
      [](UIController& h) { h.OnCLickHome(false); }},
 
     // The closing screen: a dark band with the banner across the top, left of
-    // the pause button, the result's buttons still reachable below.
-    {Part::Shade, "GameComplete", kTop, {-40, -20}, {780, 170}, kDuskShade},
-    {Part::Dialog, "GameComplete/Banner", kMid, {}, {760, 150}},
-    {Part::Label, "GameComplete/Banner/Message", kMid, {0, -22}, {720, 70}, kRed, nullptr, 24, H},
+    // the pause button, over the result's top edge but clear of its stars;
+    // the result's buttons stay reachable below.
+    {Part::Shade, "GameComplete", kTop, {-40, -4}, {780, 142}, kDuskShade},
+    {Part::Dialog, "GameComplete/Banner", kMid, {}, {760, 128}},
+    {Part::Label, "GameComplete/Banner/Message", kMid, {0, -20}, {720, 60}, kRed, nullptr, 24, H},
     {Part::Caption, "GameComplete/Banner/Heading", kTop, {0, -14}, {300, 40}, kInk, "THE END", 30, S},
 
     // The scope picture while zoomed: square, so round sights stay round; dark bands fill the sides.
