@@ -84,30 +84,37 @@ rm::Button* back(rm::Button* b) {
     return b;
 }
 
+using K = MenuKit::Kind;
+constexpr unsigned kNoHit = MenuKit::kNoHit, kBack = MenuKit::kBack;
+
+rm::Text* textOf(GameObject* parent, const char* name) { return parent->findChild(name)->getComponent<rm::Text>(); }
+
 GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
     // The town shows through: a warm wash over it, a timber sign for the
     // name and a boardwalk for the small buttons.
     GameObject* p = MenuKit::panel(m.canvas, "MainMenu", rm::Color(0.35f, 0.16f, 0.07f, 0.18f));
-    MenuKit::image(p, "Sign", {0, 250}, {880, 150}, MenuKit::kEdge)->raycastTarget = false;
-    MenuKit::image(p, "SignFace", {0, 250}, {864, 134}, MenuKit::kTimber)->raycastTarget = false;
-    MenuKit::image(p, "Mesa", {0, -290}, {1280, 110}, MenuKit::kDarkTimber)->raycastTarget = false;
+    MenuKit::layout(p, {
+        {K::Image, "Sign", {0, 250}, {880, 150}, "", MenuKit::kEdge, 0, {}, kNoHit},
+        {K::Image, "SignFace", {0, 250}, {864, 134}, "", MenuKit::kTimber, 0, {}, kNoHit},
+        {K::Image, "Mesa", {0, -290}, {1280, 110}, "", MenuKit::kDarkTimber, 0, {}, kNoHit},
+        {K::Heading, "Title", {0, 250}, {860, 120}, "RED MESA", MenuKit::kParchment, 96},
+        {K::Image, "Purse", {525, 310}, {200, 64}, "", MenuKit::kDarkTimber, 0, {}, kNoHit},
+        {K::Image, "CashIcon", {460, 310}, {48, 48}, "coin", MenuKit::kGold},
+        {K::Label, "Cash", {550, 310}, {130, 50}, "0", MenuKit::kParchment, 32},
+        {K::Button, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", {}, 0, [ui] { ui->OnClickPlaySherif(); }},
+        {K::Button, "Gangster", {170, 110}, {300, 90}, "Gangster", {}, 0, [ui] { ui->OnClickPlayGangster(); }},
+        {K::Button, "FreeCash", {-170, 0}, {300, 70}, "Free Cash", MenuKit::kGold, 0, [ui] { ui->FreeCash(); }},
+        {K::Button, "Settings", {170, 0}, {300, 70}, "Settings"},
+        {K::Button, "Range", {0, -100}, {300, 64}, "Range", {}, 0, [ui] { ui->engine().scenes().loadScene(RangeScene::kName); }},
+        {K::Button, "RateUs", {-330, -290}, {180, 56}, "Rate Us", {}, 0, [ui] { ui->OnClickRateUs(); }},
+        {K::Button, "MoreGames", {-110, -290}, {200, 56}, "More Games", {}, 0, [ui] { ui->OnClickMoreGames(); }},
+        {K::Button, "Privacy", {110, -290}, {200, 56}, "Privacy", {}, 0, [ui] { ui->OnClickPrivacyPolicyDialog(); }},
+        {K::Button, "Exit", {330, -290}, {180, 56}, "Exit", MenuKit::kDarkTimber, 0, [ui] { ui->OnClickExit(); }, kBack},
+    });
     // Edge to edge, however the layout is scaled to leave the banner room.
     if (auto* mesa = p->findChild("Mesa")->getComponent<rm::RectTransform>()) mesa->anchorMin.x = 0.0f, mesa->anchorMax.x = 1.0f, mesa->sizeDelta.x = 0.0f;
-    MenuKit::label(p, "Title", {0, 250}, {860, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "Purse", {525, 310}, {200, 64}, MenuKit::kDarkTimber)->raycastTarget = false;
-    MenuKit::image(p, "CashIcon", {460, 310}, {48, 48}, MenuKit::kGold, "coin");
-    ui->totalCash = MenuKit::label(p, "Cash", {550, 310}, {130, 50}, "0", 32.0f);
-    ui->totalCash->color = MenuKit::kParchment;
-    MenuKit::button(p, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", [ui] { ui->OnClickPlaySherif(); });
-    MenuKit::button(p, "Gangster", {170, 110}, {300, 90}, "Gangster", [ui] { ui->OnClickPlayGangster(); });
-    MenuKit::button(p, "FreeCash", {-170, 0}, {300, 70}, "Free Cash", [ui] { ui->FreeCash(); }, MenuKit::kGold);
-    MenuKit::button(p, "Settings", {170, 0}, {300, 70}, "Settings", nullptr);
-    MenuKit::button(p, "Range", {0, -100}, {300, 64}, "Range", [ui] { ui->engine().scenes().loadScene(RangeScene::kName); });
-    MenuKit::button(p, "RateUs", {-330, -290}, {180, 56}, "Rate Us", [ui] { ui->OnClickRateUs(); });
-    MenuKit::button(p, "MoreGames", {-110, -290}, {200, 56}, "More Games", [ui] { ui->OnClickMoreGames(); });
-    MenuKit::button(p, "Privacy", {110, -290}, {200, 56}, "Privacy", [ui] { ui->OnClickPrivacyPolicyDialog(); });
-    back(MenuKit::button(p, "Exit", {330, -290}, {180, 56}, "Exit", [ui] { ui->OnClickExit(); }, MenuKit::kDarkTimber));
+    ui->totalCash = textOf(p, "Cash");
     return p;
 }
 
