@@ -124,10 +124,13 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
     GameObject* p = MenuKit::panel(m.canvas, campaign == 0 ? "SherifLevels" : "GangsterLevels", MenuKit::kParchment, false);
     auto* list = p->addComponent<LevelSelectionSherif>();
     list->SorG = campaign;
-    MenuKit::label(p, "Title", {0, 300}, {900, 80}, campaign == 0 ? "The Sheriff" : "The Gangster", 56.0f, true);
-    list->totalCash = MenuKit::label(p, "Cash", {540, 310}, {160, 50}, "0", 32.0f);
     MainUIController* ui = m.ui;
-    back(MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickBack(); }));
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 300}, {900, 80}, campaign == 0 ? "The Sheriff" : "The Gangster", {}, 56},
+        {K::Label, "Cash", {540, 310}, {160, 50}, "0", {}, 32},
+        {K::Button, "Back", {-540, -300}, {160, 60}, "Back", {}, 0, [ui] { ui->OnClickBack(); }, kBack},
+    });
+    list->totalCash = textOf(p, "Cash");
 
     std::string error;
     std::optional<CampaignData> data = LevelLoader::load(LevelLoader::pathFor(file), error);
@@ -145,24 +148,28 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
         Vec2 at{-470.0f + 235.0f * float(n % perRow), 170.0f - 200.0f * float(n / perRow)};
         rm::Button* b = MenuKit::button(levels, std::to_string(n), at, {220, 170}, "", nullptr);
         GameObject* bo = &b->gameObject();
-        MenuKit::label(bo, "Number", {0, 55}, {210, 50}, fmt::format("Level {}", n + 1), 30.0f, true)->color =
-            MenuKit::kParchment;
-        rm::Text* name = MenuKit::label(bo, "Name", {0, 15}, {210, 36}, data->levels[size_t(n)].name, 20.0f);
-        name->color = MenuKit::kParchment;
-        GameObject* stars = MenuKit::element(bo, "Stars", {0, -28}, {180, 44});
+        MenuKit::layout(bo, {
+            {K::Heading, "Number", {0, 55}, {210, 50}, fmt::format("Level {}", n + 1), MenuKit::kParchment, 30},
+            {K::Label, "Name", {0, 15}, {210, 36}, data->levels[size_t(n)].name, MenuKit::kParchment, 20},
+            {K::Element, "Stars", {0, -28}, {180, 44}},
+            {K::Label, "Time", {0, -68}, {210, 30}, "--:--", MenuKit::kParchment, 22},
+            {K::Image, "Lock", {0, 0}, {90, 90}, "lock", MenuKit::kParchment, 0, {}, kNoHit},
+        });
+        GameObject* stars = bo->findChild("Stars");
+        MenuKit::layout(stars, {
+            {K::Image, "0", {-55, 0}, {44, 44}, "star", MenuKit::kGold},
+            {K::Image, "1", {0, 0}, {44, 44}, "star", MenuKit::kGold},
+            {K::Image, "2", {55, 0}, {44, 44}, "star", MenuKit::kGold},
+        });
+        rm::Text* name = textOf(bo, "Name");
+        GameObject* lock = bo->findChild("Lock");
         auto* sel = bo->addComponent<LevelSelection>();
         sel->levelNo = GameplayScene::generalLevelIndex(campaign, n);
         sel->campaign = list;
         sel->source = tapSource;
         sel->starPanel = stars;
-        for (int s = 0; s < 3; ++s)
-            sel->star.push_back(&MenuKit::image(stars, std::to_string(s), {-55.0f + 55.0f * float(s), 0}, {44, 44},
-                                                MenuKit::kGold, "star")
-                                     ->gameObject());
-        sel->levelTimeText = MenuKit::label(bo, "Time", {0, -68}, {210, 30}, "--:--", 22.0f);
-        sel->levelTimeText->color = MenuKit::kParchment;
-        GameObject* lock = &MenuKit::image(bo, "Lock", {0, 0}, {90, 90}, MenuKit::kParchment, "lock")->gameObject();
-        lock->getComponent<rm::Image>()->raycastTarget = false;
+        for (const char* s : {"0", "1", "2"}) sel->star.push_back(stars->findChild(s));
+        sel->levelTimeText = textOf(bo, "Time");
         sel->levelLock = lock;
         list->levels.push_back(b);
         if (n > 0) {
@@ -301,23 +308,29 @@ GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool
         turn->primary = &model->gameObject();
         turn->PorS = true;
     }
-    MenuKit::label(o, "Name", {0, -50}, {500, 50}, gun.name, 36.0f, true);
+    MainUIController* ui = m.ui;
+    MenuKit::layout(o, {
+        {K::Heading, "Name", {0, -50}, {500, 50}, gun.name, {}, 36},
+        {K::Button, "Play", {200, -250}, {220, 70}, "Play", MenuKit::kRust, 0, [ui] { ui->OnClickGunSelectionPlay(); }},
+        {K::Button, "Buy", {-200, -250}, {220, 70}, "Buy", {}, 0,
+         [primary] {
+             if (WeaponSelection* shop = WeaponSelection::instance) shop->OnClickBuy(primary);
+         }},
+        {K::Element, "Price", {0, -110}, {300, 50}},
+    });
+    GameObject* price = o->findChild("Price");
+    MenuKit::layout(price, {
+        {K::Image, "Frame", {0, 0}, {300, 50}, "", MenuKit::kGold, 0, {}, kNoHit},
+        {K::Label, "Label", {0, 0}, {300, 50}, ""},
+    });
     auto* status = o->addComponent<WeaponStatus>();
     status->isPrimary = primary;
     status->gunID = gun.id;
     status->gunPrice = gun.price;
     status->POnOff = {"", "lock"};
     status->SOnOff = {"", "lock"};
-    MainUIController* ui = m.ui;
-    status->playBtn = &MenuKit::button(o, "Play", {200, -250}, {220, 70}, "Play", [ui] { ui->OnClickGunSelectionPlay(); },
-                                       MenuKit::kRust)
-                           ->gameObject();
-    status->buyBtn = &MenuKit::button(o, "Buy", {-200, -250}, {220, 70}, "Buy", [primary] {
-                          if (WeaponSelection* shop = WeaponSelection::instance) shop->OnClickBuy(primary);
-                      })->gameObject();
-    GameObject* price = MenuKit::element(o, "Price", {0, -110}, {300, 50});
-    MenuKit::image(price, "Frame", {0, 0}, {300, 50}, MenuKit::kGold)->raycastTarget = false;
-    MenuKit::label(price, "Label", {0, 0}, {300, 50}, "", 28.0f);
+    status->playBtn = o->findChild("Play");
+    status->buyBtn = o->findChild("Buy");
     status->pricePanel = price;
     statBars(o, gun, best);
     o->setActive(false);  // only the shown gun is active
@@ -378,8 +391,11 @@ GameObject* gunShop(Menu& m) {
     click->setPlayOnAwake(false);
     ws->clicksound = rm::ClipLibrary::standard().get("ui_click");
     ws->mainCanvas = m.canvas->getComponent<rm::CanvasGroup>();
-    MenuKit::label(p, "Title", {0, 310}, {700, 70}, "Gun Shop", 52.0f, true);
-    ws->totalCash = MenuKit::label(p, "Cash", {540, 310}, {160, 50}, "0", 32.0f);
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 310}, {700, 70}, "Gun Shop", {}, 52},
+        {K::Label, "Cash", {540, 310}, {160, 50}, "0", {}, 32},
+    });
+    ws->totalCash = textOf(p, "Cash");
 
     std::string error;
     std::optional<rm::GunCatalog> catalog = rm::GunCatalog::load(rm::GunCatalog::defaultPath(), error);
@@ -387,20 +403,23 @@ GameObject* gunShop(Menu& m) {
     ws->primaryGunsPanel = gunPage(m, p, ws, catalog ? &*catalog : nullptr, true);
     ws->secondaryGunsPanel = gunPage(m, p, ws, catalog ? &*catalog : nullptr, false);
 
-    ws->P = &MenuKit::button(p, "P", {-450, 310}, {200, 56}, "Primary", [ws] { ws->onClickGunsCatoguryButton("Primary"); })
-                 ->gameObject();
-    ws->S = &MenuKit::button(p, "S", {-450, 310}, {200, 56}, "Secondary", [ws] {
-                 ws->onClickGunsCatoguryButton("Secondary");
-             })->gameObject();
-    ws->P->setActive(false);
-    // With the shown gun owned, move on to the other category.
-    ws->SwitchBtn = &MenuKit::button(p, "Switch", {450, -250}, {200, 70}, "Next", [ws] {
-                         GameObject* primaryPage = ws->primaryGunsPanel.get();
-                         bool onPrimary = primaryPage && primaryPage->activeSelf();
-                         ws->onClickGunsCatoguryButton(onPrimary ? "Secondary" : "Primary");
-                     })->gameObject();
     MainUIController* ui = m.ui;
-    back(MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickGunSelectionBack(); }));
+    MenuKit::layout(p, {
+        {K::Button, "P", {-450, 310}, {200, 56}, "Primary", {}, 0, [ws] { ws->onClickGunsCatoguryButton("Primary"); }},
+        {K::Button, "S", {-450, 310}, {200, 56}, "Secondary", {}, 0, [ws] { ws->onClickGunsCatoguryButton("Secondary"); }},
+        // With the shown gun owned, move on to the other category.
+        {K::Button, "Switch", {450, -250}, {200, 70}, "Next", {}, 0,
+         [ws] {
+             GameObject* primaryPage = ws->primaryGunsPanel.get();
+             bool onPrimary = primaryPage && primaryPage->activeSelf();
+             ws->onClickGunsCatoguryButton(onPrimary ? "Secondary" : "Primary");
+         }},
+        {K::Button, "Back", {-540, -300}, {160, 60}, "Back", {}, 0, [ui] { ui->OnClickGunSelectionBack(); }, kBack},
+    });
+    ws->P = p->findChild("P");
+    ws->S = p->findChild("S");
+    ws->SwitchBtn = p->findChild("Switch");
+    ws->P->setActive(false);
     ws->primaryBuyPopUp = buyDialog(p, "BuyPrimary", "Buy this gun?", "The price comes off your cash.",
                                     [ws] { ws->OnClickYes(true); }, [ws] { ws->OnClickNo(true); });
     ws->secondaryBuyPopUp = buyDialog(p, "BuySecondary", "Buy this gun?", "The price comes off your cash.",
@@ -413,13 +432,16 @@ GameObject* gunShop(Menu& m) {
 GameObject* loadingPanel(Menu& m) {
     GameObject* p = MenuKit::panel(m.canvas, "Loading", MenuKit::kDarkTimber, false);
     auto* loading = p->addComponent<Loading>();
-    MenuKit::label(p, "Title", {0, 120}, {800, 90}, "Saddling up...", 60.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "BarBack", {0, -40}, {800, 36}, MenuKit::kShade);
-    rm::Image* bar = MenuKit::image(p, "Bar", {0, -40}, {800, 36}, MenuKit::kGold);
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 120}, {800, 90}, "Saddling up...", MenuKit::kParchment, 60},
+        {K::Image, "BarBack", {0, -40}, {800, 36}, "", MenuKit::kShade},
+        {K::Image, "Bar", {0, -40}, {800, 36}, "", MenuKit::kGold},
+        {K::Label, "Counter", {0, -100}, {300, 50}, "0 %", MenuKit::kParchment, 32},
+    });
+    rm::Image* bar = p->findChild("Bar")->getComponent<rm::Image>();
     bar->type = rm::ImageType::Filled;
     loading->loadingBar = bar;
-    loading->LoadingCounter = MenuKit::label(p, "Counter", {0, -100}, {300, 50}, "0 %", 32.0f);
-    loading->LoadingCounter->color = MenuKit::kParchment;
+    loading->LoadingCounter = textOf(p, "Counter");
 
     // Links shown on the first loading screen of a run only.
     GameObject* links = MenuKit::dialog(p, "LoadingLinks", {640, 300}, "While you wait", "Our other games are a tap away.");
@@ -427,8 +449,10 @@ GameObject* loadingPanel(Menu& m) {
     auto* manager = links->addComponent<LoadingGame_Manager>();
     const auto& promos = rm::GameConfig::active().promotionLinks;
     std::string link = promos.empty() ? rm::GameConfig::active().developerPage : promos.front();
-    MenuKit::button(links, "Visit", {-130, -90}, {220, 64}, "Visit", [manager, link] { manager->OpenLink(link); });
-    MenuKit::button(links, "Play", {130, -90}, {220, 64}, "Play", [manager] { manager->btnPlayClick(); });
+    MenuKit::layout(links, {
+        {K::Button, "Visit", {-130, -90}, {220, 64}, "Visit", {}, 0, [manager, link] { manager->OpenLink(link); }},
+        {K::Button, "Play", {130, -90}, {220, 64}, "Play", {}, 0, [manager] { manager->btnPlayClick(); }},
+    });
     return p;
 }
 
@@ -437,33 +461,42 @@ void dialogs(Menu& m, GameObject* mainMenu) {
     GameObject* free = MenuKit::dialog(m.canvas, "FreeCash", {620, 340}, "Free Cash",
                                        "Watch a short advert for 250 cash?");
     free->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("cash"))->setPlayOnAwake(false);
-    MenuKit::button(free, "Yes", {-120, -110}, {200, 64}, "Yes", [ui] { ui->FreeCashYes(); });
-    back(MenuKit::button(free, "No", {120, -110}, {200, 64}, "No", [ui] { ui->FreeCashNo(); }));
+    MenuKit::layout(free, {
+        {K::Button, "Yes", {-120, -110}, {200, 64}, "Yes", {}, 0, [ui] { ui->FreeCashYes(); }},
+        {K::Button, "No", {120, -110}, {200, 64}, "No", {}, 0, [ui] { ui->FreeCashNo(); }, kBack},
+    });
     ui->FreeCashDialoge = free;
 
     GameObject* noVideo = MenuKit::dialog(m.canvas, "VideoNotAvailable", {620, 300}, "No video",
                                           "No video is available right now. Try again later.");
-    back(MenuKit::button(noVideo, "Ok", {0, -100}, {200, 64}, "OK", [ui] { ui->Ok(); }));
+    MenuKit::layout(noVideo, {{K::Button, "Ok", {0, -100}, {200, 64}, "OK", {}, 0, [ui] { ui->Ok(); }, kBack}});
     ui->videoNotAvailble = noVideo;
 
     GameObject* quit = MenuKit::dialog(m.canvas, "QuitDialog", {720, 460}, "Leaving town?", "");
-    MenuKit::label(quit, "Body", {0, 120}, {640, 50}, "Do you really want to quit?", 28.0f);
+    MenuKit::layout(quit, {{K::Label, "Body", {0, 120}, {640, 50}, "Do you really want to quit?"}});
     PromptDialogs::addQuitTiles(*quit, rm::GameConfig::active().promotionLinks);
-    MenuKit::button(quit, "Yes", {-130, -170}, {220, 64}, "Quit", [ui] { ui->OnClickYes(); });
-    back(MenuKit::button(quit, "No", {130, -170}, {220, 64}, "Stay", [ui] { ui->OnClickNo(); }));
+    MenuKit::layout(quit, {
+        {K::Button, "Yes", {-130, -170}, {220, 64}, "Quit", {}, 0, [ui] { ui->OnClickYes(); }},
+        {K::Button, "No", {130, -170}, {220, 64}, "Stay", {}, 0, [ui] { ui->OnClickNo(); }, kBack},
+    });
     ui->quitDialog = quit;
 
+    // Their components first: the way back presses theirs.
     GameObject* more = MenuKit::dialog(m.canvas, "MoreGames", {620, 320}, "More Games", "See every game we make?");
-    MenuKit::button(more, "Yes", {-120, -100}, {200, 64}, "Show me", [ui] { ui->OnMoreGames(); });
     auto* moreDialog = more->addComponent<_MoreGames>();
-    back(MenuKit::button(more, "No", {120, -100}, {200, 64}, "Close", [moreDialog] { moreDialog->btnNo(); }));
+    MenuKit::layout(more, {
+        {K::Button, "Yes", {-120, -100}, {200, 64}, "Show me", {}, 0, [ui] { ui->OnMoreGames(); }},
+        {K::Button, "No", {120, -100}, {200, 64}, "Close", {}, 0, [moreDialog] { moreDialog->btnNo(); }, kBack},
+    });
     ui->moreGamesDialog = more;
 
     GameObject* privacy = MenuKit::dialog(m.canvas, "PrivacyPolicy", {620, 320}, "Privacy Policy",
                                           "Read how we handle your data?");
-    MenuKit::button(privacy, "Yes", {-120, -100}, {200, 64}, "Read", [ui] { ui->OnClickPrivacyPolicy(); });
     auto* privacyDialog = privacy->addComponent<PrivacyPolicy>();
-    back(MenuKit::button(privacy, "No", {120, -100}, {200, 64}, "Close", [privacyDialog] { privacyDialog->btnNo(); }));
+    MenuKit::layout(privacy, {
+        {K::Button, "Yes", {-120, -100}, {200, 64}, "Read", {}, 0, [ui] { ui->OnClickPrivacyPolicy(); }},
+        {K::Button, "No", {120, -100}, {200, 64}, "Close", {}, 0, [privacyDialog] { privacyDialog->btnNo(); }, kBack},
+    });
     ui->privacyPolicyDialog = privacy;
 
     auto* buttons = mainMenu->addComponent<MainMenuButton>();
