@@ -447,8 +447,8 @@ GameObject* loadingPanel(Menu& m) {
     GameObject* links = MenuKit::dialog(p, "LoadingLinks", {640, 300}, "While you wait", "Our other games are a tap away.");
     links->setActive(true);
     auto* manager = links->addComponent<LoadingGame_Manager>();
-    const auto& promos = rm::GameConfig::active().promotionLinks;
-    std::string link = promos.empty() ? rm::GameConfig::active().developerPage : promos.front();
+    const auto& promos = rm::GameConfig::of(m.scene->engine()).promotionLinks;
+    std::string link = promos.empty() ? rm::GameConfig::of(m.scene->engine()).developerPage : promos.front();
     MenuKit::layout(links, {
         {K::Button, "Visit", {-130, -90}, {220, 64}, "Visit", {}, 0, [manager, link] { manager->OpenLink(link); }},
         {K::Button, "Play", {130, -90}, {220, 64}, "Play", {}, 0, [manager] { manager->btnPlayClick(); }},
@@ -474,7 +474,7 @@ void dialogs(Menu& m, GameObject* mainMenu) {
 
     GameObject* quit = MenuKit::dialog(m.canvas, "QuitDialog", {720, 460}, "Leaving town?", "");
     MenuKit::layout(quit, {{K::Label, "Body", {0, 120}, {640, 50}, "Do you really want to quit?"}});
-    PromptDialogs::addQuitTiles(*quit, rm::GameConfig::active().promotionLinks);
+    PromptDialogs::addQuitTiles(*quit, rm::GameConfig::of(m.scene->engine()).promotionLinks);
     MenuKit::layout(quit, {
         {K::Button, "Yes", {-130, -170}, {220, 64}, "Quit", {}, 0, [ui] { ui->OnClickYes(); }},
         {K::Button, "No", {130, -170}, {220, 64}, "Stay", {}, 0, [ui] { ui->OnClickNo(); }, kBack},

@@ -69,7 +69,7 @@ void SplashScene::build(rm::SceneBuild& build) {
     rm::GameObject* managerRoot = scene.createObject("AdsManager");
     managerRoot->setActive(false);  // wakes once its settings are in
     auto* ads = managerRoot->addComponent<AdsManager>();
-    const rm::AdvertIds& ids = rm::GameConfig::active().adverts;
+    const rm::AdvertIds& ids = rm::GameConfig::of(build.engine()).adverts;
     ads->BannerID = ids.bannerId;
     ads->InterstitialID = ids.interstitialId;
     ads->RewardedVideoID = ids.rewardedId;
@@ -96,5 +96,5 @@ void SplashScene::build(rm::SceneBuild& build) {
     buildPopupService(scene);
 
     // The more-games loader: fetches the remote configuration once a run.
-    PromptDialogs::buildMoreGames(scene, rm::GameConfig::active());
+    PromptDialogs::buildMoreGames(scene, rm::GameConfig::of(build.engine()));
 }
