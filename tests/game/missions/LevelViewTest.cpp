@@ -24,6 +24,7 @@ struct ViewCase {
     void (*play)(MissionTest&);
     std::vector<std::string> heard;
 };
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kEnemy = "Levels/Sheriff/L1/Wave0/Enemy0_0";
 
