@@ -89,6 +89,15 @@ constexpr unsigned kNoHit = MenuKit::kNoHit, kBack = MenuKit::kBack;
 
 rm::Text* textOf(GameObject* parent, const char* name) { return parent->findChild(name)->getComponent<rm::Text>(); }
 
+// A question's two answers side by side: yes on the left, the way back on the right.
+void answers(GameObject* dialog, float y, const char* yes, std::function<void()> onYes, const char* no,
+             std::function<void()> onNo) {
+    MenuKit::layout(dialog, {
+        {K::Button, "Yes", {-120, y}, {200, 64}, yes, {}, 0, std::move(onYes)},
+        {K::Button, "No", {120, y}, {200, 64}, no, {}, 0, std::move(onNo), kBack},
+    });
+}
+
 GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
     // The town shows through: a warm wash over it, a timber sign for the
@@ -377,10 +386,8 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
 GameObject* buyDialog(GameObject* shop, const std::string& name, const std::string& heading, const std::string& body,
                       std::function<void()> yes, std::function<void()> no) {
     GameObject* d = MenuKit::dialog(shop, name, {600, 320}, heading, body);
-    // Asked before the handler is handed over: a moved-from one reads as empty.
-    const bool asks = bool(yes);
-    if (asks) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
-    back(MenuKit::button(d, asks ? "No" : "Ok", {asks ? 120.0f : 0.0f, -100}, {200, 64}, asks ? "No" : "OK", std::move(no)));
+    if (yes) answers(d, -100, "Yes", std::move(yes), "No", std::move(no));
+    else MenuKit::layout(d, {{K::Button, "Ok", {0, -100}, {200, 64}, "OK", {}, 0, std::move(no), kBack}});
     return d;
 }
 
@@ -461,10 +468,7 @@ void dialogs(Menu& m, GameObject* mainMenu) {
     GameObject* free = MenuKit::dialog(m.canvas, "FreeCash", {620, 340}, "Free Cash",
                                        "Watch a short advert for 250 cash?");
     free->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("cash"))->setPlayOnAwake(false);
-    MenuKit::layout(free, {
-        {K::Button, "Yes", {-120, -110}, {200, 64}, "Yes", {}, 0, [ui] { ui->FreeCashYes(); }},
-        {K::Button, "No", {120, -110}, {200, 64}, "No", {}, 0, [ui] { ui->FreeCashNo(); }, kBack},
-    });
+    answers(free, -110, "Yes", [ui] { ui->FreeCashYes(); }, "No", [ui] { ui->FreeCashNo(); });
     ui->FreeCashDialoge = free;
 
     GameObject* noVideo = MenuKit::dialog(m.canvas, "VideoNotAvailable", {620, 300}, "No video",
@@ -484,19 +488,13 @@ void dialogs(Menu& m, GameObject* mainMenu) {
     // Their components first: the way back presses theirs.
     GameObject* more = MenuKit::dialog(m.canvas, "MoreGames", {620, 320}, "More Games", "See every game we make?");
     auto* moreDialog = more->addComponent<_MoreGames>();
-    MenuKit::layout(more, {
-        {K::Button, "Yes", {-120, -100}, {200, 64}, "Show me", {}, 0, [ui] { ui->OnMoreGames(); }},
-        {K::Button, "No", {120, -100}, {200, 64}, "Close", {}, 0, [moreDialog] { moreDialog->btnNo(); }, kBack},
-    });
+    answers(more, -100, "Show me", [ui] { ui->OnMoreGames(); }, "Close", [moreDialog] { moreDialog->btnNo(); });
     ui->moreGamesDialog = more;
 
     GameObject* privacy = MenuKit::dialog(m.canvas, "PrivacyPolicy", {620, 320}, "Privacy Policy",
                                           "Read how we handle your data?");
     auto* privacyDialog = privacy->addComponent<PrivacyPolicy>();
-    MenuKit::layout(privacy, {
-        {K::Button, "Yes", {-120, -100}, {200, 64}, "Read", {}, 0, [ui] { ui->OnClickPrivacyPolicy(); }},
-        {K::Button, "No", {120, -100}, {200, 64}, "Close", {}, 0, [privacyDialog] { privacyDialog->btnNo(); }, kBack},
-    });
+    answers(privacy, -100, "Read", [ui] { ui->OnClickPrivacyPolicy(); }, "Close", [privacyDialog] { privacyDialog->btnNo(); });
     ui->privacyPolicyDialog = privacy;
 
     auto* buttons = mainMenu->addComponent<MainMenuButton>();
