@@ -26,6 +26,7 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/SettingsRows.h"
 #include "game/scenes/ShopTurntable.h"
 #include "game/scenes/TownBackdrop.h"
 #include "game/scenes/TownBuilder.h"
@@ -531,26 +532,8 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
-    float y = 100.0f;
-    auto sliderRow = [&](const char* name, const char* text, rm::Ref<rm::Slider>& slot, rm::Ref<rm::Text>& value) {
-        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
-        slot = MenuKit::slider(p, name, {-280, y}, {200, 28});
-        value = MenuKit::label(p, std::string(name) + "Value", {-115, y}, {110, 40}, "", 22.0f);
-        y -= 50.0f;
-    };
-    sliderRow("Sensitivity", "Look sensitivity", ds->sensitivity, ds->sensitivityValue);
-    sliderRow("FieldOfView", "Field of view", ds->fieldOfView, ds->fieldOfViewValue);
-    sliderRow("MasterVolume", "Master volume", ds->masterVolume, ds->masterVolumeValue);
-    sliderRow("FrameCap", "Frame cap", ds->frameCap, ds->frameCapValue);
-    auto toggleRow = [&](const char* name, const char* text, rm::Ref<rm::Toggle>& slot) {
-        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
-        slot = MenuKit::toggle(p, name, {-360, y}, {36, 36});
-        y -= 44.0f;
-    };
-    toggleRow("InvertLook", "Invert look", ds->invertLook);
-    toggleRow("Vsync", "Vertical sync", ds->vsync);
-    toggleRow("Fullscreen", "Fullscreen", ds->fullscreen);
-    toggleRow("OnScreenControls", "Touch controls", ds->onScreenControls);
+    // caption x, width; slider x, width; number x, width, font; switch x, size; row heights.
+    SettingsRows::build(p, *ds, {-505, 210, -280, 200, -115, 110, 22, -360, 36, 50, 44}, 100.0f, true);
 
     GameObject* bindings = MenuKit::element(p, "Bindings", {330, 0}, {560, 600});
     MenuKit::label(bindings, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", 24.0f, true);
