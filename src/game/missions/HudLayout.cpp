@@ -74,24 +74,24 @@ struct Row {
     Vec2 pivot{kAtAnchor};
 };
 
-constexpr auto S = Font::Sans;
-constexpr auto H = Font::Serif;
-constexpr auto C = TextAlignment::MiddleCenter;
+constexpr auto kSans = Font::Sans;
+constexpr auto kSerif = Font::Serif;
+constexpr auto kCentred = TextAlignment::MiddleCenter;
 
 // The HUD, back to front within each parent. Parchment and timber; serif figures and headings, sans words.
 const Row kHud[] = {
     // The bar along the top: wave, enemies, headshots, time, each with what it counts above it; ammo, stars, health.
     {Part::Panel, "Bar", kTop, {0, -8}, {1240, 64}, kBarWood},
     {Part::Backing, "Bar/Edge", kMid, {}, {6, 6}, kBarEdge},
-    {Part::Label, "Bar/Wave", kMid, {-560, -7}, {120, 40}, kParchment, nullptr, 28, H},
-    {Part::Label, "Bar/Enemies", kMid, {-420, -7}, {120, 40}, kParchment, nullptr, 28, H},
-    {Part::Label, "Bar/Headshots", kMid, {-280, -7}, {120, 40}, kParchment, nullptr, 28, H},
-    {Part::Label, "Bar/Time", kMid, {-140, -7}, {120, 40}, kParchment, nullptr, 28, H},
-    {Part::Caption, "Bar/Caption", kMid, {-560, 19}, {130, 18}, kSmallPrint, "WAVE", 13, S},
-    {Part::Caption, "Bar/Caption", kMid, {-420, 19}, {130, 18}, kSmallPrint, "ENEMIES", 13, S},
-    {Part::Caption, "Bar/Caption", kMid, {-280, 19}, {130, 18}, kSmallPrint, "HEADSHOTS", 13, S},
-    {Part::Caption, "Bar/Caption", kMid, {-140, 19}, {130, 18}, kSmallPrint, "TIME", 13, S},
-    {Part::Label, "Bar/Ammo", kMid, {540, 0}, {140, 48}, kParchment, nullptr, 28, H},
+    {Part::Label, "Bar/Wave", kMid, {-560, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Label, "Bar/Enemies", kMid, {-420, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Label, "Bar/Headshots", kMid, {-280, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Label, "Bar/Time", kMid, {-140, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Caption, "Bar/Caption", kMid, {-560, 19}, {130, 18}, kSmallPrint, "WAVE", 13, kSans},
+    {Part::Caption, "Bar/Caption", kMid, {-420, 19}, {130, 18}, kSmallPrint, "ENEMIES", 13, kSans},
+    {Part::Caption, "Bar/Caption", kMid, {-280, 19}, {130, 18}, kSmallPrint, "HEADSHOTS", 13, kSans},
+    {Part::Caption, "Bar/Caption", kMid, {-140, 19}, {130, 18}, kSmallPrint, "TIME", 13, kSans},
+    {Part::Label, "Bar/Ammo", kMid, {540, 0}, {140, 48}, kParchment, nullptr, 28, kSerif},
     {Part::Icon, "Bar/AmmoIcon", kMid, {452, 0}, {30, 30}, kGold, "fire"},
     {Part::Place, "Bar/Stars", kMid, {0, 0}, {150, 48}},
     {Part::Panel, "Bar/Stars/Star0", kMid, {-50, 0}, {42, 42}, kGold, "star"},
@@ -105,53 +105,53 @@ const Row kHud[] = {
     {Part::Panel, "Bar/Health/Segment2", kMid, {0, 0}, {48, 20}, kRed},
     {Part::Panel, "Bar/Health/Segment3", kMid, {52, 0}, {48, 20}, kRed},
     {Part::Panel, "Bar/Health/Segment4", kMid, {104, 0}, {48, 20}, kRed},
-    {Part::Button, "PauseButton", kTopRight, {-16, -80}, {220, 56}, kTimber, "Pause", 24, S, C,
+    {Part::Button, "PauseButton", kTopRight, {-16, -80}, {220, 56}, kTimber, "Pause", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickPause(); }},
 
     // The start dialog.
     {Part::Dialog, "StartDialog", kMid, {}, {720, 360}},
-    {Part::Label, "StartDialog/Message", kMid, {0, 40}, {640, 200}, kInk, nullptr, 30, H},
-    {Part::Button, "StartDialog/Start", kFoot, {0, 24}, {220, 56}, kTimber, "Start", 24, S, C,
+    {Part::Label, "StartDialog/Message", kMid, {0, 40}, {640, 200}, kInk, nullptr, 30, kSerif},
+    {Part::Button, "StartDialog/Start", kFoot, {0, 24}, {220, 56}, kTimber, "Start", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickLevelStart(); }},
 
     // The pause dialog: the ways on, then the look sensitivity with its number.
     {Part::Dialog, "PauseDialog", kMid, {}, {560, 640}},
-    {Part::Caption, "PauseDialog/Heading", kMid, {0, 262}, {400, 56}, kInk, "Paused", 40, H},
-    {Part::Button, "PauseDialog/Resume", kMid, {0, 190}, {300, 56}, kTimber, "Resume", 24, S, C,
+    {Part::Caption, "PauseDialog/Heading", kMid, {0, 262}, {400, 56}, kInk, "Paused", 40, kSerif},
+    {Part::Button, "PauseDialog/Resume", kMid, {0, 190}, {300, 56}, kTimber, "Resume", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickUnPause(); }},
-    {Part::Button, "PauseDialog/Restart", kMid, {0, 122}, {300, 56}, kTimber, "Restart", 24, S, C,
+    {Part::Button, "PauseDialog/Restart", kMid, {0, 122}, {300, 56}, kTimber, "Restart", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickRestart(); }},
-    {Part::Button, "PauseDialog/Settings", kMid, {0, 54}, {300, 56}, kTimber, "Settings", 24, S, C,
+    {Part::Button, "PauseDialog/Settings", kMid, {0, 54}, {300, 56}, kTimber, "Settings", 24, kSans, kCentred,
      [](UIController& h) { h.OnClickSettings(); }},
-    {Part::Button, "PauseDialog/ControlsLayout", kMid, {0, -14}, {300, 56}, kTimber, "Controls layout", 24, S, C,
+    {Part::Button, "PauseDialog/ControlsLayout", kMid, {0, -14}, {300, 56}, kTimber, "Controls layout", 24, kSans, kCentred,
      [](UIController& h) { h.OnClickControlsLayout(); }},
-    {Part::Button, "PauseDialog/Home", kMid, {0, -250}, {300, 56}, kTimber, "Main Menu", 24, S, C,
+    {Part::Button, "PauseDialog/Home", kMid, {0, -250}, {300, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickHome(true); }},
     {Part::Panel, "PauseDialog/Sensitivity", kMid, {-40, -160}, {320, 24}, kTimberDark},
-    {Part::Caption, "PauseDialog/SensitivityCaption", kMid, {0, -118}, {360, 32}, kInk, "Look sensitivity", 22, S},
-    {Part::Caption, "PauseDialog/SensitivityValue", kMid, {175, -160}, {90, 36}, kInk, "", 24, S},
+    {Part::Caption, "PauseDialog/SensitivityCaption", kMid, {0, -118}, {360, 32}, kInk, "Look sensitivity", 22, kSans},
+    {Part::Caption, "PauseDialog/SensitivityValue", kMid, {175, -160}, {90, 36}, kInk, "", 24, kSans},
 
     // Game over: revive (or its wait), replay, home.
     {Part::Dialog, "GameOverDialog", kMid, {}, {800, 400}},
-    {Part::Label, "GameOverDialog/Message", kMid, {0, 80}, {640, 160}, kRed, nullptr, 32, H},
-    {Part::Button, "GameOverDialog/Revive", kFoot, {-240, 24}, {220, 56}, kTimber, "Revive (video)", 24, S, C,
+    {Part::Label, "GameOverDialog/Message", kMid, {0, 80}, {640, 160}, kRed, nullptr, 32, kSerif},
+    {Part::Button, "GameOverDialog/Revive", kFoot, {-240, 24}, {220, 56}, kTimber, "Revive (video)", 24, kSans, kCentred,
      [](UIController& h) { h.Revive(); }},
     {Part::Place, "GameOverDialog/Waiting", kFoot, {-240, 24}, {220, 56}},
-    {Part::Button, "GameOverDialog/Replay", kFoot, {0, 24}, {220, 56}, kTimber, "Replay", 24, S, C,
+    {Part::Button, "GameOverDialog/Replay", kFoot, {0, 24}, {220, 56}, kTimber, "Replay", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickReplay(); }},
-    {Part::Button, "GameOverDialog/Home", kFoot, {240, 24}, {220, 56}, kTimber, "Main Menu", 24, S, C,
+    {Part::Button, "GameOverDialog/Home", kFoot, {240, 24}, {220, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickHome(false); }},
 
     // The result screen: the figures with what they are, the stars in their sockets, the ways on and the cash offer.
     {Part::Dialog, "LevelCompleteDialog", kMid, {}, {980, 480}},
-    {Part::Label, "LevelCompleteDialog/Cash", kMid, {170, 100}, {300, 48}, kInk, nullptr, 30, H, TextAlignment::MiddleLeft},
-    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, 100}, {260, 48}, kFaintInk, "Reward", 24, S,
+    {Part::Label, "LevelCompleteDialog/Cash", kMid, {170, 100}, {300, 48}, kInk, nullptr, 30, kSerif, TextAlignment::MiddleLeft},
+    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, 100}, {260, 48}, kFaintInk, "Reward", 24, kSans,
      TextAlignment::MiddleRight},
-    {Part::Label, "LevelCompleteDialog/Headshots", kMid, {170, 44}, {300, 48}, kInk, nullptr, 30, H, TextAlignment::MiddleLeft},
-    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, 44}, {260, 48}, kFaintInk, "Headshots", 24, S,
+    {Part::Label, "LevelCompleteDialog/Headshots", kMid, {170, 44}, {300, 48}, kInk, nullptr, 30, kSerif, TextAlignment::MiddleLeft},
+    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, 44}, {260, 48}, kFaintInk, "Headshots", 24, kSans,
      TextAlignment::MiddleRight},
-    {Part::Label, "LevelCompleteDialog/UsedTime", kMid, {170, -12}, {300, 48}, kInk, nullptr, 30, H, TextAlignment::MiddleLeft},
-    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, -12}, {260, 48}, kFaintInk, "Time", 24, S,
+    {Part::Label, "LevelCompleteDialog/UsedTime", kMid, {170, -12}, {300, 48}, kInk, nullptr, 30, kSerif, TextAlignment::MiddleLeft},
+    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, -12}, {260, 48}, kFaintInk, "Time", 24, kSans,
      TextAlignment::MiddleRight},
     {Part::Place, "LevelCompleteDialog/Stars", kTop, {0, -30}, {280, 80}},
     {Part::Icon, "LevelCompleteDialog/Stars/Socket", kMid, {-90, 0}, {76, 76}, kSocket, "star"},
@@ -160,13 +160,13 @@ const Row kHud[] = {
     {Part::Panel, "LevelCompleteDialog/Stars/Star0", kMid, {-90, 0}, {76, 76}, kGold, "star"},
     {Part::Panel, "LevelCompleteDialog/Stars/Star1", kMid, {0, 0}, {76, 76}, kGold, "star"},
     {Part::Panel, "LevelCompleteDialog/Stars/Star2", kMid, {90, 0}, {76, 76}, kGold, "star"},
-    {Part::Button, "LevelCompleteDialog/NextLevel", kFoot, {-345, 24}, {220, 56}, kTimber, "Next Level", 24, S, C,
+    {Part::Button, "LevelCompleteDialog/NextLevel", kFoot, {-345, 24}, {220, 56}, kTimber, "Next Level", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickNext(); }},
-    {Part::Button, "LevelCompleteDialog/Replay", kFoot, {-115, 24}, {220, 56}, kTimber, "Replay", 24, S, C,
+    {Part::Button, "LevelCompleteDialog/Replay", kFoot, {-115, 24}, {220, 56}, kTimber, "Replay", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickReplay(); }},
-    {Part::Button, "LevelCompleteDialog/WatchVideo", kFoot, {115, 24}, {220, 56}, kTimber, "Double Cash", 24, S, C,
+    {Part::Button, "LevelCompleteDialog/WatchVideo", kFoot, {115, 24}, {220, 56}, kTimber, "Double Cash", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickWatchVideo(); }},
-    {Part::Button, "LevelCompleteDialog/Home", kFoot, {345, 24}, {220, 56}, kTimber, "Main Menu", 24, S, C,
+    {Part::Button, "LevelCompleteDialog/Home", kFoot, {345, 24}, {220, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickHome(false); }},
 
     // The closing screen: a dark band with the banner across the top, left of
@@ -174,13 +174,13 @@ const Row kHud[] = {
     // the result's buttons stay reachable below.
     {Part::Shade, "GameComplete", kTop, {-40, -4}, {780, 142}, kDuskShade},
     {Part::Dialog, "GameComplete/Banner", kMid, {}, {760, 128}},
-    {Part::Label, "GameComplete/Banner/Message", kMid, {0, -20}, {720, 60}, kRed, nullptr, 24, H},
-    {Part::Caption, "GameComplete/Banner/Heading", kTop, {0, -14}, {300, 40}, kInk, "THE END", 30, S},
+    {Part::Label, "GameComplete/Banner/Message", kMid, {0, -20}, {720, 60}, kRed, nullptr, 24, kSerif},
+    {Part::Caption, "GameComplete/Banner/Heading", kTop, {0, -14}, {300, 40}, kInk, "THE END", 30, kSans},
 
     // The scope picture while zoomed: square, so round sights stay round; dark bands fill the sides.
     {Part::Shade, "ZoomOverlay", kMid, {}, {720, 720}, kNight},
-    {Part::Icon, "ZoomOverlay/Left", kLeft, {}, {1200, 720}, kNight, nullptr, 24, S, C, nullptr, {1.0f, 0.5f}},
-    {Part::Icon, "ZoomOverlay/Right", kRight, {}, {1200, 720}, kNight, nullptr, 24, S, C, nullptr, {0.0f, 0.5f}},
+    {Part::Icon, "ZoomOverlay/Left", kLeft, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {1.0f, 0.5f}},
+    {Part::Icon, "ZoomOverlay/Right", kRight, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.0f, 0.5f}},
     {Part::Fill, "Loading", kMid, {}, {}, kDusk},
 
     // A headshot: a red blink at the edges and the word, gone in a moment.
@@ -189,7 +189,7 @@ const Row kHud[] = {
     {Part::Icon, "HeadShotEffect/Edge", kFoot, {}, {1400, 90}, kBlink},
     {Part::Icon, "HeadShotEffect/Edge", kLeft, {}, {90, 800}, kBlink},
     {Part::Icon, "HeadShotEffect/Edge", kRight, {}, {90, 800}, kBlink},
-    {Part::Caption, "HeadShotEffect/Word", kMid, {0, 120}, {600, 80}, kGold, "HEADSHOT!", 54, H},
+    {Part::Caption, "HeadShotEffect/Word", kMid, {0, 120}, {600, 80}, kGold, "HEADSHOT!", 54, kSerif},
 };
 
 rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
