@@ -505,11 +505,18 @@ void dialogs(Menu& m, GameObject* mainMenu) {
 
 GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& settingsPath) {
     GameObject* p = MenuKit::panel(m.canvas, "Settings", MenuKit::kParchment, false);
-    MenuKit::label(p, "Title", {0, 320}, {700, 60}, "Settings", 48.0f, true);
     auto* qs = p->addComponent<QualityAndSound>();
     // Left column: graphics, sound, sliders, switches, the layout editor; right: bindings.
-    GameObject* quality = MenuKit::element(p, "Quality", {-330, 240}, {560, 90});
-    MenuKit::label(quality, "Heading", {0, 40}, {560, 30}, "Graphics", 24.0f, true);
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 320}, {700, 60}, "Settings", {}, 48},
+        {K::Element, "Quality", {-330, 240}, {560, 90}},
+        {K::Button, "Sound", {-510, 165}, {200, 56}, "Sound", {}, 0, [qs] { qs->Sound(); }},
+        // Advertising consent, given or withdrawn at any time.
+        {K::Label, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", {}, 20},
+        {K::Toggle, "AdConsent", {24, 150}, {40, 40}},
+    });
+    GameObject* quality = p->findChild("Quality");
+    MenuKit::layout(quality, {{K::Heading, "Heading", {0, 40}, {560, 30}, "Graphics", {}, 24}});
     for (int i = 0; i < QualitySettings::count(); ++i) {
         rm::Button* b = MenuKit::button(quality, std::to_string(i), {-210.0f + 140.0f * float(i), 0}, {130, 50},
                                         QualitySettings::names()[size_t(i)], [qs, i] { qs->Quality(i); });
@@ -522,21 +529,20 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         qs->quality.push_back(&marker->gameObject());
         qs->imgs.push_back(glow);
     }
-    rm::Button* sound = MenuKit::button(p, "Sound", {-510, 165}, {200, 56}, "Sound", [qs] { qs->Sound(); });
-    qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
-    qs->soundImg->raycastTarget = false;
-    // Advertising consent, given or withdrawn at any time.
-    MenuKit::label(p, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", 20.0f);
+    GameObject* sound = p->findChild("Sound");
+    MenuKit::layout(sound, {{K::Image, "On", {120, 0}, {40, 40}, "star", MenuKit::kGold, 0, {}, kNoHit}});
+    qs->soundImg = sound->findChild("On")->getComponent<rm::Image>();
     auto* consent = p->addComponent<AdConsentSetting>();
-    consent->toggle = MenuKit::toggle(p, "AdConsent", {24, 150}, {40, 40});
+    consent->toggle = p->findChild("AdConsent")->getComponent<rm::Toggle>();
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
     // caption x, width; slider x, width; number x, width, font; switch x, size; row heights.
     SettingsRows::build(p, *ds, {-505, 210, -280, 200, -115, 110, 22, -360, 36, 50, 44}, 100.0f, true);
 
-    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 0}, {560, 600});
-    MenuKit::label(bindings, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", 24.0f, true);
+    MenuKit::layout(p, {{K::Element, "Bindings", {330, 0}, {560, 600}}});
+    GameObject* bindings = p->findChild("Bindings");
+    MenuKit::layout(bindings, {{K::Heading, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", {}, 24}});
     // What the player reads, the named input, and the side of an axis.
     const struct {
         const char* object;
