@@ -5,23 +5,18 @@
 // cases at the reload, the second clip when cartridges are left. Live
 // spread, fixed recoil, the crosshair always up, guarded hand-offs.
 
-#include "game/weapons/Firearm.h"
+#include "game/weapons/PairedFirearm.h"
 
-class Sawnoffs : public Firearm {
+class Sawnoffs : public PairedFirearm {
 public:
-    rm::Ref<rm::AudioSource> fireAudioSource1, fireAudioSource2;
     rm::AudioClipPtr reload1Sound, reload2Sound;
-    std::string fireAnim1 = "fire1", fireAnim2 = "fire2";
     std::string reloadAnim1 = "reload1", reloadAnim2 = "reload2";
-    bool fireleft = false;
     rm::Ref<rm::GameObject> muzzleLeft1, muzzleLeft2, muzzleRight1, muzzleRight2;
     rm::Ref<rm::GameObject> muzzlesmokeleft1, muzzlesmokeleft2, muzzlesmokeright1, muzzlesmokeright2;
 
     Sawnoffs();
-    void fire() override;
-    void reload() override;
+    void reload() override { reloadByClip(reloadAnim1, reload1Sound, reloadAnim2, reload2Sound); }
 
 protected:
     void flashthemuzzle() override;
-    void onReadying() override;
 };

@@ -1,0 +1,40 @@
+#include "game/weapons/PairedFirearm.h"
+
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/weaponkit/KitRayFirer.h"
+
+void PairedFirearm::onReadying() {
+    for (rm::AudioSource* s : {myAudioSource.get(), fireAudioSource1.get(), fireAudioSource2.get()})
+        if (s) s->stop();
+}
+
+void PairedFirearm::fire() {
+    if (animationPlaying()) return;
+    kick(-0.05f, -0.01f);
+    if (variants().cases == CaseStyle::PushedPerShot || variants().cases == CaseStyle::TumblingPerShot)
+        ejectshell(shellejectdelay);
+    flashthemuzzle();  // reads the turn before it passes
+    if (weaponfirer) weaponfirer->fire();
+    if (fireleft) {
+        shotSound(fireAudioSource2.get());
+        playClip(fireAnim2, fireAnimSpeed);
+    } else {
+        shotSound(fireAudioSource1.get());
+        playClip(fireAnim1, fireAnimSpeed);
+    }
+    fireleft = !fireleft;
+    --currentammo;
+    ++m_shots;
+    if (currentammo <= 0) reload();
+}
+
+void PairedFirearm::reloadByClip(const std::string& emptyClip, const rm::AudioClipPtr& emptySound,
+                                 const std::string& partlyClip, const rm::AudioClipPtr& partlySound) {
+    if (animationPlaying() || !canreload || isreloading) return;
+    ejectshell(shellejectdelay);
+    const bool partly = currentammo != 0;
+    const std::string& clip = partly ? partlyClip : emptyClip;
+    startSequence(setreload(clipLength(clip)));
+    playOn(myAudioSource.get(), partly ? partlySound : emptySound);
+    playClip(clip);
+}
