@@ -106,6 +106,12 @@ void pocketPistol(Piece& p) {
     rightHand(p, Vec3(0, 0.0f, -0.035f));
 }
 
+// A shotgun shell along +Z: the paper hull and its brass head.
+void shotShell(MeshBuilder& b, const Vec3& at) {
+    b.cylinder(trs(at + Vec3(0, 0, 0.005f), Vec3(90, 0, 0), Vec3(0.03f, 0.05f, 0.03f)), kHull, 8);
+    b.cylinder(trs(at + Vec3(0, 0, -0.022f), Vec3(90, 0, 0), Vec3(0.033f, 0.01f, 0.033f)), A::brass(), 8);
+}
+
 // A sawn-off double with its hand; the barrels break open about the hinge.
 void sawnOff(Model& m, Piece& gun) {
     Piece& barrels = m.piece("Barrels", gun.obj, Vec3(0, 0.04f, 0.04f));  // the hinge pin
@@ -148,6 +154,50 @@ void buildModel(Model& m, KitGun kind) {
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.36f, 0, 0));
         sawnOff(m, g1);
         sawnOff(m, g2);
+        break;
+    }
+    case KitGun::Sharps: {
+        // The buffalo rifle: a heavy eight-sided barrel, a case-hardened
+        // receiver, the lever under it that drops the breech block, and the
+        // cartridge sitting in the breech.
+        barrel(b.metal, 0, 0.05f, 0.05f, 0.72f, 0.015f, kBlued, 8);
+        b.metal.box(trs(Vec3(0, 0.04f, -0.005f), Vec3(0.0f), Vec3(0.045f, 0.07f, 0.13f)), hexColor(0x6a6258));
+        b.metal.box(trs(Vec3(0, 0.085f, -0.05f), Vec3(-30, 0, 0), Vec3(0.012f, 0.03f, 0.014f)), kBlued);  // the hammer
+        b.metal.box(trs(Vec3(0, 0.075f, 0.7f), Vec3(0.0f), Vec3(0.006f, 0.016f, 0.012f)), kBlued);     // the front sight
+        b.wood.box(trs(Vec3(0, 0.025f, 0.25f), Vec3(0.0f), Vec3(0.045f, 0.04f, 0.34f)), kWalnut);
+        stock(b, -0.07f, 0.02f);
+        leftHand(b, Vec3(0, 0.0f, 0.28f));
+        Piece& block = m.piece("Block", nullptr, Vec3(0, 0.035f, 0.01f));
+        block.metal.box(trs(Vec3(0.0f), Vec3(0.0f), Vec3(0.03f, 0.05f, 0.03f)), hexColor(0x55565c));
+        Piece& lever = m.piece("Lever", nullptr, Vec3(0, 0.0f, 0.04f));
+        lever.metal.cylinder(trs(Vec3(0, -0.03f, -0.06f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
+        rightHand(b, Vec3(0, 0.0f, -0.07f));
+        Piece& round = m.piece("Cartridge", nullptr, Vec3(0, 0.07f, 0.0f));
+        cartridge(round.metal, Vec3(0.0f), 0.07f);
+        m.muzzle(nullptr, Vec3(0, 0.05f, 0.78f));
+        break;
+    }
+    case KitGun::DoubleBarrel: {
+        // The barrels hinge down at the front of the action; a shell sits in
+        // each chamber and comes out when they open. Muzzle is the left
+        // barrel's end, Muzzle2 the right's.
+        b.metal.box(trs(Vec3(0, 0.045f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.06f, 0.1f)), hexColor(0x6a6a70));
+        b.metal.box(trs(Vec3(0, 0.08f, -0.03f), Vec3(-25, 0, 0), Vec3(0.05f, 0.015f, 0.02f)), kBlued);  // the hammers
+        stock(b, -0.06f, 0.03f);
+        rightHand(b, Vec3(0, 0.0f, -0.06f));
+        Piece& barrels = m.piece("Barrels", nullptr, Vec3(0, 0.015f, 0.05f));  // the hinge pin
+        for (float x : {-0.018f, 0.018f}) {
+            barrel(barrels.metal, x, 0.035f, 0.0f, 0.62f, 0.017f, kBlued, 10);
+            m.muzzle(barrels.obj, Vec3(x, 0.035f, 0.62f));
+        }
+        barrels.metal.box(trs(Vec3(0, 0.057f, 0.31f), Vec3(0.0f), Vec3(0.012f, 0.006f, 0.6f)), kIron);  // the rib
+        barrels.wood.box(trs(Vec3(0, 0.012f, 0.17f), Vec3(0.0f), Vec3(0.06f, 0.03f, 0.25f)), kWalnut);
+        leftHand(barrels, Vec3(0, -0.01f, 0.15f));
+        for (const char* side : {"ShellLeft", "ShellRight"}) {
+            const float x = side[5] == 'L' ? -0.018f : 0.018f;
+            Piece& shell = m.piece(side, barrels.obj, Vec3(x, 0.035f, 0.026f));
+            shotShell(shell.metal, Vec3(0.0f));
+        }
         break;
     }
     case KitGun::LeverRifle: {
@@ -281,6 +331,7 @@ struct K {
     float t;
     Vec3 p{0.0f};
     Vec3 e{0.0f};
+    float s = 1.0f;
 };
 
 void track(AnimationClip& c, const std::string& path, std::initializer_list<K> keys) {
@@ -288,6 +339,7 @@ void track(AnimationClip& c, const std::string& path, std::initializer_list<K> k
         TransformKey tk{k.t};
         tk.position = k.p;
         tk.euler = k.e;
+        tk.scale = Vec3(k.s);
         c.key(path, tk);
     }
 }
@@ -392,10 +444,30 @@ std::vector<AnimationClip> pairClips(float fireLength, float reload1, float relo
     return out;
 }
 
+// The double barrel's reload: the gun turned to show the breech, the
+// barrels broken open, the spent shells drawn and thrown, fresh ones pushed
+// into the chambers as the cartridges go in (`loads`, shares of the clip),
+// the barrels shut.
+AnimationClip breakOpen(const char* name, float length, std::initializer_list<std::pair<const char*, float>> loads) {
+    AnimationClip c = clip(name, length);
+    const float l = length;
+    track(c, "", {{0.0f}, {l * 0.15f, Vec3(0.02f, -0.04f, 0.0f), Vec3(8, 0, 25)}, {l * 0.85f, Vec3(0.02f, -0.04f, 0.0f), Vec3(8, 0, 25)}, {l}});
+    track(c, "Model/Barrels", {{0.0f}, {l * 0.2f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.82f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.92f}});
+    for (auto [shell, load] : loads) {
+        // Out along the bore, up and away; back from the hand, seated at `load`.
+        const Vec3 drawn(0, 0, -0.045f), thrown(0, 0.16f, -0.2f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
+        const float t = l * load;
+        track(c, std::string("Model/Barrels/") + shell,
+              {{0.0f}, {l * 0.2f}, {l * 0.24f, drawn}, {l * 0.3f, thrown, Vec3(140, 0, 0)}, {l * 0.301f, thrown, Vec3(140, 0, 0), 0.01f},
+               {t - l * 0.14f, inHand, Vec3(0.0f), 0.01f}, {t - l * 0.139f, inHand}, {t - l * 0.05f, mouth}, {t}, {l}});
+    }
+    return c;
+}
+
 } // namespace
 
 std::string_view KitGunModels::name(KitGun kind) {
-    static const char* names[] = {"DualRevolvers", "Akimbo", "LeverRifle", "DynamiteLauncher", "Sawnoffs", "CrankGun",
+    static const char* names[] = {"Sharps", "DoubleBarrel", "DualRevolvers", "Akimbo", "LeverRifle", "DynamiteLauncher", "Sawnoffs", "CrankGun",
                                   "ClipBoltRifle", "BoltRifle", "PumpGun", "Hatchet", "Shovel"};
     return names[std::min(size_t(kind), size_t(KitGun::Count) - 1)];
 }
@@ -414,6 +486,29 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
     std::vector<AnimationClip> out{ready(), hide()};
     auto add = [&out](std::vector<AnimationClip> more) { out.insert(out.end(), more.begin(), more.end()); };
     switch (kind) {
+    case KitGun::Sharps: {
+        AnimationClip f = clip("fire", 0.8f);
+        kick(f, "", Vec3(0, 0.02f, -0.08f), Vec3(-9, 0, 0), 0.12f);
+        out.push_back(f);
+        // Lever down and the block with it, the cartridge pushed in, lever up.
+        AnimationClip r = clip("reload", 1.4f);
+        kick(r, "", Vec3(0.02f, -0.12f, 0.0f), Vec3(20, 0, 25), 0.5f);
+        track(r, "Model/Lever", {{0.0f}, {0.3f, Vec3(0.0f), Vec3(50, 0, 0)}, {1.0f, Vec3(0.0f), Vec3(50, 0, 0)}, {1.2f}});
+        track(r, "Model/Block", {{0.0f}, {0.3f, Vec3(0, -0.035f, 0)}, {1.0f, Vec3(0, -0.035f, 0)}, {1.2f}});
+        track(r, "Model/Cartridge", {{0.0f}, {0.7f, Vec3(0, -0.02f, -0.12f)}, {0.9f}});
+        out.push_back(r);
+        out.front() = ready(0.6f);
+        break;
+    }
+    case KitGun::DoubleBarrel: {
+        AnimationClip f = clip("fire", 0.35f);
+        kick(f, "", Vec3(0, 0.03f, -0.1f), Vec3(-14, 0, 0), 0.15f);
+        out.push_back(f);
+        // Both barrels fired: two in, at half and seven tenths; one fired: the right barrel's, at half.
+        out.push_back(breakOpen("reload", 1.6f, {{"ShellRight", 0.5f}, {"ShellLeft", 0.7f}}));
+        out.push_back(breakOpen("reload2", 1.0f, {{"ShellRight", 0.5f}}));
+        break;
+    }
     case KitGun::DualRevolvers: add(pairClips(0.3f, 2.0f, 1.5f, false)); break;
     case KitGun::Akimbo: {
         add(pairClips(0.17f, 1.4f, 1.4f, false));

@@ -1,5 +1,6 @@
 #include "game/weapons/DBshotgun.h"
 
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <algorithm>
@@ -57,13 +58,20 @@ void DBshotgun::loadStep() {
     if (inventory) inventory->setAmmo(ammo);
 }
 
+void DBshotgun::close() {
+    ++m_closes;
+    if (rm::AudioSource* s = myAudioSource.get(); s && closeSound) s->playOneShot(closeSound);
+}
+
 rm::Sequence DBshotgun::twoBarrels(float t) {
     lockForReload();
     co_await rm::waitSeconds(0.5f * t);
     loadStep();
     co_await rm::waitSeconds(0.2f * t);
     loadStep();
-    co_await rm::waitSeconds(0.3f * t);
+    co_await rm::waitSeconds(0.15f * t);
+    close();
+    co_await rm::waitSeconds(0.15f * t);
     unlockAfterReload();
 }
 
@@ -71,6 +79,8 @@ rm::Sequence DBshotgun::oneBarrel(float t) {
     lockForReload();
     co_await rm::waitSeconds(0.5f * t);
     loadStep();
-    co_await rm::waitSeconds(0.5f * t);
+    co_await rm::waitSeconds(0.35f * t);
+    close();
+    co_await rm::waitSeconds(0.15f * t);
     unlockAfterReload();
 }
