@@ -181,8 +181,10 @@ void buildModel(Model& m, KitGun kind) {
         // The barrels hinge down at the front of the action; a shell sits in
         // each chamber and comes out when they open. Muzzle is the left
         // barrel's end, Muzzle2 the right's.
-        b.metal.box(trs(Vec3(0, 0.045f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.06f, 0.1f)), hexColor(0x6a6a70));
-        b.metal.box(trs(Vec3(0, 0.08f, -0.03f), Vec3(-25, 0, 0), Vec3(0.05f, 0.015f, 0.02f)), kBlued);  // the hammers
+        // The action sits below the line of the bore, so the chambers show over it once open.
+        b.metal.box(trs(Vec3(0, 0.025f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.05f, 0.1f)), hexColor(0x6a6a70));
+        for (float x : {-0.018f, 0.018f})  // the hammers
+            b.metal.box(trs(Vec3(x, 0.058f, -0.042f), Vec3(-25, 0, 0), Vec3(0.012f, 0.022f, 0.014f)), kBlued);
         stock(b, -0.06f, 0.03f);
         rightHand(b, Vec3(0, 0.0f, -0.06f));
         Piece& barrels = m.piece("Barrels", nullptr, Vec3(0, 0.015f, 0.05f));  // the hinge pin
@@ -334,13 +336,15 @@ struct K {
     float s = 1.0f;
 };
 
+// "" is the whole model: its root, not the weapon's object, whose pose the
+// weapon itself eases towards hip, aim or run and would wear the offset away.
 void track(AnimationClip& c, const std::string& path, std::initializer_list<K> keys) {
     for (const K& k : keys) {
         TransformKey tk{k.t};
         tk.position = k.p;
         tk.euler = k.e;
         tk.scale = Vec3(k.s);
-        c.key(path, tk);
+        c.key(path.empty() ? "Model" : path, tk);
     }
 }
 
@@ -451,11 +455,12 @@ std::vector<AnimationClip> pairClips(float fireLength, float reload1, float relo
 AnimationClip breakOpen(const char* name, float length, std::initializer_list<std::pair<const char*, float>> loads) {
     AnimationClip c = clip(name, length);
     const float l = length;
-    track(c, "", {{0.0f}, {l * 0.15f, Vec3(0.02f, -0.04f, 0.0f), Vec3(8, 0, 25)}, {l * 0.85f, Vec3(0.02f, -0.04f, 0.0f), Vec3(8, 0, 25)}, {l}});
+    const Vec3 at(-0.06f, 0.03f, 0.05f), turned(-12, -10, 20);  // across the body, breech up to the eye
+    track(c, "", {{0.0f}, {l * 0.15f, at, turned}, {l * 0.85f, at, turned}, {l}});
     track(c, "Model/Barrels", {{0.0f}, {l * 0.2f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.82f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.92f}});
     for (auto [shell, load] : loads) {
         // Out along the bore, up and away; back from the hand, seated at `load`.
-        const Vec3 drawn(0, 0, -0.045f), thrown(0, 0.16f, -0.2f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
+        const Vec3 drawn(0, 0, -0.045f), thrown(0.08f, 0.12f, -0.08f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
         const float t = l * load;
         track(c, std::string("Model/Barrels/") + shell,
               {{0.0f}, {l * 0.2f}, {l * 0.24f, drawn}, {l * 0.3f, thrown, Vec3(140, 0, 0)}, {l * 0.301f, thrown, Vec3(140, 0, 0), 0.01f},

@@ -117,6 +117,11 @@ TEST_F(RangeRackTest, EachModelsMovingPartsFollowTheirClips) {
         {"Sawnoffs", "reload2", "Model/Gun2/Barrels"}, {"CrankGun", "fire", "Model/Barrels"},
         {"CrankGun", "fire", "Model/Crank"},       {"CrankGun", "reload", "Model/Bullet5"},
         {"DynamiteLauncher", "reload", "Model/Stick"},
+        {"DoubleBarrel", "reload", "Model"},            {"DoubleBarrel", "reload", "Model/Barrels"},
+        {"DoubleBarrel", "reload", "Model/Barrels/ShellLeft"}, {"DoubleBarrel", "reload", "Model/Barrels/ShellRight"},
+        {"DoubleBarrel", "reload2", "Model/Barrels"}, {"DoubleBarrel", "reload2", "Model/Barrels/ShellRight"},
+        {"Sharps", "reload", "Model/Lever"},       {"Sharps", "reload", "Model/Block"},
+        {"Sharps", "reload", "Model/Cartridge"},
     };
     for (const Motion& m : motions) {
         SCOPED_TRACE(std::string(m.object) + " " + m.clip);

@@ -284,3 +284,22 @@ TEST_F(FirearmTest, AStoppedClockHoldsTheGunAndTheBody) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FirearmTest, TheRigBuiltTwiceInOneTestIsTheSecondOneAlone) {
+    // What the first scene left queued for destruction must not outlive it.
+    build({[](rm::GameObject& o) { return o.addComponent<DBshotgun>(); }});
+    ready();
+    tap("Fire1");
+    build();
+    ready();
+    ASSERT_EQ(guns.size(), 1u);
+    EXPECT_NE(dynamic_cast<sharpsShooter*>(&gun()), nullptr);
+    tap("Fire1");
+    t.stepSeconds(0.2f);
+    EXPECT_EQ(gun().shotsFired(), 1);
+    EXPECT_EQ(selector->weapons.size(), 1u);
+}
+
+} // namespace
