@@ -150,4 +150,41 @@ TEST_F(RangeRackTest, EachModelsMovingPartsFollowTheirClips) {
     }
 }
 
+TEST_F(RangeRackTest, TheDoubleBarrelBreaksOpenThrowsItsShellsTakesFreshOnesAndShuts) {
+    auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
+    ASSERT_TRUE(selector->selectWeapon(1));
+    t.stepSeconds(1.5f);
+    GameObject* w = weapon("DoubleBarrel");
+    ASSERT_TRUE(w->activeInHierarchy());
+    auto& db = *w->getComponent<DBshotgun>();
+    GameObject* model = w->findChild("Model");
+    GameObject* barrels = w->findChild("Model/Barrels");
+    GameObject* shell = w->findChild("Model/Barrels/ShellRight");
+    ASSERT_TRUE(model && barrels && shell);
+    const Vec3 modelRest = model->transform().localPosition(), shellRest = shell->transform().localPosition();
+    auto degrees = [](const Quat& q) { return glm::degrees(glm::angle(q)); };
+
+    input.setScriptedButton("Fire1", true);
+    for (int i = 0; i < 300 && !db.isreloading; ++i) t.step();
+    input.setScriptedButton("Fire1", false);
+    ASSERT_TRUE(db.isreloading);
+    ASSERT_EQ(db.currentammo, 0);
+    EXPECT_EQ(db.myanimation->currentClip(), "reload");
+    // A third in: turned to the eye with the barrels down and the spent shell drawn; the turn is held, not eased away.
+    t.stepSeconds(0.5f);
+    EXPECT_GT(degrees(barrels->transform().localRotation()), 30.0f);
+    EXPECT_GT(glm::distance(model->transform().localPosition(), modelRest), 0.05f);
+    EXPECT_GT(glm::distance(shell->transform().localPosition(), shellRest), 0.05f);
+    EXPECT_EQ(db.barrelsClosed(), 0);
+    // Past the end: both barrels loaded from the reserve, shut once, all at rest.
+    t.stepSeconds(1.3f);
+    EXPECT_FALSE(db.isreloading);
+    EXPECT_EQ(db.currentammo, 2);
+    EXPECT_EQ(db.ammo, 22);
+    EXPECT_EQ(db.barrelsClosed(), 1);
+    EXPECT_LT(degrees(barrels->transform().localRotation()), 0.5f);
+    EXPECT_LT(glm::distance(shell->transform().localPosition(), shellRest), 1e-3f);
+    EXPECT_LT(glm::distance(model->transform().localPosition(), modelRest), 1e-3f);
+}
+
 } // namespace
