@@ -27,14 +27,3 @@ void PairedFirearm::fire() {
     ++m_shots;
     if (currentammo <= 0) reload();
 }
-
-void PairedFirearm::reloadByClip(const std::string& emptyClip, const rm::AudioClipPtr& emptySound,
-                                 const std::string& partlyClip, const rm::AudioClipPtr& partlySound) {
-    if (animationPlaying() || !canreload || isreloading) return;
-    ejectshell(shellejectdelay);
-    const bool partly = currentammo != 0;
-    const std::string& clip = partly ? partlyClip : emptyClip;
-    startSequence(setreload(clipLength(clip)));
-    playOn(myAudioSource.get(), partly ? partlySound : emptySound);
-    playClip(clip);
-}

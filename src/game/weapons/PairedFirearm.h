@@ -17,8 +17,4 @@ public:
 protected:
     explicit PairedFirearm(Variants v) : Firearm(v) {}
     void onReadying() override;
-    // The reload with the first clip and sound when empty, the second when cartridges are left;
-    // the cases of the cartridges fired fall as it begins.
-    void reloadByClip(const std::string& emptyClip, const rm::AudioClipPtr& emptySound, const std::string& partlyClip,
-                      const rm::AudioClipPtr& partlySound);
 };

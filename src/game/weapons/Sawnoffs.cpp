@@ -1,24 +1,5 @@
 #include "game/weapons/Sawnoffs.h"
 
-namespace {
-Firearm::Variants sawnoffVariants() {
-    Firearm::Variants v;
-    v.liveSpread = true;
-    v.guardedHandoffs = true;
-    v.aimScaledRecoil = false;
-    v.crosshairHiddenWhileAimed = false;
-    v.cases = Firearm::CaseStyle::AtReload;
-    v.flash = Firearm::FlashStyle::ParticleBurst;
-    return v;
-}
-} // namespace
-
-Sawnoffs::Sawnoffs() : PairedFirearm(sawnoffVariants()) {
-    speed = 1.0f;
-    recoil = 5.0f;
-    currentammo = clipSize = 20;
-}
-
 void Sawnoffs::flashthemuzzle() {
     // By the count before this shot.
     switch (currentammo) {
