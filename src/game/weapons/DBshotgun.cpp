@@ -41,11 +41,11 @@ void DBshotgun::reload() {
     if (animationPlaying() || !canreload || isreloading) return;
     ejectshell(shellejectdelay);
     if (currentammo <= 0) {
-        startSequence(twoBarrels(clipLength(reloadAnim)));
+        startSequence(loadBarrels(clipLength(reloadAnim), 2));
         playOn(myAudioSource.get(), reloadSound);
         playClip(reloadAnim);
     } else {
-        startSequence(oneBarrel(clipLength(reload2Anim)));
+        startSequence(loadBarrels(clipLength(reload2Anim), 1));
         playOn(myAudioSource.get(), reload2Sound);
         playClip(reload2Anim);
     }
@@ -63,23 +63,15 @@ void DBshotgun::close() {
     if (rm::AudioSource* s = myAudioSource.get(); s && closeSound) s->playOneShot(closeSound);
 }
 
-rm::Sequence DBshotgun::twoBarrels(float t) {
+rm::Sequence DBshotgun::loadBarrels(float t, int barrels) {
     lockForReload();
     co_await rm::waitSeconds(0.5f * t);
     loadStep();
-    co_await rm::waitSeconds(0.2f * t);
-    loadStep();
-    co_await rm::waitSeconds(0.15f * t);
-    close();
-    co_await rm::waitSeconds(0.15f * t);
-    unlockAfterReload();
-}
-
-rm::Sequence DBshotgun::oneBarrel(float t) {
-    lockForReload();
-    co_await rm::waitSeconds(0.5f * t);
-    loadStep();
-    co_await rm::waitSeconds(0.35f * t);
+    if (barrels == 2) {
+        co_await rm::waitSeconds(0.2f * t);
+        loadStep();
+    }
+    co_await rm::waitSeconds((barrels == 2 ? 0.15f : 0.35f) * t);
     close();
     co_await rm::waitSeconds(0.15f * t);
     unlockAfterReload();

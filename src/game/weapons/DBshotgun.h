@@ -31,6 +31,6 @@ private:
     int m_closes = 0;
     void close();
     void loadStep();
-    rm::Sequence twoBarrels(float t);
-    rm::Sequence oneBarrel(float t);
+    // Both barrels: one at half and one at seven tenths; one: at half. Shut at 85 %.
+    rm::Sequence loadBarrels(float t, int barrels);
 };
