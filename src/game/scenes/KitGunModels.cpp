@@ -161,8 +161,9 @@ void buildModel(Model& m, KitGun kind) {
         // receiver, the lever under it that drops the breech block, and the
         // cartridge sitting in the breech.
         barrel(b.metal, 0, 0.05f, 0.05f, 0.72f, 0.015f, kBlued, 8);
-        b.metal.box(trs(Vec3(0, 0.04f, -0.005f), Vec3(0.0f), Vec3(0.045f, 0.07f, 0.13f)), hexColor(0x6a6258));
-        b.metal.box(trs(Vec3(0, 0.085f, -0.05f), Vec3(-30, 0, 0), Vec3(0.012f, 0.03f, 0.014f)), kBlued);  // the hammer
+        // The receiver stays under the line of the sights; the hammer sits on the lock at the right.
+        b.metal.box(trs(Vec3(0, 0.03f, -0.005f), Vec3(0.0f), Vec3(0.045f, 0.06f, 0.13f)), hexColor(0x6a6258));
+        b.metal.box(trs(Vec3(0.028f, 0.055f, -0.05f), Vec3(-30, 0, 0), Vec3(0.01f, 0.025f, 0.012f)), kBlued);
         b.metal.box(trs(Vec3(0, 0.075f, 0.7f), Vec3(0.0f), Vec3(0.006f, 0.016f, 0.012f)), kBlued);     // the front sight
         b.wood.box(trs(Vec3(0, 0.025f, 0.25f), Vec3(0.0f), Vec3(0.045f, 0.04f, 0.34f)), kWalnut);
         stock(b, -0.07f, 0.02f);
@@ -172,7 +173,7 @@ void buildModel(Model& m, KitGun kind) {
         Piece& lever = m.piece("Lever", nullptr, Vec3(0, 0.0f, 0.04f));
         lever.metal.cylinder(trs(Vec3(0, -0.03f, -0.06f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
         rightHand(b, Vec3(0, 0.0f, -0.07f));
-        Piece& round = m.piece("Cartridge", nullptr, Vec3(0, 0.07f, 0.0f));
+        Piece& round = m.piece("Cartridge", nullptr, Vec3(0, 0.06f, -0.01f));
         cartridge(round.metal, Vec3(0.0f), 0.07f);
         m.muzzle(nullptr, Vec3(0, 0.05f, 0.78f));
         break;
@@ -367,17 +368,21 @@ AnimationClip hide(float length = 0.35f) {
     return c;
 }
 
+// A long gun rolled to show its side while it is loaded, the muzzle a
+// little up so the breech stays in the frame.
+const Vec3 kRolledAt(-0.02f, 0.02f, 0.0f), kRolledTurn(-8, 0, 30);
+
 // A gun rolled to show its side while it is loaded.
 AnimationClip rolled(const char* name, float length, float hold) {
     AnimationClip c = clip(name, length);
-    track(c, "", {{0.0f}, {length * hold, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {length}});
+    track(c, "", {{0.0f}, {length * hold, kRolledAt, kRolledTurn}, {length}});
     return c;
 }
 
 // A clip that keeps the gun rolled all through (the passes of a reload).
 AnimationClip heldRolled(const char* name, float length) {
     AnimationClip c = clip(name, length);
-    track(c, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {length, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}});
+    track(c, "", {{0.0f, kRolledAt, kRolledTurn}, {length, kRolledAt, kRolledTurn}});
     return c;
 }
 
@@ -404,19 +409,19 @@ std::vector<AnimationClip> boltClips(bool clipLoaded) {
         AnimationClip c = heldRolled(n, last ? 0.7f : 0.45f);
         const float l = c.length;
         if (last) {
-            track(c, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {l * 0.5f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {l}});
+            track(c, "", {{0.0f, kRolledAt, kRolledTurn}, {l * 0.5f, kRolledAt, kRolledTurn}, {l}});
             track(c, "Model/Bolt", {{0.0f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {l * 0.5f, Vec3(0.0f), Vec3(0, 0, 70)}, {l * 0.7f}});
         } else {
             track(c, "Model/Bolt", {{0.0f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {l, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}});
-            track(c, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {l * 0.4f, Vec3(0.03f, -0.07f, 0), Vec3(14, 0, 35)},
-                          {l, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}});
+            track(c, "", {{0.0f, kRolledAt, kRolledTurn}, {l * 0.4f, kRolledAt + Vec3(0, -0.015f, 0), kRolledTurn + Vec3(4, 0, 0)},
+                          {l, kRolledAt, kRolledTurn}});
         }
         out.push_back(c);
     }
     if (clipLoaded) {
         // Empty: bolt back, the stripper clip pressed down, bolt home.
         AnimationClip r = clip("reload", 2.0f);
-        track(r, "", {{0.0f}, {0.3f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 30)}, {1.6f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 30)}, {2.0f}});
+        track(r, "", {{0.0f}, {0.3f, kRolledAt, kRolledTurn}, {1.6f, kRolledAt, kRolledTurn}, {2.0f}});
         track(r, "Model/Bolt", {{0.0f}, {0.2f, Vec3(0.0f), Vec3(0, 0, 70)}, {0.4f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)},
                                 {1.4f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {1.6f, Vec3(0.0f), Vec3(0, 0, 70)}, {1.8f}});
         track(r, "Model/Clip", {{0.0f, Vec3(0, 0.06f, -0.05f)}, {0.6f, Vec3(0, 0.02f, -0.05f)}, {1.2f, Vec3(0, -0.04f, -0.05f)}, {1.3f, Vec3(0, 0.2f, -0.05f)}, {1.9f, Vec3(0, 0.2f, -0.05f)}, {2.0f}});
@@ -497,7 +502,7 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         out.push_back(f);
         // Lever down and the block with it, the cartridge pushed in, lever up.
         AnimationClip r = clip("reload", 1.4f);
-        kick(r, "", Vec3(0.02f, -0.12f, 0.0f), Vec3(20, 0, 25), 0.5f);
+        track(r, "", {{0.0f}, {0.3f, kRolledAt, kRolledTurn}, {1.1f, kRolledAt, kRolledTurn}, {1.4f}});
         track(r, "Model/Lever", {{0.0f}, {0.3f, Vec3(0.0f), Vec3(50, 0, 0)}, {1.0f, Vec3(0.0f), Vec3(50, 0, 0)}, {1.2f}});
         track(r, "Model/Block", {{0.0f}, {0.3f, Vec3(0, -0.035f, 0)}, {1.0f, Vec3(0, -0.035f, 0)}, {1.2f}});
         track(r, "Model/Cartridge", {{0.0f}, {0.7f, Vec3(0, -0.02f, -0.12f)}, {0.9f}});
@@ -537,10 +542,10 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         track(once, "Model/Lever", {{0.0f}, {0.45f}});
         out.push_back(once);
         AnimationClip last = clip("reloadlast", 0.4f);
-        track(last, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.4f}});
+        track(last, "", {{0.0f, kRolledAt, kRolledTurn}, {0.4f}});
         out.push_back(last);
         AnimationClip last2 = clip("reloadlast2", 0.75f);
-        track(last2, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.25f}, {0.5f, Vec3(0, 0.01f, 0), Vec3(-6, 0, 0)}, {0.75f}});
+        track(last2, "", {{0.0f, kRolledAt, kRolledTurn}, {0.25f}, {0.5f, Vec3(0, 0.01f, 0), Vec3(-6, 0, 0)}, {0.75f}});
         track(last2, "Model/Lever", {{0.0f}, {0.3f}, {0.5f, Vec3(0.0f), Vec3(-45, 0, 0)}, {0.75f}});
         out.push_back(last2);
         break;
@@ -559,10 +564,10 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         track(once, "Model/HandShell", {{0.0f, Vec3(0, -0.06f, -0.1f)}, {0.15f, Vec3(0, -0.02f, -0.02f)}, {0.3f, Vec3(0, 0.02f, 0.06f)}, {0.45f, Vec3(0, 0.02f, 0.06f)}, {0.5f}});
         out.push_back(once);
         AnimationClip last = clip("reloadlast", 0.35f);
-        track(last, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.35f}});
+        track(last, "", {{0.0f, kRolledAt, kRolledTurn}, {0.35f}});
         out.push_back(last);
         AnimationClip last2 = clip("reloadlast2", 0.65f);
-        track(last2, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.25f}});
+        track(last2, "", {{0.0f, kRolledAt, kRolledTurn}, {0.25f}});
         track(last2, "Model/Slide", {{0.0f}, {0.3f}, {0.45f, Vec3(0, 0, -0.1f)}, {0.65f}});
         out.push_back(last2);
         break;
@@ -575,7 +580,7 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         out.push_back(f);
         for (auto [name, len] : {std::pair{"reload", 2.4f}, {"reload2", 1.8f}}) {
             AnimationClip r = clip(name, len);
-            track(r, "", {{0.0f}, {len * 0.25f, Vec3(-0.04f, -0.06f, 0), Vec3(12, 0, -25)}, {len * 0.75f, Vec3(-0.04f, -0.06f, 0), Vec3(12, 0, -25)}, {len}});
+            track(r, "", {{0.0f}, {len * 0.25f, Vec3(-0.03f, 0.0f, 0), Vec3(-6, 0, -20)}, {len * 0.75f, Vec3(-0.03f, 0.0f, 0), Vec3(-6, 0, -20)}, {len}});
             for (int i = 1; i <= 5; ++i)
                 track(r, "Model/Bullet" + std::to_string(i), {{0.0f, Vec3(-0.15f, -0.1f, 0)}, {len * (0.3f + 0.06f * float(i)), Vec3(-0.15f, -0.1f, 0)}, {len * (0.4f + 0.06f * float(i))}, {len}});
             out.push_back(r);
@@ -588,7 +593,7 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         track(f, "Model/Stick", {{0.0f, Vec3(0, 0, -2.0f)}, {0.7f, Vec3(0, 0, -2.0f)}});  // gone down the tube
         out.push_back(f);
         AnimationClip r = clip("reload", 2.2f);
-        track(r, "", {{0.0f}, {0.4f, Vec3(0.05f, -0.12f, 0.05f), Vec3(30, 0, -15)}, {1.7f, Vec3(0.05f, -0.12f, 0.05f), Vec3(30, 0, -15)}, {2.2f}});
+        track(r, "", {{0.0f}, {0.4f, Vec3(-0.06f, 0.06f, 0.0f), Vec3(-6, 0, -15)}, {1.7f, Vec3(-0.06f, 0.06f, 0.0f), Vec3(-6, 0, -15)}, {2.2f}});
         track(r, "Model/Stick", {{0.0f, Vec3(0, 0, -2.0f)}, {0.5f, Vec3(0.05f, -0.25f, 0.2f), Vec3(0, 0, 0)}, {1.2f, Vec3(0, 0, 0.15f)}, {1.5f}, {2.2f}});
         out.push_back(r);
         break;
