@@ -120,8 +120,14 @@ void sawnOff(Model& m, Piece& gun) {
         m.muzzle(barrels.obj, Vec3(x, 0.01f, 0.28f));
     }
     barrels.wood.box(trs(Vec3(0, -0.01f, 0.1f), Vec3(0.0f), Vec3(0.06f, 0.03f, 0.12f)), kWalnut);
-    gun.metal.box(trs(Vec3(0, 0.045f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.06f, 0.09f)), hexColor(0x6a6a70));
-    gun.metal.box(trs(Vec3(0, 0.08f, -0.03f), Vec3(-25, 0, 0), Vec3(0.05f, 0.015f, 0.02f)), kBlued);
+    for (const char* side : {"ShellLeft", "ShellRight"}) {
+        Piece& shell = m.piece(side, barrels.obj, Vec3(side[5] == 'L' ? -0.018f : 0.018f, 0.01f, 0.036f));
+        shotShell(shell.metal, Vec3(0.0f));
+    }
+    // The action under the line of the bore, so the chambers show over it once open.
+    gun.metal.box(trs(Vec3(0, 0.02f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.05f, 0.09f)), hexColor(0x6a6a70));
+    for (float x : {-0.018f, 0.018f})  // the hammers
+        gun.metal.box(trs(Vec3(x, 0.052f, -0.03f), Vec3(-25, 0, 0), Vec3(0.012f, 0.02f, 0.014f)), kBlued);
     gun.wood.box(trs(Vec3(0, -0.03f, -0.08f), Vec3(-35, 0, 0), Vec3(0.04f, 0.12f, 0.05f)), kWalnut);
     rightHand(gun, Vec3(0, 0.0f, -0.06f));
 }
@@ -430,6 +436,16 @@ std::vector<AnimationClip> boltClips(bool clipLoaded) {
     return out;
 }
 
+// A shell of a gun broken open: drawn along the bore, thrown up and away,
+// then back from the hand and seated at `load` (a share of the clip).
+void shellOutAndIn(AnimationClip& c, const std::string& path, float load) {
+    const float l = c.length, t = l * load;
+    const Vec3 drawn(0, 0, -0.045f), thrown(0.08f, 0.12f, -0.08f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
+    track(c, path,
+          {{0.0f}, {l * 0.2f}, {l * 0.24f, drawn}, {l * 0.3f, thrown, Vec3(140, 0, 0)}, {l * 0.301f, thrown, Vec3(140, 0, 0), 0.01f},
+           {t - l * 0.14f, inHand, Vec3(0.0f), 0.01f}, {t - l * 0.139f, inHand}, {t - l * 0.05f, mouth}, {t}, {l}});
+}
+
 // The two guns of a pair, each kicking on its own shot; both up for the reload.
 std::vector<AnimationClip> pairClips(float fireLength, float reload1, float reload2, bool breakOpen) {
     std::vector<AnimationClip> out;
@@ -443,10 +459,14 @@ std::vector<AnimationClip> pairClips(float fireLength, float reload1, float relo
         for (int g = 1; g <= 2; ++g) {
             const std::string gun = "Model/Gun" + std::to_string(g);
             const float side = g == 1 ? 1.0f : -1.0f;
-            track(r, gun, {{0.0f}, {len * 0.2f, Vec3(0, 0.05f, -0.05f), Vec3(-50, 0, 20 * side)},
-                           {len * 0.8f, Vec3(0, 0.05f, -0.05f), Vec3(-50, 0, 20 * side)}, {len}});
-            if (breakOpen)
-                track(r, gun + "/Barrels", {{0.0f}, {len * 0.25f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.75f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.9f}});
+            // Revolvers turn up to open their gates; the sawn-offs show their breeches.
+            const Vec3 at = breakOpen ? Vec3(-0.06f * side, 0.05f, 0.0f) : Vec3(0, 0.05f, -0.05f);
+            const Vec3 turned = breakOpen ? Vec3(-15, 0, 25 * side) : Vec3(-50, 0, 20 * side);
+            track(r, gun, {{0.0f}, {len * 0.2f, at, turned}, {len * 0.8f, at, turned}, {len}});
+            if (!breakOpen) continue;
+            track(r, gun + "/Barrels", {{0.0f}, {len * 0.25f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.75f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.9f}});
+            // The clip fills at half the reload: every shell out, fresh ones in by then.
+            for (const char* shell : {"/Barrels/ShellLeft", "/Barrels/ShellRight"}) shellOutAndIn(r, gun + shell, 0.5f);
         }
         out.push_back(r);
     }
@@ -463,14 +483,7 @@ AnimationClip breakOpen(const char* name, float length, std::initializer_list<st
     const Vec3 at(-0.06f, 0.03f, 0.05f), turned(-12, -10, 20);  // across the body, breech up to the eye
     track(c, "", {{0.0f}, {l * 0.15f, at, turned}, {l * 0.85f, at, turned}, {l}});
     track(c, "Model/Barrels", {{0.0f}, {l * 0.2f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.82f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.92f}});
-    for (auto [shell, load] : loads) {
-        // Out along the bore, up and away; back from the hand, seated at `load`.
-        const Vec3 drawn(0, 0, -0.045f), thrown(0.08f, 0.12f, -0.08f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
-        const float t = l * load;
-        track(c, std::string("Model/Barrels/") + shell,
-              {{0.0f}, {l * 0.2f}, {l * 0.24f, drawn}, {l * 0.3f, thrown, Vec3(140, 0, 0)}, {l * 0.301f, thrown, Vec3(140, 0, 0), 0.01f},
-               {t - l * 0.14f, inHand, Vec3(0.0f), 0.01f}, {t - l * 0.139f, inHand}, {t - l * 0.05f, mouth}, {t}, {l}});
-    }
+    for (auto [shell, load] : loads) shellOutAndIn(c, std::string("Model/Barrels/") + shell, load);
     return c;
 }
 

@@ -122,6 +122,7 @@ TEST_F(RangeRackTest, EachModelsMovingPartsFollowTheirClips) {
         {"DoubleBarrel", "reload2", "Model/Barrels"}, {"DoubleBarrel", "reload2", "Model/Barrels/ShellRight"},
         {"Sharps", "reload", "Model/Lever"},       {"Sharps", "reload", "Model/Block"},
         {"Sharps", "reload", "Model/Cartridge"},
+        {"Sawnoffs", "reload1", "Model/Gun1/Barrels/ShellRight"}, {"Sawnoffs", "reload2", "Model/Gun2/Barrels/ShellLeft"},
     };
     for (const Motion& m : motions) {
         SCOPED_TRACE(std::string(m.object) + " " + m.clip);
