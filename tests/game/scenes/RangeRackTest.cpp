@@ -2,7 +2,7 @@
 // of its own kind, a card for each on the rack's panel, and the moving
 // parts of the models driven by the clips that name them.
 
-#include "game/scenes/RangeScene.h"
+#include "game/scenes/RangeFixture.h"
 #include "game/weapons/DBshotgun.h"
 #include "game/weapons/DualRevolvers.h"
 #include "game/weapons/Hatchet.h"
@@ -16,45 +16,22 @@
 #include "game/weapons/shovel.h"
 #include "game/weapons/springfield.h"
 #include "game/weapons/trenchgun.h"
-#include "harness/TestEngine.h"
 #include "platform/engine/anim/LegacyAnimation.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
-#include "platform/engine/input/InputSystem.h"
-#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/ui/UiSystem.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 using namespace rm;
 
 namespace {
 
-class RangeRackTest : public ::testing::Test {
-public:
-    TestEngine t;
-    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(t.engine());
-    UiSystem ui{t.engine()};
-    InputSystem input;
-
-    RangeRackTest() {
-        input.attach(t.engine());
-        RangeScene::registerWith(t.engine());
-        t->scenes().loadSceneNow(RangeScene::kName);
-        t.step();
-    }
-    ~RangeRackTest() override {
-        t->scenes().unloadAll();
-        input.detach(t.engine());
-    }
-    GameObject* weapon(const std::string& name) { return t->find("playerController/MainCamera/Head/WeaponRoot/" + name); }
-};
+class RangeRackTest : public RangeFixture {};
 
 struct Slot {
     const char* object;

@@ -2,7 +2,7 @@
 // the bank, a stand-in from an older family where the bank lacks one, and
 // never no clip at all.
 
-#include "game/scenes/RangeScene.h"
+#include "game/scenes/RangeFixture.h"
 #include "game/scenes/RangeSounds.h"
 #include "game/weapons/DBshotgun.h"
 #include "game/weapons/Firearm.h"
@@ -16,20 +16,13 @@
 #include "game/weapons/shovel.h"
 #include "game/weapons/springfield.h"
 #include "game/weapons/trenchgun.h"
-#include "harness/TestEngine.h"
-#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/ClipLibrary.h"
-#include "platform/engine/audio/NullAudioDevice.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/engine/input/InputSystem.h"
-#include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/engine/ui/UiSystem.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,24 +62,9 @@ TEST(RangeSounds, ANameTheBankLacksFallsBackToItsStandInAndOnlyThen) {
     }
 }
 
-class RangeSoundsTest : public ::testing::Test {
+class RangeSoundsTest : public RangeFixture {
 public:
-    TestEngine t;
-    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(t.engine());
-    std::unique_ptr<AudioSystem> audio = std::make_unique<AudioSystem>(t.engine(), std::make_unique<NullAudioDevice>());
-    UiSystem ui{t.engine()};
-    InputSystem input;
-
-    RangeSoundsTest() {
-        input.attach(t.engine());
-        RangeScene::registerWith(t.engine());
-        t->scenes().loadSceneNow(RangeScene::kName);
-        t.step();
-    }
-    ~RangeSoundsTest() override {
-        t->scenes().unloadAll();
-        input.detach(t.engine());
-    }
+    RangeSoundsTest() : RangeFixture(true) {}
 };
 
 using ClipOf = std::function<AudioClipPtr(GameObject&)>;
@@ -133,8 +111,7 @@ TEST_F(RangeSoundsTest, EveryGunSoundsAndTheNewSoundsGoToTheirGuns) {
     const ClipLibrary& bank = ClipLibrary::standard();
     for (const Wanted& w : wanted) {
         SCOPED_TRACE(std::string(w.weapon) + " " + w.sound);
-        GameObject* o = t->find(std::string("playerController/MainCamera/Head/WeaponRoot/") + w.weapon);
-        if (!o) o = t->find(std::string("playerController/MainCamera/") + w.weapon);
+        GameObject* o = weapon(w.weapon);
         ASSERT_TRUE(o);
         AudioClipPtr clip = w.clip(*o);
         ASSERT_TRUE(clip);
