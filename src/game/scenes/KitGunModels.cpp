@@ -242,7 +242,7 @@ void buildModel(Model& m, KitGun kind) {
         bolt.metal.sphere(trs(Vec3(0.085f, -0.005f, 0.0f), Vec3(0.0f), Vec3(0.024f)), hexColor(0x6a6b72), 4, 6);
         bolt.metal.cylinder(trs(Vec3(0, 0.0f, -0.02f), Vec3(90, 0, 0), Vec3(0.03f, 0.05f, 0.03f)), hexColor(0x6a6b72), 8);
         if (clip) {
-            Piece& c = m.piece("Clip", nullptr, Vec3(0, 0.09f, 0.02f));
+            Piece& c = m.piece("Clip", nullptr, Vec3(0, 0.076f, 0.02f));  // sunk in its guide, under the sights
             c.metal.box(trs(Vec3(0, -0.012f, 0), Vec3(0.0f), Vec3(0.016f, 0.004f, 0.07f)), hexColor(0x8a8a90));
             for (int i = 0; i < 5; ++i) cartridge(c.metal, Vec3(0, 0.004f * float(i % 2), -0.025f + 0.012f * float(i)), 0.03f);
         }

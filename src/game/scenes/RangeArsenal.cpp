@@ -265,7 +265,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "CrankGun", .name = "Crank gun", .model = KitGun::CrankGun, .make = add<MG42Shooter>,
      .clip = 40, .reserve = 200, .damage = 24.0f, .range = 100.0f, .inaccuracy = 0.035f, .caseDelay = 0.02f,
-     .normal = {0.12f, -0.2f, 0.62f}, .aim = {0.03f, -0.25f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
+     .normal = {0.12f, -0.2f, 0.62f}, .aim = {0.07f, -0.27f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
      .wire = [](const Wiring& w) {
          auto& f = w.as<MG42Shooter>();
          oneMuzzle(w, 1);
