@@ -176,7 +176,7 @@ TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
         std::ofstream(data / "levels" / "sheriff.json") << camp.dump();
     }
     Result r = launch("--offscreen --width 1280 --height 720 --quality 1 --seed 1 --campaign sheriff --level 1",
-                      "wait 0.5\nscreenshot " + start + "\nautoplay on quit\nwait 4\nscreenshot " + fight +
+                      "wait 0.5\nscreenshot " + start + "\nautoplay on quit\nwait 2\nscreenshot " + fight +
                           "\nwaitfor HUD/LevelCompleteDialog 120\nframes 3\nscreenshot " + result + "\nwait 5\n",
                       dir, "REDMESA_DATA_DIR=" + data.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
