@@ -20,6 +20,7 @@
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/DeathVolume.h"
 #include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/Footsteps.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
@@ -70,6 +71,7 @@ void buildCharacter(Ctx& c, GameObject* parent, const ActorData& a, const std::s
     dmg->hitPoints = a.hitPoints;
     dmg->isFriendly = a.kind == ActorData::Kind::Friendly;
     auto* ai = o->addComponent<rm::EnemyAI>();
+    o->addComponent<rm::Footsteps>();
     ai->behaviour = a.patrol ? rm::EnemyAI::Behaviour::Patrol : rm::EnemyAI::Behaviour::Post;
     ai->patrolPoints = a.patrolPoints;
     ai->mobile = a.mobile;
@@ -292,6 +294,8 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     auto* ws = player->addComponent<rm::WeaponSet>();
     player->addComponent<rm::WeaponHitHandler>();
     player->addComponent<rm::FpsUse>();
+    // Quieter than the others': they are right under the listener.
+    player->addComponent<rm::Footsteps>()->volume = 0.45f;
     MissionColliders::player(player);
     GameObject* weapons = child(scene, view, "Weapons");
     if (setup.guns) ws->buildFrom(*setup.guns, weapons);
