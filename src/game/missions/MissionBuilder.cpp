@@ -13,6 +13,7 @@
 #include "game/missions/MissionColliders.h"
 #include "game/missions/UIController.h"
 #include "game/missions/civiliansLyerChange.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/nav/NavMeshAgent.h"
@@ -285,6 +286,8 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     player->setLayer(kPlayerLayer);
     GameObject* view = child(scene, player, "View");
     view->transform().setLocalPosition({0.0f, 1.6f, 0.0f});
+    // The player's ears: without them every placed sound is heard from the world's origin.
+    view->addComponent<rm::AudioListener>();
     auto* fp = player->addComponent<rm::FpsPlayer>();
     fp->view = view;
     player->addComponent<rm::FpsInput>();
@@ -294,8 +297,8 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     auto* ws = player->addComponent<rm::WeaponSet>();
     player->addComponent<rm::WeaponHitHandler>();
     player->addComponent<rm::FpsUse>();
-    // Quieter than the others': they are right under the listener.
-    player->addComponent<rm::Footsteps>()->volume = 0.45f;
+    // The player's own boots, right under its ears, at full.
+    player->addComponent<rm::Footsteps>()->volume = 1.0f;
     MissionColliders::player(player);
     GameObject* weapons = child(scene, view, "Weapons");
     if (setup.guns) ws->buildFrom(*setup.guns, weapons);

@@ -22,7 +22,7 @@ bool EnemyShouts::engage(Engine& engine, uint64_t who, const Vec3& mouth, double
     const int n = int(takes.size());
     m_lastTake = (m_shouts - 1) * (n - 1) % n + 1;
     if (AudioSource* s = AudioSource::playClipAtPoint(engine, takes[size_t(m_lastTake - 1)], mouth, 1.0f))
-        s->setMinDistance(4.0f);  // a shout carries across the street
+        s->setMinDistance(10.0f);  // a shout carries across the street
     return true;
 }
 

@@ -71,8 +71,11 @@ void Footsteps::step() {
     int take = m_random.range(0, int(takes.size()));
     if (takes.size() > 1 && take == m_lastTake) take = (take + 1) % int(takes.size());
     m_lastTake = take;
-    if (AudioSource* s = AudioSource::playClipAtPoint(engine(), takes[size_t(take)], transform().position(), volume))
+    if (AudioSource* s = AudioSource::playClipAtPoint(engine(), takes[size_t(take)], transform().position(), volume)) {
         s->setPitch(m_random.range(0.9f, 1.1f));
+        // Full within 2 m: a walker's own ears are 1.6 m above its boots.
+        s->setMinDistance(2.0f);
+    }
 }
 
 void Footsteps::describe(Describer& d) const {

@@ -19,7 +19,7 @@ namespace rm {
 class Footsteps : public Component {
 public:
     float minSpeed = 0.5f;  // m/s below which a walker stands
-    float volume = 0.6f;
+    float volume = 0.6f;    // full within 2 m of the listener
 
     // Metres between two footfalls at `speed` m/s.
     static float stride(float speed);

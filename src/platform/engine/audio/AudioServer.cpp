@@ -201,7 +201,7 @@ float AudioServer::busGain(AudioBus bus) const {
         m_sinceLead <= kDuckHold ? 1.0 : std::max(0.0, 1.0 - (m_sinceLead - kDuckHold) / kDuckRelease);
     switch (bus) {
     case AudioBus::World: return float(1.0 - (1.0 - kWorldDuck) * depth);
-    case AudioBus::Ambience: return float(1.0 - (1.0 - kAmbienceDuck) * depth);
+    case AudioBus::Ambience: return kAmbienceLevel * float(1.0 - (1.0 - kAmbienceDuck) * depth);
     case AudioBus::Player:
     case AudioBus::PlayerShot:
     case AudioBus::Menu: return 1.0f;

@@ -16,8 +16,9 @@
 //
 // Ids are an index and a generation; 0 is none and a stale id does nothing.
 //
-// The mix: every voice rides a bus. The player's own shots lead: when one
-// starts, the world and the ambience duck (kWorldDuck, kAmbienceDuck at
+// The mix: every voice rides a bus. The ambience sits under the rest at
+// kAmbienceLevel. The player's own shots lead: when one starts, the world
+// and the ambience duck (kWorldDuck, kAmbienceDuck at
 // full depth) for kDuckHold seconds and come back over kDuckRelease, on the
 // server's clock; the player's hands and the menus are never ducked. All of
 // it sits under the global volume.
@@ -116,7 +117,8 @@ public:
     // 0..1: how much of a placed sound is left at `distance`.
     static float attenuation(const VoiceSettings& settings, float distance);
 
-    static constexpr float kWorldDuck = 0.5f;     // the world's gain under a fresh shot
+    static constexpr float kAmbienceLevel = 0.75f;
+    static constexpr float kWorldDuck = 0.5f;     // the share of the world's gain left under a fresh shot
     static constexpr float kAmbienceDuck = 0.4f;
     static constexpr double kDuckHold = 0.12;
     static constexpr double kDuckRelease = 0.4;

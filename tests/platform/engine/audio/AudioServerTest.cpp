@@ -284,13 +284,14 @@ TEST_F(Server, ThePlayersShotLeadsTheMixAndTheRestDucksBriefly) {
     struct Lane {
         AudioBus bus;
         const char* clip;
-        float ducked;  // the share of its gain left under a fresh shot
+        float rest;    // its share of the source's volume with no shot about
+        float ducked;  // the share of that left under a fresh shot
     };
     const Lane lanes[] = {
-        {AudioBus::World, "enemy", AudioServer::kWorldDuck},
-        {AudioBus::Ambience, "wind", AudioServer::kAmbienceDuck},
-        {AudioBus::Player, "reload", 1.0f},
-        {AudioBus::Menu, "theme", 1.0f},
+        {AudioBus::World, "enemy", 1.0f, AudioServer::kWorldDuck},
+        {AudioBus::Ambience, "wind", AudioServer::kAmbienceLevel, AudioServer::kAmbienceDuck},
+        {AudioBus::Player, "reload", 1.0f, 1.0f},
+        {AudioBus::Menu, "theme", 1.0f, 1.0f},
     };
     for (const Lane& l : lanes) {
         VoiceSettings s;
@@ -303,14 +304,14 @@ TEST_F(Server, ThePlayersShotLeadsTheMixAndTheRestDucksBriefly) {
         const auto* v = j.liveVoice(clip);
         return v ? v->params.gain : -1.0f;
     };
-    for (const Lane& l : lanes) EXPECT_FLOAT_EQ(gain(l.clip), 0.8f) << l.clip << " before any shot";
+    for (const Lane& l : lanes) EXPECT_FLOAT_EQ(gain(l.clip), 0.8f * l.rest) << l.clip << " before any shot";
 
     VoiceSettings shot;
     shot.bus = AudioBus::PlayerShot;
     server.playOneShot(testClip("shot", 1.0), shot);
     run(0.01);
     EXPECT_FLOAT_EQ(gain("shot"), 1.0f) << "the shot itself at full";
-    for (const Lane& l : lanes) EXPECT_NEAR(gain(l.clip), 0.8f * l.ducked, 1e-5f) << l.clip << " under the shot";
+    for (const Lane& l : lanes) EXPECT_NEAR(gain(l.clip), 0.8f * l.rest * l.ducked, 1e-5f) << l.clip << " under the shot";
 
     // Held, then back within the release, on the server's own clock.
     run(AudioServer::kDuckHold - 0.02);
@@ -319,7 +320,7 @@ TEST_F(Server, ThePlayersShotLeadsTheMixAndTheRestDucksBriefly) {
     EXPECT_GT(gain("enemy"), 0.8f * AudioServer::kWorldDuck + 0.05f);
     EXPECT_LT(gain("enemy"), 0.8f - 0.05f);
     run(AudioServer::kDuckRelease * 0.5 + 0.02);
-    for (const Lane& l : lanes) EXPECT_FLOAT_EQ(gain(l.clip), 0.8f) << l.clip << " recovered";
+    for (const Lane& l : lanes) EXPECT_FLOAT_EQ(gain(l.clip), 0.8f * l.rest) << l.clip << " recovered";
 
     // All of it under the global volume (the sound switch sets it to 0).
     server.setVolume(0.5f);
