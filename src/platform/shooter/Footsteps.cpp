@@ -10,12 +10,17 @@
 #include "platform/shooter/FpsMotor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rm {
 namespace {
 
 // A move this long in one frame is a teleport (a respawn, a cut), not a walk.
 constexpr float kTeleport = 3.0f;
+// Rising or falling faster than this is a leap or a fall; the feet touch
+// ground again only after a moment without it.
+constexpr float kAirborneSpeed = 1.5f;
+constexpr float kLanded = 0.2f;
 
 uint64_t hashName(std::string_view name) {
     uint64_t h = 1469598103934665603ull;
@@ -38,9 +43,10 @@ void Footsteps::update() {
     Vec3 moved = p - m_last;
     m_last = p;
     if (dt <= 0.0f) return;
+    m_sinceAirborne = std::fabs(moved.y) / dt > kAirborneSpeed ? 0.0f : m_sinceAirborne + dt;
     moved.y = 0.0f;
     float speed = glm::length(moved) / dt;
-    bool onGround = glm::length(moved) < kTeleport;
+    bool onGround = glm::length(moved) < kTeleport && m_sinceAirborne >= kLanded;
     if (auto* motor = gameObject().getComponent<FpsMotor>(); motor && motor->isActiveAndEnabled()) {
         const Vec3 v = motor->velocity();
         speed = glm::length(Vec3(v.x, 0.0f, v.z));

@@ -5,7 +5,8 @@
 //
 // The speed is the player's motor velocity when the object has an FpsMotor
 // (so a train carrying the player does not walk him), else the ground
-// distance its transform moved. Each step is a take of "footstep" at the
+// distance its transform moved, in the air (rising or falling fast, as in
+// a leap aboard the train) making no steps. Each step is a take of "footstep" at the
 // feet, placed in the world; takes and pitch come from the component's own
 // generator, never the game's, so sound leaves the game's dice alone. Steps
 // are counted with or without audio; they are heard only with it.
@@ -35,6 +36,7 @@ private:
     Random m_random{1};
     Vec3 m_last{0.0f};
     float m_travelled = 0.0f;
+    float m_sinceAirborne = 1.0f;
     bool m_moving = false;
     int m_steps = 0;
     int m_lastTake = -1;

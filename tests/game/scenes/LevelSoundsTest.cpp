@@ -60,6 +60,8 @@ TEST_F(LevelSounds, ThePlayersStepsAreUnderItsFeetAndStopWhenItStands) {
     auto* input = w.player()->gameObject().getComponent<rm::FpsInput>();
     auto* steps = w.player()->gameObject().getComponent<rm::Footsteps>();
     ASSERT_TRUE(steps) << "the shipped player has feet";
+    for (rm::EnemyAI* e : w.t->findObjectsOfType<rm::EnemyAI>(true))
+        EXPECT_TRUE(e->gameObject().getComponent<rm::Footsteps>()) << e->gameObject().name() << " has feet too";
     const size_t before = started("footstep_").size();
     input->moveY = 1.0f;
     w.t.stepSeconds(1.5f);

@@ -73,6 +73,16 @@ TEST_F(FootstepsTest, StoppingTeleportsAndDeathMakeNoSteps) {
     walk(o, 2.0f, rm::Footsteps::stride(2.0f) * 0.5f / 2.0f + 0.05f);
     EXPECT_EQ(steps->steps(), walked + 1);
 
+    // A leap: across and through the air, as an outlaw jumps from his horse aboard.
+    rm::GameObject* leaper = walker("Leaper");
+    const rm::Vec3 from = leaper->transform().position();
+    for (float s = 0.0f; s <= 0.8f; s += t.dt()) {
+        const float k = s / 0.8f;
+        leaper->transform().setPosition(from + rm::Vec3(5.0f * k, std::sin(k * 3.14159f) * 2.2f, 0.0f));
+        t.step();
+    }
+    EXPECT_EQ(leaper->getComponent<rm::Footsteps>()->steps(), 0) << "no steps in the air";
+
     rm::GameObject* corpse = walker("Corpse");
     corpse->addComponent<rm::CharacterDamage>()->applyDamage(1000.0f, nullptr, rm::Vec3(0, 0, 1));
     EXPECT_EQ(walk(corpse, 3.0f, 2.0f)->steps(), 0) << "a dead man carried along does not walk";
