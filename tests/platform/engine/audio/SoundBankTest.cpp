@@ -1,7 +1,8 @@
 // The bank's recipes pinned by the hash of their samples: a change to any
 // recipe (or to the routine that reads them) shows here, clip by clip.
 // When a sound is changed on purpose, print the new hashes with
-// REDMESA_PRINT_SOUND_HASHES=1 and paste them in.
+// REDMESA_PRINT_SOUND_HASHES=1 and paste them in; REDMESA_KEEP_SOUND=DIR
+// writes every clip there as a wave file to listen to.
 
 #include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/audio/SoundBank.h"
@@ -95,10 +96,12 @@ const std::map<std::string, uint64_t>& pinned() {
 
 TEST(SoundBank, EveryRecipeMakesThePinnedSamples) {
     const bool print = std::getenv("REDMESA_PRINT_SOUND_HASHES") != nullptr;
+    const char* keep = std::getenv("REDMESA_KEEP_SOUND");
     for (const std::string& name : SoundBank::names()) {
         AudioClipPtr c = SoundBank::make(name, ClipLibrary::kDefaultSeed);
         ASSERT_TRUE(c) << name;
         const uint64_t h = hashSamples(*c);
+        if (keep) EXPECT_TRUE(c->writeWav(std::string(keep) + "/" + name + ".wav")) << name;
         if (print) std::printf("        {\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(h));
         auto it = pinned().find(name);
         if (it == pinned().end()) {
