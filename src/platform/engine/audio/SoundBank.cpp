@@ -800,6 +800,8 @@ struct Recipe {
     std::function<AudioClipPtr(Synth&)> make;
 };
 
+// Every clip by name: the table rows first, then the few with a shape of
+// their own, then the families of takes.
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> table = [] {
         std::vector<Recipe> t;
