@@ -101,7 +101,9 @@ TEST(SoundBank, EveryRecipeMakesThePinnedSamples) {
         AudioClipPtr c = SoundBank::make(name, ClipLibrary::kDefaultSeed);
         ASSERT_TRUE(c) << name;
         const uint64_t h = hashSamples(*c);
-        if (keep) EXPECT_TRUE(c->writeWav(std::string(keep) + "/" + name + ".wav")) << name;
+        if (keep) {
+            EXPECT_TRUE(c->writeWav(std::string(keep) + "/" + name + ".wav")) << name;
+        }
         if (print) std::printf("        {\"%s\", 0x%016llxull},\n", name.c_str(), static_cast<unsigned long long>(h));
         auto it = pinned().find(name);
         if (it == pinned().end()) {
