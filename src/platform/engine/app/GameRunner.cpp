@@ -6,6 +6,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioDevice.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/SdlInputSource.h"
 #include "platform/engine/render/GlRenderDevice.h"
@@ -49,11 +50,13 @@ bool GameRunner::openWindow(bool minimal, std::string& error) {
     wo.minimalContext = minimal;
     m_window = Window::open(wo, error);
     if (!m_window) return false;
+    StartClock::step("window and context made");
     std::unique_ptr<GlRenderDevice> device = GlRenderDevice::create(error);
     if (!device) {
         m_window.reset();
         return false;
     }
+    StartClock::step("render device made");
     m_render = std::make_unique<RenderSystem>(m_app.engine(), std::move(device));
     return true;
 }
@@ -139,11 +142,13 @@ void GameRunner::present() {
     if (m_firstFrameMs < 0) {
         m_firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
         Log::infof("first frame presented {:.0f} ms after start", m_firstFrameMs);
+        StartClock::step("first frame presented");
     } else if (!m_sceneFrameLogged) {
         if (Scene* s = m_app.engine().scenes().activeScene()) {
             m_sceneFrameLogged = true;
             Log::infof("first frame of scene {} presented {:.0f} ms after start", s->name(),
                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
+            StartClock::step("first frame of scene " + s->name() + " presented");
         }
     }
 }

@@ -32,12 +32,9 @@ bool GlRenderDevice::init(std::string& error) {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
-    if (!m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) ||
-        !m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) ||
-        !m_sky.build(glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
-        !m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
-        !m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error))
-        return false;
+    // The UI's program only: the first frames are the splash, and the
+    // world's programs build when something first needs them.
+    if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
 
@@ -59,8 +56,10 @@ bool GlRenderDevice::init(std::string& error) {
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLenum err = glGetError();
     if (err == GL_NO_ERROR) {
         // The minimal context has no depth on the window; the world then
@@ -94,6 +93,19 @@ GlRenderDevice::~GlRenderDevice() {
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
+}
+
+bool GlRenderDevice::worldPrograms() {
+    if (m_worldPrograms == 0) {
+        std::string error;
+        const bool built = m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) &&
+                           m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) &&
+                           m_sky.build(glsl::kFullscreenVertex, glsl::kSkyFragment, error) &&
+                           m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error);
+        m_worldPrograms = built ? 1 : -1;
+        if (!built) Log::errorf("the world's shaders did not build, only the UI draws: {}", error);
+    }
+    return m_worldPrograms > 0;
 }
 
 unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
@@ -201,6 +213,14 @@ DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t
     return id;
 }
 
+void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void GlRenderDevice::destroyTexture(DeviceTexture id) {
     auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
@@ -280,7 +300,7 @@ bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
 }
 
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
-    if (shadow.size <= 0) return;
+    if (shadow.size <= 0 || !worldPrograms()) return;
     if (shadowUnchanged(shadow)) {
         m_shadowReady = true;
         return;
@@ -402,6 +422,10 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
 void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
+    if ((view.clear == ClearFlags::Skybox || !view.draws.empty()) && !worldPrograms()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     if (view.clear == ClearFlags::Skybox) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -538,6 +562,7 @@ ImagePass GlRenderDevice::beginImagePass() {
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
+    if (!worldPrograms()) return;
     if (m_direct && !m_copied) {
         // The first pass that draws takes the picture from the window.
         m_copied = true;

@@ -35,6 +35,7 @@ public:
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
     void destroyMesh(DeviceMesh id) override;
     DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
+    void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) override;
     void destroyTexture(DeviceTexture id) override;
 
     void beginFrame(const FrameSetup& setup) override;
@@ -91,7 +92,11 @@ private:
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
+    int m_worldPrograms = 0;  // 0 not built yet, 1 built, -1 failed
+
     bool init(std::string& error);
+    // Builds the world's programs on first use; false when they failed.
+    bool worldPrograms();
     unsigned worldFbo() const;
     bool shadowUnchanged(const ShadowView& shadow) const;
     void resolve();
