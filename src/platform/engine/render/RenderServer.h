@@ -177,6 +177,7 @@ private:
     HandlePool<ParticleDesc> m_particles;
     std::vector<Batch> m_batches;
     std::map<BatchKey, int> m_batchIndex;
+    std::vector<int> m_freeBatches;  // batches whose members all left, for reuse
     std::unordered_map<const Mesh*, Upload> m_uploads;
     std::vector<MeshPtr> m_particleMeshes;  // per view and blend
     MaterialPtr m_particleAlpha, m_particleAdditive;

@@ -79,6 +79,7 @@ void UiPainter::image(UiBatch& out, const UiDrawItem& item) {
         if (!m_icons) {
             m_icons = m_iconsComing.valid() ? m_iconsComing.get() : std::make_unique<SpriteAtlas>(SpriteAtlas::makeGameIcons());
             m_iconTexture = m_device.createTexture(m_icons->pageWidth(), m_icons->pageHeight(), m_icons->pixels().data(), true);
+            m_icons->releasePixels();  // the device has its own copy
         }
         if (const Sprite* s = m_icons->find(item.sprite)) {
             tex = m_iconTexture;

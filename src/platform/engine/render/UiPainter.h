@@ -45,6 +45,9 @@ public:
     // Width of one line at this font and size, in pixels (0 without fonts).
     float measure(std::string_view text, std::string_view font, float pixelSize);
 
+    // The icon atlas once the first sprite drew (null before).
+    const SpriteAtlas* icons() const { return m_icons.get(); }
+
     // The font file for a UI font name ("Serif" or "Sans").
     static std::string fontPath(std::string_view font);
 

@@ -4,6 +4,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/SpriteAtlas.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -102,6 +103,10 @@ TEST_F(UiPainting, FilledImagesShowTheirShareAndSameTextureItemsShareOneCall) {
     painter.paintItem(ring, batch);
     ASSERT_EQ(batch.commands.size(), 1u);
     EXPECT_NE(batch.commands[0].texture, 0u);
+    // The icon page went to the device; the painter keeps only where each sprite sits.
+    ASSERT_NE(painter.icons(), nullptr);
+    EXPECT_TRUE(painter.icons()->pixels().empty());
+    EXPECT_NE(painter.icons()->find("reload"), nullptr);
     ring.fillAmount = 0.0f;
     painter.paintItem(ring, batch);
     EXPECT_EQ(batch.commands.size(), 1u);  // nothing for an empty fill
