@@ -115,6 +115,7 @@ std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
     const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
                          uint32_t(points) << 11;
+    m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
     std::string fs = glsl::kLitFragment;
@@ -644,7 +645,22 @@ void GlRenderDevice::drawUi(const UiBatch& batch) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderDevice::dropIdleVariants() {
+    constexpr uint64_t kIdleFrames = 1800;  // half a minute at 60 fps
+    for (auto it = m_litVariants.begin(); it != m_litVariants.end();) {
+        const uint64_t used = m_variantUsed[it->first];
+        if (m_frames - used < kIdleFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.id && it->second.id != m_lit.id) glDeleteProgram(it->second.id);
+        m_variantUsed.erase(it->first);
+        it = m_litVariants.erase(it);
+    }
+}
+
 void GlRenderDevice::endFrame() {
+    if (++m_frames % 256 == 0) dropIdleVariants();
     compose();
     m_stats.drawCalls += m_stats.worldDrawCalls + m_stats.shadowDrawCalls + m_stats.uiDrawCalls;
     GLenum err = glGetError();

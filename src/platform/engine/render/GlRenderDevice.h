@@ -66,6 +66,11 @@ private:
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build.
     std::map<uint32_t, GlProgram> m_litVariants;
+    // The frame each variant last drew in: one idle for a while (another
+    // level's pattern) is deleted, as each costs the driver about a megabyte.
+    std::map<uint32_t, uint64_t> m_variantUsed;
+    uint64_t m_frames = 0;
+    void dropIdleVariants();
     GlProgram& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
