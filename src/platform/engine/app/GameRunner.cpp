@@ -29,7 +29,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 } // namespace
 
-GameRunner::GameRunner(Application& app) : m_app(app), m_started(std::chrono::steady_clock::now()) {}
+GameRunner::GameRunner(Application& app) : m_app(app) {}
 
 GameRunner::~GameRunner() {
     m_uiPainter.reset();
@@ -94,8 +94,8 @@ int GameRunner::start() {
                 return 3;
             }
         }
-        Log::infof("drawing with {} ({:.0f} ms to open)", m_render->device().name(),
-                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
+        Log::infof("drawing with {} ({:.0f} ms after the process started)", m_render->device().name(),
+                   StartClock::sinceProcessStart());
         m_render->setPresent([this] { present(); });
         // Show the window at once, in parchment, while the first scene is built.
         int w = 0, h = 0;
@@ -140,15 +140,13 @@ void GameRunner::present() {
     m_window->swap();
     if (m_timing) m_render->device().finish();
     if (m_firstFrameMs < 0) {
-        m_firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
-        Log::infof("first frame presented {:.0f} ms after start", m_firstFrameMs);
-        StartClock::step("first frame presented");
+        m_firstFrameMs = StartClock::sinceProcessStart();
+        Log::infof("first frame presented {:.0f} ms after the process started", m_firstFrameMs);
     } else if (!m_sceneFrameLogged) {
         if (Scene* s = m_app.engine().scenes().activeScene()) {
             m_sceneFrameLogged = true;
-            Log::infof("first frame of scene {} presented {:.0f} ms after start", s->name(),
-                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
-            StartClock::step("first frame of scene " + s->name() + " presented");
+            Log::infof("first frame of scene {} presented {:.0f} ms after the process started", s->name(),
+                       StartClock::sinceProcessStart());
         }
     }
 }

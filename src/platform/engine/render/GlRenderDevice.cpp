@@ -1,5 +1,6 @@
 #include "platform/engine/render/GlRenderDevice.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/render/GlShaders.h"
 #include "platform/engine/render/Mesh.h"
 
@@ -95,17 +96,19 @@ GlRenderDevice::~GlRenderDevice() {
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
 
-bool GlRenderDevice::worldPrograms() {
-    if (m_worldPrograms == 0) {
-        std::string error;
-        const bool built = m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) &&
-                           m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) &&
-                           m_sky.build(glsl::kFullscreenVertex, glsl::kSkyFragment, error) &&
-                           m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error);
-        m_worldPrograms = built ? 1 : -1;
-        if (!built) Log::errorf("the world's shaders did not build, only the UI draws: {}", error);
+bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment) {
+    if (p.id) return true;
+    if (m_failed.count(&p)) return false;
+    std::string error;
+    if (p.build(vertex, fragment, error)) {
+        StartClock::step(fmt::format("the {} shader built", name));
+        return true;
     }
-    return m_worldPrograms > 0;
+    Log::errorf("the {} shader did not build, what needs it is not drawn: {}", name, error);
+    if (p.id) glDeleteProgram(p.id);
+    p.id = 0;
+    m_failed.insert(&p);
+    return false;
 }
 
 unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
@@ -128,6 +131,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool sh
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
         Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
         if (p.id) glDeleteProgram(p.id);
+        ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
     return m_litVariants.emplace(key, std::move(p)).first->second;
@@ -301,7 +305,7 @@ bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
 }
 
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
-    if (shadow.size <= 0 || !worldPrograms()) return;
+    if (shadow.size <= 0 || !ensure(m_shadow, "shadow", glsl::kShadowVertex, glsl::kShadowFragment)) return;
     if (shadowUnchanged(shadow)) {
         m_shadowReady = true;
         return;
@@ -423,7 +427,7 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
 void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
-    if ((view.clear == ClearFlags::Skybox || !view.draws.empty()) && !worldPrograms()) {
+    if (view.clear == ClearFlags::Skybox && !ensure(m_sky, "sky", glsl::kFullscreenVertex, glsl::kSkyFragment)) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -563,7 +567,7 @@ ImagePass GlRenderDevice::beginImagePass() {
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
-    if (!worldPrograms()) return;
+    if (!ensure(m_post, "image pass", glsl::kFullscreenVertex, glsl::kPostFragment)) return;
     if (m_direct && !m_copied) {
         // The first pass that draws takes the picture from the window.
         m_copied = true;
