@@ -489,7 +489,11 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
             }
     }
 
-    device.beginFrame({width, height, q.renderScale, q.msaa});
+    // A frame of only UI (the splash, a loading screen) has no world to
+    // scale or smooth: it goes straight to the window, with no target to
+    // make and no stretch onto the window to wait for.
+    const bool world = std::any_of(views.begin(), views.end(), [](const ViewData& v) { return !v.overUi; });
+    device.beginFrame(world ? FrameSetup{width, height, q.renderScale, q.msaa} : FrameSetup{width, height, 1.0f, 0});
     if (shadow.size > 0) device.renderShadow(shadow);
     for (const ViewData& v : views)
         if (!v.overUi) device.renderView(v);

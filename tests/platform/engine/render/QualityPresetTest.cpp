@@ -64,5 +64,32 @@ TEST(QualityPresets, SwitchingChangesWhatTheDeviceIsAskedFor) {
     EXPECT_EQ(server.quality(), 3);
 }
 
+// With no world to draw (the splash, a loading screen) a frame has no use
+// for the preset's scaled or multisampled target: only the UI reaches the
+// window, straight. A camera over the UI alone changes nothing.
+TEST(QualityPreset, FramesOfOnlyUiGoStraightToTheWindow) {
+    NullRenderDevice device;
+    RenderServer server;
+    const UiBatch ui;
+    for (int q = 0; q < QualityPreset::count(); ++q) {
+        SCOPED_TRACE(q);
+        server.setQuality(q);
+        server.render(device, 1280, 720, {}, &ui);
+        EXPECT_FLOAT_EQ(device.setup().renderScale, 1.0f);
+        EXPECT_EQ(device.setup().msaa, 0);
+        CameraDesc overlay;
+        overlay.overUi = true;
+        const RenderServer::Handle h = server.createCamera(overlay);
+        server.render(device, 1280, 720, {}, &ui);
+        EXPECT_FLOAT_EQ(device.setup().renderScale, 1.0f);
+        const RenderServer::Handle world = server.createCamera();
+        server.render(device, 1280, 720, {}, &ui);
+        EXPECT_FLOAT_EQ(device.setup().renderScale, QualityPreset::at(q).renderScale);
+        EXPECT_EQ(device.setup().msaa, QualityPreset::at(q).msaa);
+        server.destroyCamera(h);
+        server.destroyCamera(world);
+    }
+}
+
 } // namespace
 } // namespace rm
