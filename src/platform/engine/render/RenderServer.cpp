@@ -489,11 +489,12 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
             }
     }
 
-    // A frame of only UI (the splash, a loading screen) has no world to
-    // scale or smooth: it goes straight to the window, with no target to
-    // make and no stretch onto the window to wait for.
-    const bool world = std::any_of(views.begin(), views.end(), [](const ViewData& v) { return !v.overUi; });
-    device.beginFrame(world ? FrameSetup{width, height, q.renderScale, q.msaa} : FrameSetup{width, height, 1.0f, 0});
+    // Until a camera first draws (the splash's frames) there is no world to
+    // scale or smooth: the UI goes straight to the window, with no target
+    // to make and no stretch onto the window to wait for. After that the
+    // preset's targets stay, so scene changes do not make them again.
+    m_cameraDrawn = m_cameraDrawn || !views.empty();
+    device.beginFrame(m_cameraDrawn ? FrameSetup{width, height, q.renderScale, q.msaa} : FrameSetup{width, height, 1.0f, 0});
     if (shadow.size > 0) device.renderShadow(shadow);
     for (const ViewData& v : views)
         if (!v.overUi) device.renderView(v);

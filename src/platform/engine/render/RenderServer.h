@@ -185,6 +185,7 @@ private:
     int m_quality = 2;
     RenderDevice* m_device = nullptr;
     Handle m_lastWorldCamera = 0;
+    bool m_cameraDrawn = false;  // a camera has drawn since the device came
 
     void place(Handle h, InstanceSlot& slot);
     void unplace(Handle h, InstanceSlot& slot);
