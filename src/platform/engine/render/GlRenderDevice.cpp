@@ -1,5 +1,6 @@
 #include "platform/engine/render/GlRenderDevice.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/render/GlShaders.h"
 #include "platform/engine/render/Mesh.h"
 
@@ -32,12 +33,9 @@ bool GlRenderDevice::init(std::string& error) {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
-    if (!m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) ||
-        !m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) ||
-        !m_sky.build(glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
-        !m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
-        !m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error))
-        return false;
+    // The UI's program only: the first frames are the splash, and the
+    // world's programs build when something first needs them.
+    if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
 
@@ -59,8 +57,10 @@ bool GlRenderDevice::init(std::string& error) {
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLenum err = glGetError();
     if (err == GL_NO_ERROR) {
         // The minimal context has no depth on the window; the world then
@@ -96,6 +96,21 @@ GlRenderDevice::~GlRenderDevice() {
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
 
+bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment) {
+    if (p.id) return true;
+    if (m_failed.count(&p)) return false;
+    std::string error;
+    if (p.build(vertex, fragment, error)) {
+        StartClock::step(fmt::format("the {} shader built", name));
+        return true;
+    }
+    Log::errorf("the {} shader did not build, what needs it is not drawn: {}", name, error);
+    if (p.id) glDeleteProgram(p.id);
+    p.id = 0;
+    m_failed.insert(&p);
+    return false;
+}
+
 unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
@@ -103,6 +118,7 @@ std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
     const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
                          uint32_t(points) << 11;
+    m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
     std::string fs = glsl::kLitFragment;
@@ -115,6 +131,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool sh
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
         Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
         if (p.id) glDeleteProgram(p.id);
+        ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
     return m_litVariants.emplace(key, std::move(p)).first->second;
@@ -201,6 +218,14 @@ DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t
     return id;
 }
 
+void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void GlRenderDevice::destroyTexture(DeviceTexture id) {
     auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
@@ -280,7 +305,7 @@ bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
 }
 
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
-    if (shadow.size <= 0) return;
+    if (shadow.size <= 0 || !ensure(m_shadow, "shadow", glsl::kShadowVertex, glsl::kShadowFragment)) return;
     if (shadowUnchanged(shadow)) {
         m_shadowReady = true;
         return;
@@ -402,6 +427,10 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
 void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
+    if (view.clear == ClearFlags::Skybox && !ensure(m_sky, "sky", glsl::kFullscreenVertex, glsl::kSkyFragment)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     if (view.clear == ClearFlags::Skybox) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -538,6 +567,7 @@ ImagePass GlRenderDevice::beginImagePass() {
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
+    if (!ensure(m_post, "image pass", glsl::kFullscreenVertex, glsl::kPostFragment)) return;
     if (m_direct && !m_copied) {
         // The first pass that draws takes the picture from the window.
         m_copied = true;
@@ -619,7 +649,22 @@ void GlRenderDevice::drawUi(const UiBatch& batch) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderDevice::dropIdleVariants() {
+    constexpr uint64_t kIdleFrames = 1800;  // half a minute at 60 fps
+    for (auto it = m_litVariants.begin(); it != m_litVariants.end();) {
+        const uint64_t used = m_variantUsed[it->first];
+        if (m_frames - used < kIdleFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.id && it->second.id != m_lit.id) glDeleteProgram(it->second.id);
+        m_variantUsed.erase(it->first);
+        it = m_litVariants.erase(it);
+    }
+}
+
 void GlRenderDevice::endFrame() {
+    if (++m_frames % 256 == 0) dropIdleVariants();
     compose();
     m_stats.drawCalls += m_stats.worldDrawCalls + m_stats.shadowDrawCalls + m_stats.uiDrawCalls;
     GLenum err = glGetError();
