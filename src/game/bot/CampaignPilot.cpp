@@ -136,6 +136,16 @@ void CampaignPilot::onUi(rm::Engine& engine) {
         tap("Splash/Consent/Accept");
         return;
     }
+    // An advert in front of the menus: closed (a video skipped) once it
+    // lets itself be, as a player does; until then, wait it out.
+    if (visible("Adverts/FullScreen")) {
+        for (const char* close : {"Adverts/FullScreen/Box/Close", "Adverts/FullScreen/Box/Skip"})
+            if (visible(close)) {
+                tap(close);
+                return;
+            }
+        return;
+    }
     // The prompts that come up between levels (the rate prompt after every
     // third win, an update): a player says no and plays on.
     for (const char* no : {"RatePrompt/RateDialog/No", "UpdatePrompt/UpdateDialog/Cancel"})

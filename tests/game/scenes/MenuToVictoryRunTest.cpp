@@ -188,7 +188,9 @@ TEST(MenuToVictoryRun, WaitingForASceneThatIsNotThereStopsTheScript) {
 // A whole campaign through the menus from an empty store, cut to its first
 // four levels so the run stays short: every level is won, the rate prompt
 // after the third win is answered, the shop sells the bot a better gun with
-// the cash of the first wins, the run ends by itself.
+// the cash of the first wins, the run ends by itself. Every advert fills, as
+// in the shipped game: the pilot closes each one when it may, and never taps
+// a button something covers.
 TEST(MenuToVictoryRun, TheBotPlaysAWholeCampaignThroughTheMenusBuyingGuns) {
     std::string tmpl = (fs::temp_directory_path() / "redmesa-campaign-run-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(tmpl.data()));
@@ -202,7 +204,8 @@ TEST(MenuToVictoryRun, TheBotPlaysAWholeCampaignThroughTheMenusBuyingGuns) {
         camp["levels"].erase(camp["levels"].begin() + 4, camp["levels"].end());
         std::ofstream(data / "levels" / "sheriff.json") << camp.dump();
     }
-    GameRun r = runGame("--headless --seed 1 --autoplay-campaign sheriff", "wait 900\n", "REDMESA_DATA_DIR=" + data.string());
+    GameRun r = runGame("--headless --seed 1 --autoplay-campaign sheriff", "wait 900\n",
+                        "REDMESA_ADVERTS_FILL_RATE=1 REDMESA_DATA_DIR=" + data.string());
     std::error_code ec;
     fs::remove_all(tmpl, ec);
     EXPECT_EQ(r.code, 0) << r.out << r.err;
@@ -214,6 +217,7 @@ TEST(MenuToVictoryRun, TheBotPlaysAWholeCampaignThroughTheMenusBuyingGuns) {
         << r.out;
     EXPECT_GE(std::stoi(m[1]), 4);
     EXPECT_GE(std::stoi(m[2]), 1) << "the cash of the wins buys a gun";
+    EXPECT_EQ(r.err.find("could not tap"), std::string::npos) << r.err;
 }
 
 } // namespace
