@@ -509,14 +509,14 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
     // Left column: graphics, sound, sliders, switches, the layout editor; right: bindings.
     MenuKit::layout(p, {
         {K::Heading, "Title", {0, 320}, {700, 60}, "Settings", {}, 48},
-        {K::Element, "Quality", {-330, 240}, {560, 90}},
+        {K::Element, "Quality", {-330, 232}, {560, 90}},
         {K::Button, "Sound", {-510, 165}, {200, 56}, "Sound", {}, 0, [qs] { qs->Sound(); }},
         // Advertising consent, given or withdrawn at any time.
-        {K::Label, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", {}, 20},
-        {K::Toggle, "AdConsent", {24, 150}, {40, 40}},
+        {K::Label, "AdConsentLabel", {-108, 150}, {170, 40}, "Personal adverts", {}, 20},
+        {K::Toggle, "AdConsent", {4, 150}, {40, 40}},
     });
     GameObject* quality = p->findChild("Quality");
-    MenuKit::layout(quality, {{K::Heading, "Heading", {0, 40}, {560, 30}, "Graphics", {}, 24}});
+    MenuKit::layout(quality, {{K::Heading, "Heading", {0, 44}, {560, 30}, "Graphics", {}, 24}});
     for (int i = 0; i < QualitySettings::count(); ++i) {
         rm::Button* b = MenuKit::button(quality, std::to_string(i), {-210.0f + 140.0f * float(i), 0}, {130, 50},
                                         QualitySettings::names()[size_t(i)], [qs, i] { qs->Quality(i); });
@@ -568,7 +568,7 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         rm::Text* label = MenuKit::label(&b->gameObject(), "Label", {0, 0}, {540, 32}, r.title, 18.0f);
         label->color = MenuKit::kParchment;
         ds->bindingRows.push_back({r.input, label, r.title, r.sign});
-        by -= 35.0f;
+        by -= 33.0f;  // the list and the reset button below it fit a 720-high screen
     }
     ds->warning = MenuKit::label(bindings, "Warning", {0, by - 6}, {560, 26}, "", 20.0f);
     ds->warning->color = MenuKit::kRust;
