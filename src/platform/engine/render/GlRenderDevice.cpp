@@ -173,7 +173,6 @@ void GlRenderDevice::updateMesh(DeviceMesh id, const Mesh& mesh) {
     auto it = m_meshes.find(id);
     if (it == m_meshes.end()) return;
     fillMesh(it->second, mesh);
-    m_meshEdits++;
 }
 
 void GlRenderDevice::destroyMesh(DeviceMesh id) {
@@ -183,7 +182,6 @@ void GlRenderDevice::destroyMesh(DeviceMesh id) {
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
     m_meshes.erase(it);
-    m_meshEdits++;
 }
 
 DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
@@ -263,34 +261,15 @@ void GlRenderDevice::bindInstances(uint32_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
 }
 
-// The map is a picture of the casters from the sun: while the sun's matrix,
-// the casters, where they stand and their meshes are what they were when it
-// was last drawn, that picture still holds.
-bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
-    if (!m_shadowKept || shadow.size != m_targets.shadowSize() || m_meshEdits != m_shadowMeshEdits) return false;
-    if (shadow.viewProjection != m_shadowViewProj || shadow.draws.size() != m_shadowDraws.size() ||
-        shadow.instances.size() != m_shadowInstances.size())
-        return false;
-    for (size_t i = 0; i < shadow.draws.size(); ++i) {
-        const DrawCommand &a = shadow.draws[i], &b = m_shadowDraws[i];
-        if (a.mesh != b.mesh || a.firstInstance != b.firstInstance || a.instanceCount != b.instanceCount) return false;
-    }
-    return shadow.instances.empty() ||
-           std::memcmp(shadow.instances.data(), m_shadowInstances.data(), shadow.instances.size() * sizeof(InstanceData)) == 0;
-}
-
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     if (shadow.size <= 0) return;
-    if (shadowUnchanged(shadow)) {
+    // The map still holds the picture of the same revision.
+    if (m_shadowRevision != 0 && shadow.revision == m_shadowRevision && shadow.size == m_targets.shadowSize()) {
         m_shadowReady = true;
         return;
     }
     m_targets.ensureShadow(shadow.size);
-    m_shadowKept = true;
-    m_shadowViewProj = shadow.viewProjection;
-    m_shadowDraws = shadow.draws;
-    m_shadowInstances = shadow.instances;
-    m_shadowMeshEdits = m_meshEdits;
+    m_shadowRevision = shadow.revision;
     glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
     glViewport(0, 0, m_targets.shadowSize(), m_targets.shadowSize());
     glDepthMask(GL_TRUE);
@@ -355,6 +334,25 @@ void GlRenderDevice::renderView(const ViewData& view) {
 // over the window as a premultiplied picture.
 void GlRenderDevice::renderOverUi(const ViewData& view) {
     compose();
+    if (m_windowDepth && m_setup.msaa <= 1) {
+        // Without multisampling the picture of a target would be no better:
+        // the view goes onto the window after a depth clear, at full size.
+        if (m_targets.overlay().fbo) m_targets.releaseOverlay();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const Region r = region(view.viewport, m_setup.width, m_setup.height);
+        glViewport(r.x, r.y, r.w, r.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.w, r.h);
+        glDepthMask(GL_TRUE);
+        if (view.clear == ClearFlags::SolidColor) {
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawView(view);
+        return;
+    }
     m_targets.ensureOverlay(std::max(1, m_setup.width), std::max(1, m_setup.height));
     glBindFramebuffer(GL_FRAMEBUFFER, m_targets.overlayDrawFbo());
     const Region r = region(view.viewport, m_targets.overlayWidth(), m_targets.overlayHeight());
@@ -402,26 +400,6 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
 void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
-    if (view.clear == ClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(m_sky.id);
-        Mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
-        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
-        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
-        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
-        glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
-        glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
-        glUniform1f(m_sky.loc("uSunSize"), view.sky.sunSize);
-        glBindVertexArray(m_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        m_stats.worldDrawCalls++;
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -461,6 +439,32 @@ void GlRenderDevice::drawView(const ViewData& view) {
     glBindTexture(GL_TEXTURE_2D, shadows ? m_targets.shadowTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
     GlProgram* current = nullptr;
+    // The sky comes after the opaque world, at the far plane under the
+    // depth test: only the pixels nothing covers pay for its gradient.
+    bool skyDone = view.clear != ClearFlags::Skybox;
+    auto drawSky = [&] {
+        skyDone = true;
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(m_sky.id);
+        Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
+        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
+        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
+        glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
+        glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
+        glUniform1f(m_sky.loc("uSunSize"), view.sky.sunSize);
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        m_stats.worldDrawCalls++;
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        current = nullptr;  // the next draw sets its program and state again
+    };
 
     uploadInstances(view.instances);
     const Material* bound = nullptr;
@@ -471,6 +475,10 @@ void GlRenderDevice::drawView(const ViewData& view) {
         auto it = m_meshes.find(c.mesh);
         if (it == m_meshes.end() || !c.material) continue;
         const Material& m = *c.material;
+        if (!skyDone && m.blend != BlendMode::Opaque) {
+            drawSky();
+            blend = BlendMode::Opaque;  // as the sky left it
+        }
         GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, points > 0);
         if (&variant != current) {
             current = &variant;
@@ -511,6 +519,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
         m_stats.worldDrawCalls++;
         m_stats.triangles += (long long)(it->second.indexCount / 3) * c.instanceCount;
     }
+    if (!skyDone) drawSky();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

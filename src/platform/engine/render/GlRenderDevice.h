@@ -9,7 +9,7 @@
 // the window, and the UI is drawn over it at full resolution. At full
 // scale without multisampling the world goes straight to the window and
 // is copied out only for an image pass that draws. The shadow map is drawn
-// again only when the sun's matrix or a caster changed. Views marked
+// again only when the server's revision of it moves. Views marked
 // overUi come after the UI: drawn at the window's resolution in a target
 // of their own (multisampled where the driver can) and laid over the
 // window inside their viewport.
@@ -82,18 +82,13 @@ private:
     bool m_copied = false;       // ...and an image pass has copied it out
     int m_sceneW = 0, m_sceneH = 0;  // the world's pixels this frame
     bool m_shadowReady = false;
-    // What the shadow map holds, to draw it again only when that changed.
-    bool m_shadowKept = false;
-    Mat4 m_shadowViewProj{1.0f};
-    std::vector<DrawCommand> m_shadowDraws;
-    std::vector<InstanceData> m_shadowInstances;
-    uint64_t m_meshEdits = 0, m_shadowMeshEdits = 0;
+    // The server's revision of what the shadow map holds (0 = nothing).
+    uint64_t m_shadowRevision = 0;
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
     bool init(std::string& error);
     unsigned worldFbo() const;
-    bool shadowUnchanged(const ShadowView& shadow) const;
     void resolve();
     void compose();
     static Region region(const Vec4& viewport, int width, int height);

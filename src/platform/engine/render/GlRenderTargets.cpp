@@ -109,6 +109,11 @@ void GlRenderTargets::resolveScene() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderTargets::releaseOverlay() {
+    freeOverlay();
+    m_overlayW = m_overlayH = 0;
+}
+
 void GlRenderTargets::freeOverlay() {
     for (unsigned* fbo : {&m_overlay.fbo, &m_overlayMsaaFbo})
         if (*fbo) glDeleteFramebuffers(1, fbo);

@@ -39,6 +39,8 @@ public:
     unsigned overlayDrawFbo() const { return m_overlayMsaaFbo ? m_overlayMsaaFbo : m_overlay.fbo; }
     // The twin's samples inside the pixel rectangle into overlay().
     void resolveOverlay(int x, int y, int w, int h);
+    // Frees it while those views go straight to the window.
+    void releaseOverlay();
 
     // A size×size depth texture compared on sampling, and its framebuffer.
     void ensureShadow(int size);

@@ -41,6 +41,10 @@ void NullRenderDevice::beginFrame(const FrameSetup& setup) {
 void NullRenderDevice::renderShadow(const ShadowView& shadow) {
     m_shadow = shadow;
     m_callsBuilding.push_back(Call::Shadow);
+    if (shadow.size > 0 && shadow.revision != m_shadowRevision) {
+        m_shadowRevision = shadow.revision;
+        m_shadowRedraws++;
+    }
     m_counting.shadowDrawCalls += int(shadow.draws.size());
 }
 

@@ -75,6 +75,9 @@ struct ViewData {
 struct ShadowView {
     Mat4 viewProjection{1.0f};
     int size = 0;  // map size in texels; 0 = no shadows this frame
+    // Moves on whenever the picture changes (the area, a caster, a mesh):
+    // a device keeps the map it drew while this stays the same.
+    uint64_t revision = 0;
     std::vector<DrawCommand> draws;
     std::vector<InstanceData> instances;
 };

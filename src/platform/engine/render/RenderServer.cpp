@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace rm {
@@ -374,26 +375,66 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     for (size_t i = 0; i < points.size() && i < ViewData::kMaxPointLights; ++i) view.pointLights.push_back(points[i].second);
 }
 
+// The area moves only when the eye leaves its inner region (or the sun
+// turns, or the map's size changes); its centre sits on whole texels of
+// the sun's view, so a recentred map draws the same edges as before.
+void RenderServer::placeShadow(const Vec3& eye, const Vec3& sunDirection, int size) {
+    const float radius = kShadowReach + kShadowSlack;
+    const Vec3 dir = glm::normalize(sunDirection);
+    const bool stays = m_shadowAnchored && size == m_shadowSize && dir == m_shadowSun &&
+                       glm::distance(eye, m_shadowCenter) <= kShadowSlack;
+    if (stays) return;
+    const Vec3 up = std::fabs(dir.y) > 0.99f ? kForward : kUp;
+    // Texel steps measured in a view through the world's origin, so they
+    // line up wherever the centre lands.
+    const Mat4 axes = glm::lookAtLH(Vec3(0.0f), dir, up);
+    const float texel = 2.0f * radius / float(size);
+    Vec3 local = Vec3(axes * Vec4(eye, 1.0f));
+    local.x = std::round(local.x / texel) * texel;
+    local.y = std::round(local.y / texel) * texel;
+    const Vec3 center = Vec3(glm::inverse(axes) * Vec4(local, 1.0f));
+    const Mat4 lightView = glm::lookAtLH(center - dir * 200.0f, center, up);
+    const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 400.0f);
+    m_shadowViewProj = proj * lightView;
+    m_shadowCenter = center;
+    m_shadowSun = dir;
+    m_shadowSize = size;
+    m_shadowAnchored = true;
+    m_shadowMoved = true;
+}
+
+// A new revision when anything the map shows differs from last frame's.
+void RenderServer::stampShadow(ShadowView& shadow, std::vector<uint32_t>& versions) {
+    bool same = m_shadowRevision > 0 && !m_shadowMoved && versions == m_shadowVersions &&
+                shadow.draws.size() == m_shadowDraws.size() && shadow.instances.size() == m_shadowInstances.size();
+    for (size_t i = 0; same && i < shadow.draws.size(); ++i) {
+        const DrawCommand &a = shadow.draws[i], &b = m_shadowDraws[i];
+        same = a.mesh == b.mesh && a.firstInstance == b.firstInstance && a.instanceCount == b.instanceCount;
+    }
+    same = same && (shadow.instances.empty() || std::memcmp(shadow.instances.data(), m_shadowInstances.data(),
+                                                            shadow.instances.size() * sizeof(InstanceData)) == 0);
+    if (!same) {
+        m_shadowRevision++;
+        m_shadowDraws = shadow.draws;
+        m_shadowInstances = shadow.instances;
+        m_shadowVersions.swap(versions);
+    }
+    m_shadowMoved = false;
+    shadow.revision = m_shadowRevision;
+}
+
 void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun) {
     const int size = preset().shadowMapSize;
-    const float radius = 45.0f;
-    Vec3 forward = Vec3(glm::inverse(focus.view) * Vec4(0, 0, 1, 0));
-    Vec3 center = focus.eye + forward * (radius * 0.6f);
-    Vec3 dir = glm::normalize(sun.direction);
-    Vec3 up = std::fabs(dir.y) > 0.99f ? kForward : kUp;
-    Mat4 lightView = glm::lookAtLH(center - dir * 200.0f, center, up);
-    // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
-    float texel = 2.0f * radius / float(size);
-    Vec4 origin = lightView * Vec4(center, 1.0f);
-    Vec2 snap = Vec2(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
-    Mat4 proj = glm::orthoLH_NO(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 1.0f, 400.0f);
-    shadow.viewProjection = proj * lightView;
+    placeShadow(focus.eye, sun.direction, size);
+    shadow.viewProjection = m_shadowViewProj;
     shadow.size = size;
+    std::vector<uint32_t> versions;  // of each draw's mesh: an edited mesh draws the map again
     const Frustum frustum = Frustum::fromMatrix(shadow.viewProjection);
     for (const Batch& b : m_batches) {
         if (b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
         DrawCommand c;
         c.mesh = upload(b.merged);
+        versions.push_back(b.merged->version());
         c.material = b.material.get();
         c.firstInstance = uint32_t(shadow.instances.size());
         c.triangles = uint32_t(b.merged->triangleCount());
@@ -414,6 +455,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     for (auto& [mesh, g] : groups) {
         DrawCommand c;
         c.mesh = upload(g.first->desc.mesh);
+        versions.push_back(mesh->version());
         c.material = g.first->desc.material.get();
         c.firstInstance = uint32_t(shadow.instances.size());
         c.instanceCount = uint32_t(g.second.size());
@@ -421,6 +463,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
         shadow.instances.insert(shadow.instances.end(), g.second.begin(), g.second.end());
         shadow.draws.push_back(c);
     }
+    stampShadow(shadow, versions);
 }
 
 FrameStats RenderServer::render(RenderDevice& device, int width, int height,

@@ -94,6 +94,11 @@ class RenderServer {
 public:
     using Handle = uint32_t;
     static constexpr float kBatchCell = 48.0f;
+    // The sun's shadow map covers kShadowReach around the eye wherever it
+    // stands in the map's inner region, kShadowSlack across: the map is
+    // drawn again when the eye leaves that region, not at every step.
+    static constexpr float kShadowReach = 44.0f;
+    static constexpr float kShadowSlack = 14.0f;
 
     RenderServer();
     ~RenderServer();
@@ -143,6 +148,8 @@ public:
     size_t batchCount() const;
     // The world camera the frame was focused on last (0 when none).
     Handle lastWorldCamera() const { return m_lastWorldCamera; }
+    // Where the shadow map is centred now (valid once a frame had shadows).
+    Vec3 shadowCenter() const { return m_shadowCenter; }
 
 private:
     struct BatchKey {
@@ -184,6 +191,15 @@ private:
     int m_quality = 2;
     RenderDevice* m_device = nullptr;
     Handle m_lastWorldCamera = 0;
+    // The shadow map's area and what was in it last frame.
+    bool m_shadowAnchored = false, m_shadowMoved = false;
+    Vec3 m_shadowCenter{0.0f}, m_shadowSun{0.0f};
+    int m_shadowSize = 0;
+    Mat4 m_shadowViewProj{1.0f};
+    std::vector<DrawCommand> m_shadowDraws;
+    std::vector<InstanceData> m_shadowInstances;
+    std::vector<uint32_t> m_shadowVersions;
+    uint64_t m_shadowRevision = 0;
 
     void place(Handle h, InstanceSlot& slot);
     void unplace(Handle h, InstanceSlot& slot);
@@ -192,6 +208,8 @@ private:
     void sweepUploads();
     void buildView(ViewData& view, const CameraDesc& cam, Handle handle, int width, int height, int viewIndex);
     void buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun);
+    void placeShadow(const Vec3& eye, const Vec3& sunDirection, int size);
+    void stampShadow(ShadowView& shadow, std::vector<uint32_t>& versions);
 };
 
 } // namespace rm
