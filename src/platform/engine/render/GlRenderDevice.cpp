@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -34,7 +35,7 @@ bool GlRenderDevice::init(std::string& error) {
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
     if (!m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) ||
         !m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) ||
-        !m_sky.build(glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
+        !m_sky.build(glsl::kSkyVertex, glsl::kSkyFragment, error) ||
         !m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
         !m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error))
         return false;
@@ -423,11 +424,6 @@ void GlRenderDevice::drawView(const ViewData& view) {
         glUniform3fv(p.loc("uSunColor"), 1, glm::value_ptr(view.sunColor));
         glUniform3fv(p.loc("uAmbSky"), 1, glm::value_ptr(view.ambientSky));
         glUniform3fv(p.loc("uAmbGround"), 1, glm::value_ptr(view.ambientGround));
-        glUniform1i(p.loc("uPointCount"), points);
-        if (points) {
-            glUniform4fv(p.loc("uPointPos"), points, glm::value_ptr(pos[0]));
-            glUniform3fv(p.loc("uPointColor"), points, glm::value_ptr(col[0]));
-        }
         glUniform1i(p.loc("uFog"), view.fog ? 1 : 0);
         glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(view.fogColor));
         glUniform2f(p.loc("uFogRange"), view.fogStart, view.fogEnd);
@@ -457,7 +453,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
         glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
         glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
         glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
-        glUniform1f(m_sky.loc("uSunSize"), view.sky.sunSize);
+        glUniform1f(m_sky.loc("uSunCos"), std::cos(view.sky.sunSize * 0.5f));
         glBindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         m_stats.worldDrawCalls++;
@@ -468,6 +464,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
 
     uploadInstances(view.instances);
     const Material* bound = nullptr;
+    uint32_t boundLights = ~0u;
     BlendMode blend = BlendMode::Opaque;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -479,13 +476,29 @@ void GlRenderDevice::drawView(const ViewData& view) {
             drawSky();
             blend = BlendMode::Opaque;  // as the sky left it
         }
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, points > 0);
+        const uint32_t lights = c.lights & ((1u << points) - 1u);
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, lights != 0);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
             bound = nullptr;  // the material's values go to this program too
+            boundLights = ~0u;
         }
         GlProgram& p = variant;
+        if (lights != boundLights) {
+            // Only the lights that reach this draw, packed to the front.
+            boundLights = lights;
+            Vec4 lp[ViewData::kMaxPointLights];
+            Vec3 lc[ViewData::kMaxPointLights];
+            int n = 0;
+            for (int i = 0; i < points; ++i)
+                if (lights & (1u << i)) lp[n] = pos[i], lc[n] = col[i], ++n;
+            glUniform1i(p.loc("uPointCount"), n);
+            if (n) {
+                glUniform4fv(p.loc("uPointPos"), n, glm::value_ptr(lp[0]));
+                glUniform3fv(p.loc("uPointColor"), n, glm::value_ptr(lc[0]));
+            }
+        }
         if (&m != bound) {
             bound = &m;
             glUniform4fv(p.loc("uColor"), 1, glm::value_ptr(m.color));

@@ -21,7 +21,11 @@ void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The cofactors: the inverse transpose up to its determinant, whose
+    // sign keeps mirrored parts facing out. No inverse per vertex.
+    mat3 m = mat3(model);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = normalize(cof * aNormal) * (dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0);
     vColor = aColor * aTint;
     vShadow = uShadowMatrix * w;
     gl_Position = uViewProj * w;
@@ -69,8 +73,19 @@ uniform vec2 uFogRange;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float hash1(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
+// Hashes of multiplies and fractions, no sine: a software rasteriser
+// spends a sine's worth of instructions on each of a pattern's many taps.
+float hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float hash1(float n) {
+    n = fract(n * 0.1031);
+    n *= n + 33.33;
+    n *= n + n;
+    return fract(n);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
@@ -204,25 +219,42 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-out vec4 fragColor;
+// The ray to the far plane is linear across the screen (the far plane's w
+// is the same everywhere), so the vertices work it out and the pixels only
+// normalise it.
+const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uEye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// One power for the gradient above or below the horizon, and the sun's
+// glow by repeated squaring: a software rasteriser pays per instruction.
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+out vec4 fragColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform float uSunCos;
 void main() {
-    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uEye);
+    vec3 dir = normalize(vDir);
     float t = dir.y;
-    vec3 c = t > 0.0 ? mix(uHorizon, uZenith, pow(t, 0.55)) : mix(uHorizon, uGround, pow(min(-t * 6.0, 1.0), 0.6));
-    float d = dot(dir, -uSunDir);
-    c += uSunColor * (0.25 * pow(max(d, 0.0), 12.0) + 0.35 * pow(max(d, 0.0), 200.0));
-    if (d > cos(uSunSize * 0.5)) c = mix(c, vec3(1.0, 0.97, 0.88), 0.95);
+    bool up = t > 0.0;
+    float k = pow(up ? t : min(-t * 6.0, 1.0), up ? 0.55 : 0.6);
+    vec3 c = mix(uHorizon, up ? uZenith : uGround, k);
+    float d = max(dot(dir, -uSunDir), 0.0);
+    float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8, d32 = d16 * d16, d64 = d32 * d32;
+    c += uSunColor * (0.25 * d8 * d4 + 0.35 * d64 * d64 * d64 * d8);
+    if (d > uSunCos) c = mix(c, vec3(1.0, 0.97, 0.88), 0.95);
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -23,6 +23,9 @@ struct DrawCommand {
     uint32_t triangles = 0;      // per instance
     int layer = 0;
     bool batched = false;        // a merged static batch
+    // Bit i: ViewData::pointLights[i] reaches this draw's bounds. A pixel
+    // pays only for the lights that can touch it.
+    uint32_t lights = 0;
 };
 
 struct PointLightData {

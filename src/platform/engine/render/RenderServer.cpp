@@ -264,6 +264,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
 
     std::vector<DrawCommand> opaque, blend;
     std::vector<float> opaqueDepth, blendDepth;
+    std::vector<Bounds> opaqueBounds, blendBounds;
     for (const Batch& b : m_batches) {
         if (b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
         DrawCommand c;
@@ -278,6 +279,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         (blended(c.material) ? blend : opaque).push_back(c);
         if (blended(c.material)) blendDepth.push_back(glm::distance(b.bounds.center(), cam.position));
         else opaqueDepth.push_back(b.bounds.distanceTo(cam.position));
+        (blended(c.material) ? blendBounds : opaqueBounds).push_back(b.bounds);
     }
 
     // Everything else, grouped by mesh and material for instanced calls.
@@ -285,6 +287,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         const InstanceSlot* first;
         std::vector<InstanceData> items;
         float nearest = 1e30f;
+        Bounds bounds;
     };
     std::map<std::pair<const Mesh*, const Material*>, Group> groups;
     m_instances.forEach([&](Handle, const InstanceSlot& s) {
@@ -294,6 +297,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         if (!g.first) g.first = &s;
         g.items.push_back({s.desc.world, s.desc.tint});
         g.nearest = std::min(g.nearest, s.bounds.distanceTo(cam.position));
+        g.bounds.expand(s.bounds);
     });
     for (auto& [key, g] : groups) {
         DrawCommand c;
@@ -306,6 +310,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         view.instances.insert(view.instances.end(), g.items.begin(), g.items.end());
         (blended(c.material) ? blend : opaque).push_back(c);
         (blended(c.material) ? blendDepth : opaqueDepth).push_back(g.nearest);
+        (blended(c.material) ? blendBounds : opaqueBounds).push_back(g.bounds);
     }
 
     // Particles: camera-facing soft hexagons, one mesh per blend mode.
@@ -348,7 +353,30 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         view.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
         blend.push_back(c);
         blendDepth.push_back(-1.0f);  // drawn last
+        blendBounds.push_back(Bounds{});  // unlit: no lights
     }
+
+    // Lights.
+    std::vector<std::pair<float, PointLightData>> points;
+    m_lights.forEach([&](Handle, const LightDesc& l) {
+        if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
+        float d = glm::distance(l.position, cam.position) - l.range;
+        if (d > detailReach) return;
+        points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
+    });
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < points.size() && i < ViewData::kMaxPointLights; ++i) view.pointLights.push_back(points[i].second);
+
+    // Each draw gets the lights whose reach meets its bounds.
+    auto reached = [&](const Bounds& b) {
+        uint32_t mask = 0;
+        if (!b.valid()) return mask;
+        for (size_t i = 0; i < view.pointLights.size(); ++i)
+            if (b.distanceTo(view.pointLights[i].position) < view.pointLights[i].range) mask |= 1u << i;
+        return mask;
+    };
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i].lights = reached(opaqueBounds[i]);
+    for (size_t i = 0; i < blend.size(); ++i) blend[i].lights = reached(blendBounds[i]);
 
     // Opaque: near to far, so the depth test spares the hidden pixels their
     // shading (what a software rasteriser spends its frame on).
@@ -362,17 +390,6 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     view.draws.clear();
     for (size_t i : near) view.draws.push_back(opaque[i]);
     for (size_t i : order) view.draws.push_back(blend[i]);
-
-    // Lights.
-    std::vector<std::pair<float, PointLightData>> points;
-    m_lights.forEach([&](Handle, const LightDesc& l) {
-        if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
-        float d = glm::distance(l.position, cam.position) - l.range;
-        if (d > detailReach) return;
-        points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
-    });
-    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < points.size() && i < ViewData::kMaxPointLights; ++i) view.pointLights.push_back(points[i].second);
 }
 
 // The area moves only when the eye leaves its inner region (or the sun
