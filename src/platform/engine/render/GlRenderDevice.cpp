@@ -36,9 +36,13 @@ bool GlRenderDevice::init(std::string& error) {
     if (!m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) ||
         !m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) ||
         !m_sky.build(glsl::kSkyVertex, glsl::kSkyFragment, error) ||
-        !m_post.build(glsl::kFullscreenVertex, glsl::kPostFragment, error) ||
         !m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error))
         return false;
+    for (int mode = 0; mode < 3; ++mode) {
+        std::string fs = glsl::kPostFragment;
+        fs.insert(fs.find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
+        if (!m_post[mode].build(glsl::kFullscreenVertex, fs.c_str(), error)) return false;
+    }
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
 
@@ -91,7 +95,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
-    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_post, &m_ui})
+    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_post[0], &m_post[1], &m_post[2]})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
@@ -101,16 +105,17 @@ unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sce
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points, bool specular) {
     const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
-                         uint32_t(points) << 11;
+                         uint32_t(points) << 11 | uint32_t(specular) << 12;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
     std::string fs = glsl::kLitFragment;
     const size_t eol = fs.find('\n') + 1;  // after the version line
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
                        std::to_string(int(unlit)) + "\n#define FOG " + std::to_string(int(fog)) + "\n#define SHADOWS " +
-                       std::to_string(int(shadows)) + "\n#define POINTS " + std::to_string(int(points)) + "\n");
+                       std::to_string(int(shadows)) + "\n#define POINTS " + std::to_string(int(points)) +
+                       "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
     GlProgram p;
     std::string error;
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
@@ -477,7 +482,8 @@ void GlRenderDevice::drawView(const ViewData& view) {
             blend = BlendMode::Opaque;  // as the sky left it
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, lights != 0);
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, lights != 0,
+                                        m.specular > 0.0f);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
@@ -574,18 +580,18 @@ void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(m_post.id);
     int mode = 0;
     if (material && material->shader == MaterialShader::BloodOverlay) mode = 1;
     if (material && material->shader == MaterialShader::Vignette) mode = 2;
-    glUniform1i(m_post.loc("uMode"), mode);
-    glUniform1f(m_post.loc("uFade"), material ? material->getFloat("_fade", 0.0f) : 0.0f);
-    glUniform1f(m_post.loc("uStrength"), material ? material->getFloat("_strength", 0.5f) : 0.0f);
+    GlProgram& post = m_post[mode];
+    glUseProgram(post.id);
+    glUniform1f(post.loc("uFade"), material ? material->getFloat("_fade", 0.0f) : 0.0f);
+    glUniform1f(post.loc("uStrength"), material ? material->getFloat("_strength", 0.5f) : 0.0f);
     Rgba tint = material ? material->color : Rgba(1.0f);
-    glUniform4fv(m_post.loc("uTint"), 1, glm::value_ptr(tint));
+    glUniform4fv(post.loc("uTint"), 1, glm::value_ptr(tint));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pass.source);
-    glUniform1i(m_post.loc("uSource"), 0);
+    glUniform1i(post.loc("uSource"), 0);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -604,11 +610,29 @@ void GlRenderDevice::compose() {
     m_composed = true;
     if (m_direct && !m_copied) return;  // the world is on the window already
     const int w = m_targets.sceneWidth(), h = m_targets.sceneHeight();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
-                      (w == m_setup.width && h == m_setup.height) ? GL_NEAREST : GL_LINEAR);
+    if (w == m_setup.width && h == m_setup.height) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
+                          (w == m_setup.width && h == m_setup.height) ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    // Stretched: one full-screen triangle through the plain copy.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_setup.width, m_setup.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_post[0].id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_targets.scene(m_current).color);
+    glUniform1i(m_post[0].loc("uSource"), 0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    m_stats.drawCalls++;
 }
 
 void GlRenderDevice::drawUi(const UiBatch& batch) {

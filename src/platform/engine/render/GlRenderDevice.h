@@ -60,12 +60,13 @@ private:
     };
 
     std::string m_renderer;
-    GlProgram m_lit, m_shadow, m_sky, m_post, m_ui;
+    GlProgram m_lit, m_shadow, m_sky, m_ui;
+    GlProgram m_post[3];  // by mode: copy, blood, vignette
     // Lit programs compiled for one pattern and one set of view switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build.
     std::map<uint32_t, GlProgram> m_litVariants;
-    GlProgram& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points);
+    GlProgram& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points, bool specular);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;

@@ -180,11 +180,14 @@ void main() {
             light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
         }
         color = base.rgb * light;
+#if !defined(VARIANT) || SPECULAR
         if (uSpecular > 0.0) {
             vec3 v = normalize(uEye - vWorld);
             vec3 h = normalize(v - uSunDir);
-            color += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 40.0) * sh;
+            float s = max(dot(n, h), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+            color += uSunColor * uSpecular * s32 * s8 * sh;
         }
+#endif
         color = mix(color, base.rgb, uEmission);
     }
     if (uFog == 1) {
@@ -263,7 +266,12 @@ const char* const kPostFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uSource;
+// Built once per mode (MODE defined): the copy then pays for no blood.
+#ifdef MODE
+const int uMode = MODE;
+#else
 uniform int uMode;
+#endif
 uniform float uFade;
 uniform float uStrength;
 uniform vec4 uTint;
