@@ -210,13 +210,15 @@ void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
     // the cells it reaches, not the whole map.
     using Builders = std::array<MeshBuilder, SurfaceCount>;
     const float cell = RenderServer::kBatchCell;
-    std::map<std::pair<int, int>, Builders> cells;
-    auto at = [&](const Vec3& p) -> Builders& {
-        return cells[{int(std::floor(p.x / cell)), int(std::floor(p.z / cell))}];
-    };
+    using Cell = std::pair<int, int>;
+    std::map<Cell, Builders> cells;
+    std::map<Cell, MeshBuilder> ground;
+    auto cellOf = [&](const Vec3& p) { return Cell{int(std::floor(p.x / cell)), int(std::floor(p.z / cell))}; };
+    auto at = [&](const Vec3& p) -> Builders& { return cells[cellOf(p)]; };
     const Rgba sandFallback = A::sandColor();
     const Rgba groundColor = colorOf(map, map.groundMaterial, sandFallback);
-    // The ground in tiles along the same grid.
+    // The ground in tiles along the same grid. It is the lowest thing
+    // there is and shades nothing, so the sun's map leaves it out.
     const Vec3 g0 = map.groundCenter - Vec3(map.groundWidth, 0.0f, map.groundDepth) * 0.5f;
     const Vec3 g1 = map.groundCenter + Vec3(map.groundWidth, 0.0f, map.groundDepth) * 0.5f;
     for (float x0 = g0.x; x0 < g1.x;) {
@@ -224,7 +226,7 @@ void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
         for (float z0 = g0.z; z0 < g1.z;) {
             const float z1 = std::min(g1.z, (std::floor(z0 / cell) + 1.0f) * cell);
             const Vec3 c((x0 + x1) * 0.5f, map.groundCenter.y - 0.5f, (z0 + z1) * 0.5f);
-            at(c)[Sand].box(trs(c, Vec3(0.0f), Vec3(x1 - x0, 1.0f, z1 - z0)), groundColor);
+            ground[cellOf(c)].box(trs(c, Vec3(0.0f), Vec3(x1 - x0, 1.0f, z1 - z0)), groundColor);
             z0 = z1;
         }
         x0 = x1;
@@ -246,6 +248,8 @@ void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
             prop(b, s, d, place, color);
         }
     }
+    for (auto& [key, g] : ground)
+        A::attach(*mapRoot, "Art_ground", g.build(), materialOf(Sand), true, A::kLayerBigPlanes)->setCastShadows(false);
     for (auto& [key, b] : cells)
         for (int s = 0; s < SurfaceCount; ++s) {
             if (b[size_t(s)].triangleCount() == 0) continue;
