@@ -9,10 +9,12 @@
 // the window, and the UI is drawn over it at full resolution. At full
 // scale without multisampling the world goes straight to the window and
 // is copied out only for an image pass that draws. The shadow map is drawn
-// again only when the server's revision of it moves. Views marked
-// overUi come after the UI: drawn at the window's resolution in a target
-// of their own (multisampled where the driver can) and laid over the
-// window inside their viewport.
+// again only when the server's revision of it moves. The sky comes after
+// the opaque world, where nothing covers the far plane. Views marked
+// overUi come after the UI, at the window's resolution: straight onto the
+// window after a depth clear when the preset has no multisampling, else in
+// a multisampled target of their own laid over the window inside their
+// viewport.
 
 #include "platform/engine/render/GlProgram.h"
 #include "platform/engine/render/GlRenderTargets.h"
@@ -66,7 +68,7 @@ private:
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build.
     std::map<uint32_t, GlProgram> m_litVariants;
-    GlProgram& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points, bool specular);
+    GlProgram& litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;

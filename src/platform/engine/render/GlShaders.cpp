@@ -72,6 +72,9 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 4
+#endif
 
 // Hashes of multiplies and fractions, no sine: a software rasteriser
 // spends a sine's worth of instructions on each of a pattern's many taps.
@@ -152,6 +155,10 @@ float shadowAt(vec3 n) {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+#if SHADOW_TAPS == 1
+    // One bilinear compare: the sampler blends the nearest 2x2 itself.
+    return texture(uShadowMap, vec3(c.xy, c.z - bias));
+#else
     // Four bilinear compares: a soft 3x3 texel footprint for the price of four taps.
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
@@ -159,6 +166,7 @@ float shadowAt(vec3 n) {
         sum += texture(uShadowMap, vec3(c.xy + o * uShadowTexel, c.z - bias));
     }
     return sum * 0.25;
+#endif
 }
 
 void main() {

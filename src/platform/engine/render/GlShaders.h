@@ -6,7 +6,7 @@ namespace rm::glsl {
 
 extern const char* const kLitVertex;
 // Compiled as is, every switch is a uniform; with VARIANT and PATTERN, UNLIT,
-// FOG, SHADOWS, POINTS and SPECULAR defined after the version line, they are constants.
+// FOG, SHADOWS, SHADOW_TAPS, POINTS and SPECULAR defined after the version line, they are constants.
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

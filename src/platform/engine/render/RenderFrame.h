@@ -67,6 +67,7 @@ struct ViewData {
     float fogStart = 50.0f, fogEnd = 1000.0f;
 
     bool shadows = false;  // samples the frame's shadow map
+    int shadowTaps = 4;    // compares per pixel: 1 or 4
     Mat4 shadowMatrix{1.0f};
 
     std::vector<DrawCommand> draws;  // opaque first, then blended

@@ -530,6 +530,7 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
         for (size_t i = 0; i < views.size(); ++i)
             if (m_cameras.get(order[i].second)->world) {
                 views[i].shadows = true;
+                views[i].shadowTaps = q.shadowTaps;
                 views[i].shadowMatrix = bias * shadow.viewProjection;
             }
     }

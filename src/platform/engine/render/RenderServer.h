@@ -7,8 +7,9 @@
 // Each frame it culls per camera (layer mask, per-layer cull distance or
 // the far plane, frustum), merges static instances of one material into
 // batches by 48 m cell, draws other instances of one mesh and material in
-// one instanced call, picks the sun and the nearest point lights, fits the
-// sun's shadow map around the first world camera, and hands the lists to a
+// one instanced call, picks the sun and the nearest point lights (and for
+// each draw the ones that reach it), keeps the sun's shadow map over the
+// first world camera's inner region, and hands the lists to a
 // RenderDevice. World cameras end at the preset's draw distance, where the
 // fog is full. Cameras marked overUi are drawn after the UI, in their own
 // depth order.
