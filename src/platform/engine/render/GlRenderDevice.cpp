@@ -270,6 +270,9 @@ void GlRenderDevice::bindInstances(uint32_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
 }
 
+// Two maps: the static batches alone, drawn when their still revision
+// moves, and the one sampled, which starts as a copy of the first and
+// takes the moving casters on top. A fight then redraws only its figures.
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     if (shadow.size <= 0) return;
     // The map still holds the picture of the same revision.
@@ -277,12 +280,16 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
         m_shadowReady = true;
         return;
     }
+    if (shadow.size != m_targets.shadowSize()) m_stillRevision = 0;
     m_targets.ensureShadow(shadow.size);
+    m_targets.ensureStillShadow();
     m_shadowRevision = shadow.revision;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+    const size_t still = size_t(std::find_if(shadow.draws.begin(), shadow.draws.end(),
+                                             [](const DrawCommand& c) { return !c.batched; }) -
+                                shadow.draws.begin());
     glViewport(0, 0, m_targets.shadowSize(), m_targets.shadowSize());
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -292,13 +299,34 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     glUseProgram(m_shadow.id);
     glUniformMatrix4fv(m_shadow.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
     uploadInstances(shadow.instances);
-    for (const DrawCommand& c : shadow.draws) {
-        auto it = m_meshes.find(c.mesh);
-        if (it == m_meshes.end()) continue;
-        glBindVertexArray(it->second.vao);
-        bindInstances(c.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(c.instanceCount));
-        m_stats.shadowDrawCalls++;
+    auto draw = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const DrawCommand& c = shadow.draws[i];
+            auto it = m_meshes.find(c.mesh);
+            if (it == m_meshes.end()) continue;
+            glBindVertexArray(it->second.vao);
+            bindInstances(c.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(c.instanceCount));
+            m_stats.shadowDrawCalls++;
+        }
+    };
+    const int size = m_targets.shadowSize();
+    if (m_targets.stillShadowFbo() && shadow.stillRevision != 0) {
+        if (shadow.stillRevision != m_stillRevision) {
+            m_stillRevision = shadow.stillRevision;
+            glBindFramebuffer(GL_FRAMEBUFFER, m_targets.stillShadowFbo());
+            glClear(GL_DEPTH_BUFFER_BIT);
+            draw(0, still);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.stillShadowFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_targets.shadowFbo());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+        draw(still, shadow.draws.size());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw(0, shadow.draws.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

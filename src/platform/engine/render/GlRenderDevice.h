@@ -87,6 +87,7 @@ private:
     bool m_shadowReady = false;
     // The server's revision of what the shadow map holds (0 = nothing).
     uint64_t m_shadowRevision = 0;
+    uint64_t m_stillRevision = 0;  // ...and of its static layer
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 

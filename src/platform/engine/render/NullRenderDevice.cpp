@@ -44,6 +44,10 @@ void NullRenderDevice::renderShadow(const ShadowView& shadow) {
     if (shadow.size > 0 && shadow.revision != m_shadowRevision) {
         m_shadowRevision = shadow.revision;
         m_shadowRedraws++;
+        if (shadow.stillRevision != m_stillRevision) {
+            m_stillRevision = shadow.stillRevision;
+            m_stillRedraws++;
+        }
     }
     m_counting.shadowDrawCalls += int(shadow.draws.size());
 }

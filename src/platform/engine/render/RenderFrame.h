@@ -82,6 +82,9 @@ struct ShadowView {
     // Moves on whenever the picture changes (the area, a caster, a mesh):
     // a device keeps the map it drew while this stays the same.
     uint64_t revision = 0;
+    // The same for the merged static batches alone (the draws marked
+    // batched, which come first): while it holds, only the rest move.
+    uint64_t stillRevision = 0;
     std::vector<DrawCommand> draws;
     std::vector<InstanceData> instances;
 };

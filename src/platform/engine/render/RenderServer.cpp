@@ -420,16 +420,29 @@ void RenderServer::placeShadow(const Vec3& eye, const Vec3& sunDirection, int si
     m_shadowMoved = true;
 }
 
-// A new revision when anything the map shows differs from last frame's.
+// A new revision when anything the map shows differs from last frame's,
+// and a new still revision when the static batches among it do.
 void RenderServer::stampShadow(ShadowView& shadow, std::vector<uint32_t>& versions) {
-    bool same = m_shadowRevision > 0 && !m_shadowMoved && versions == m_shadowVersions &&
+    auto sameDraw = [](const DrawCommand& a, const DrawCommand& b) {
+        return a.mesh == b.mesh && a.firstInstance == b.firstInstance && a.instanceCount == b.instanceCount &&
+               a.batched == b.batched;
+    };
+    auto stillCount = [](const std::vector<DrawCommand>& draws) {
+        size_t n = 0;
+        while (n < draws.size() && draws[n].batched) ++n;
+        return n;
+    };
+    const size_t still = stillCount(shadow.draws);
+    bool stillSame = m_shadowStillRevision > 0 && !m_shadowMoved && still == stillCount(m_shadowDraws) &&
+                     versions.size() >= still && m_shadowVersions.size() >= still &&
+                     std::equal(versions.begin(), versions.begin() + long(still), m_shadowVersions.begin());
+    for (size_t i = 0; stillSame && i < still; ++i) stillSame = sameDraw(shadow.draws[i], m_shadowDraws[i]);
+    bool same = stillSame && m_shadowRevision > 0 && versions == m_shadowVersions &&
                 shadow.draws.size() == m_shadowDraws.size() && shadow.instances.size() == m_shadowInstances.size();
-    for (size_t i = 0; same && i < shadow.draws.size(); ++i) {
-        const DrawCommand &a = shadow.draws[i], &b = m_shadowDraws[i];
-        same = a.mesh == b.mesh && a.firstInstance == b.firstInstance && a.instanceCount == b.instanceCount;
-    }
+    for (size_t i = still; same && i < shadow.draws.size(); ++i) same = sameDraw(shadow.draws[i], m_shadowDraws[i]);
     same = same && (shadow.instances.empty() || std::memcmp(shadow.instances.data(), m_shadowInstances.data(),
                                                             shadow.instances.size() * sizeof(InstanceData)) == 0);
+    if (!stillSame) m_shadowStillRevision++;
     if (!same) {
         m_shadowRevision++;
         m_shadowDraws = shadow.draws;
@@ -438,6 +451,7 @@ void RenderServer::stampShadow(ShadowView& shadow, std::vector<uint32_t>& versio
     }
     m_shadowMoved = false;
     shadow.revision = m_shadowRevision;
+    shadow.stillRevision = m_shadowStillRevision;
 }
 
 void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun) {

@@ -200,7 +200,7 @@ private:
     std::vector<DrawCommand> m_shadowDraws;
     std::vector<InstanceData> m_shadowInstances;
     std::vector<uint32_t> m_shadowVersions;
-    uint64_t m_shadowRevision = 0;
+    uint64_t m_shadowRevision = 0, m_shadowStillRevision = 0;
 
     void place(Handle h, InstanceSlot& slot);
     void unplace(Handle h, InstanceSlot& slot);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace rm {
 namespace {
@@ -79,27 +81,36 @@ TEST(ShadowArea, WalkingAndTurningInsideTheRegionKeepsTheMapAndCrossingItDrawsIt
     EXPECT_EQ(w.device.shadowRedraws(), 2);
 }
 
-TEST(ShadowArea, SomethingMovingInsideTheMapDrawsItAgain) {
+// Something moving draws the map again over the kept static layer; only a
+// change to the static batches (or a new area) draws that layer again.
+TEST(ShadowArea, SomethingMovingInsideTheMapDrawsItAgainOverTheStillLayer) {
     ShadowWorld w;
     w.frame();
     w.frame();
     EXPECT_EQ(w.device.shadowRedraws(), 1);
-    w.server.setInstanceTransform(w.mover, trs(Vec3(3.5f, 0.0f, 3.0f)));
-    w.frame();
-    EXPECT_EQ(w.device.shadowRedraws(), 2);
-    w.frame();
-    EXPECT_EQ(w.device.shadowRedraws(), 2);
-    // Moved far out of the map: gone from it, drawn once more, then kept.
-    w.server.setInstanceTransform(w.mover, trs(Vec3(400.0f, 0.0f, 400.0f)));
-    w.frame();
-    EXPECT_EQ(w.device.shadowRedraws(), 3);
-    w.server.setInstanceTransform(w.mover, trs(Vec3(420.0f, 0.0f, 400.0f)));
-    w.frame();
-    EXPECT_EQ(w.device.shadowRedraws(), 3);
-    // A static box placed in the map rebuilds its batch: drawn again.
-    w.box(Vec3(-2.0f, 0.0f, 8.0f), true);
-    w.frame();
-    EXPECT_EQ(w.device.shadowRedraws(), 4);
+    EXPECT_EQ(w.device.stillShadowRedraws(), 1);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int redraws, still;
+    } steps[] = {
+        {"the box steps aside", [&] { w.server.setInstanceTransform(w.mover, trs(Vec3(3.5f, 0.0f, 3.0f))); }, 2, 1},
+        {"nothing moves", [] {}, 2, 1},
+        {"the box leaves the map", [&] { w.server.setInstanceTransform(w.mover, trs(Vec3(400.0f, 0.0f, 400.0f))); }, 3, 1},
+        {"it moves out there", [&] { w.server.setInstanceTransform(w.mover, trs(Vec3(420.0f, 0.0f, 400.0f))); }, 3, 1},
+        {"a static box joins a batch", [&] { w.box(Vec3(-2.0f, 0.0f, 8.0f), true); }, 4, 2},
+        {"the eye leaves the region", [&] { w.walkTo(Vec3(40.0f, 1.7f, 0.0f)); }, 5, 3},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        w.frame();
+        EXPECT_EQ(w.device.shadowRedraws(), step.redraws) << step.what;
+        EXPECT_EQ(w.device.stillShadowRedraws(), step.still) << step.what;
+    }
+    // The static batches come first in the list, the moving casters after.
+    const auto& draws = w.device.shadow().draws;
+    ASSERT_FALSE(draws.empty());
+    EXPECT_TRUE(std::is_partitioned(draws.begin(), draws.end(), [](const DrawCommand& c) { return c.batched; }));
 }
 
 // Wherever the eye stands inside the region, the map reaches kShadowReach
