@@ -3,6 +3,7 @@
 // pictures show what a broken renderer gets wrong.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -164,10 +165,22 @@ TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
 TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
     const std::string start = (dir / "start.png").string(), fight = (dir / "fight.png").string(),
                       result = (dir / "result.png").string();
+    // A copy of the data whose first level is cut to its first wave: the
+    // whole level takes minutes drawn on a software renderer.
+    const fs::path data = dir / "data";
+    fs::create_directories(dir);
+    fs::copy(REDMESA_DATA_DIR, data, fs::copy_options::recursive);
+    {
+        std::ifstream in(data / "levels" / "sheriff.json");
+        auto camp = nlohmann::json::parse(in);
+        auto& waves = camp["levels"][0]["waves"];
+        waves.erase(waves.begin() + 1, waves.end());
+        std::ofstream(data / "levels" / "sheriff.json") << camp.dump();
+    }
     Result r = launch("--offscreen --width 1280 --height 720 --quality 1 --seed 1 --campaign sheriff --level 1",
-                      "wait 0.5\nscreenshot " + start + "\nautoplay on quit\nwait 4\nscreenshot " + fight +
+                      "wait 0.5\nscreenshot " + start + "\nautoplay on quit\nwait 2\nscreenshot " + fight +
                           "\nwaitfor HUD/LevelCompleteDialog 120\nframes 3\nscreenshot " + result + "\nwait 5\n",
-                      dir);
+                      dir, "REDMESA_DATA_DIR=" + data.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: won"), std::string::npos) << r.output;
     expectEarlyFirstFrame(r.output);

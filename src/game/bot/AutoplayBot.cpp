@@ -9,6 +9,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
 #include "game/player/MobleInputController.h"
+#include "game/player/WeaponSlots.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/core/Describer.h"
@@ -416,6 +417,9 @@ void AutoplayBot::play(float dt) {
     bool walking = walkingLevel();
 
     if (w && !w->isMelee() && w->clip() == 0 && w->reserve() > 0 && !w->reloading()) in->reloadPress = true;
+    // Dry, clip and belt: the other gun carried, as a player presses the gun
+    // switch (Q, or the touch button, which is hidden while no finger plays).
+    if (w && !w->isMelee() && w->clip() == 0 && w->reserve() == 0 && set && !set->switching()) switchGun(*set);
 
     std::optional<Target> t = chooseTarget(*p);
     if (t) {
@@ -459,6 +463,17 @@ void AutoplayBot::play(float dt) {
     }
     m_firedLastFrame = in->fireHold;
     m_lastPos = p->transform().position();
+}
+
+void AutoplayBot::switchGun(rm::WeaponSet& set) {
+    for (auto& b : m_bridges) {
+        if (!b || b->playerWeapon.get() != &set) continue;
+        int other = b->primeG ? WeaponSlots::storedSecondary() : WeaponSlots::storedPrimary();
+        rm::FpsWeapon* next = set.weaponAt(other);
+        if (!next || next == set.currentWeapon() || (next->clip() == 0 && next->reserve() == 0)) return;
+        b->changeGun();
+        return;
+    }
 }
 
 void AutoplayBot::describe(rm::Describer& d) const {

@@ -6,7 +6,8 @@
 // walls), turns toward it at a human rate with a little hand shake, waits a
 // reaction time, fires when the crosshair is on it and nothing else is in
 // the line of fire (never a civilian, a friendly or a hostage), reloads
-// when empty, and in walking levels walks the nav mesh toward the enemies
+// when empty, switches to the other gun carried when the one in hand is
+// dry, and in walking levels walks the nav mesh toward the enemies
 // it has not found yet. It can lose. On the result screen or the game-over
 // dialog it prints one result line and leaves as AutoplaySettings say.
 
@@ -21,6 +22,7 @@
 
 namespace rm {
 class FpsPlayer;
+class WeaponSet;
 }
 
 class MobleInputController;
@@ -93,4 +95,5 @@ private:
     void walk(rm::FpsPlayer& p, float dt);
     std::optional<rm::Vec3> objective(rm::FpsPlayer& p, rm::GameObject*& register_) const;
     bool walkingLevel() const;
+    void switchGun(rm::WeaponSet& set);
 };

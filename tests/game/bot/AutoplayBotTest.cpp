@@ -2,8 +2,11 @@
 #include "game/bot/AutoplayResult.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
+#include "game/player/WeaponSlots.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
+#include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/WeaponSet.h"
 
 namespace {
 
@@ -19,6 +22,26 @@ TEST_F(BotTest, TapsStartShootsTheEnemyAndReportsTheWin) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("autoplay: won cause=cleared campaign=sheriff level=1 ", 0), 0u) << lines[0];
     EXPECT_GE(bot->shotsFired(), 1);
+}
+
+// A tough one close by, harmless, more than the rifle's belt can kill: the
+// bot fires the rifle dry, then finishes him with the sidearm.
+TEST_F(BotTest, SwitchesToTheSidearmWhenTheRifleIsDry) {
+    levelsTime = 200;
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 4], "yaw": 180,
+             "accuracy": 0.0, "hitPoints": 4000, "headMultiplier": 1.0}]})");
+    t.step();
+    auto* set = t->findObjectOfType<rm::FpsPlayer>()->gameObject().getComponent<rm::WeaponSet>();
+    rm::FpsWeapon* rifle = set->weaponAt(WeaponSlots::storedPrimary());
+    rm::FpsWeapon* sidearm = set->weaponAt(WeaponSlots::storedSecondary());
+    ASSERT_TRUE(rifle && sidearm);
+    const int full = sidearm->clip() + sidearm->reserve();
+    playFor(180.0f);
+    ASSERT_TRUE(bot->result());
+    EXPECT_TRUE(bot->result()->won) << lines.at(0);
+    EXPECT_EQ(rifle->clip() + rifle->reserve(), 0);
+    EXPECT_EQ(set->currentWeapon(), sidearm);
+    EXPECT_LT(sidearm->clip() + sidearm->reserve(), full);
 }
 
 TEST_F(BotTest, DoesNotReadEnemiesThroughWalls) {

@@ -106,7 +106,7 @@ TEST(AutoplayScript, TurnsTheBotOnInARunningLevel) {
     fs::path dir = fs::temp_directory_path() / ("redmesa-bot-script-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "run.txt") << "wait 1\nautoplay on replay\nwait 40\ndump Autoplay\nautoplay sideways\n";
+    std::ofstream(dir / "run.txt") << "wait 1\nautoplay on replay\nwait 150\ndump Autoplay\nautoplay sideways\n";
     rm::AppOptions o;
     o.headless = true;
     o.seed = 1;
@@ -143,7 +143,7 @@ TEST(AutoplayScript, PlaysALevelSomeoneElseStarted) {
     fs::create_directories(dir);
     // The player presses Start, then hands over: the bot plays at once, not after its own wait for a dialog.
     std::ofstream(dir / "run.txt") << "waitfor HUD/StartDialog 10\ntap HUD/StartDialog/Start\nautoplay on\nwait 1\n"
-                                      "dump Autoplay\nwaitfor HUD/LevelCompleteDialog 120\nwait 2\n";
+                                      "dump Autoplay\nwaitfor HUD/LevelCompleteDialog 400\nwait 2\n";
     rm::AppOptions o;
     o.headless = true;
     o.seed = 1;

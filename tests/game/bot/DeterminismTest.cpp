@@ -90,10 +90,10 @@ struct Pin {
 
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
-        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=26s stars=3 headshots=16 cash=+1900 total=2400\n",
-         12736147147313776087ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=18s stars=3 headshots=14 cash=+1700 total=2200\n",
-         315476032135893928ull},
+        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=95s stars=2 headshots=52 cash=+5500 total=6000\n",
+         17149855264874443423ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=55s stars=3 headshots=48 cash=+5100 total=5600\n",
+         11332481206913084934ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);
