@@ -13,6 +13,7 @@
 #include "game/missions/MissionColliders.h"
 #include "game/missions/UIController.h"
 #include "game/missions/civiliansLyerChange.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/nav/NavMeshAgent.h"
@@ -20,6 +21,7 @@
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/DeathVolume.h"
 #include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/Footsteps.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
@@ -70,6 +72,7 @@ void buildCharacter(Ctx& c, GameObject* parent, const ActorData& a, const std::s
     dmg->hitPoints = a.hitPoints;
     dmg->isFriendly = a.kind == ActorData::Kind::Friendly;
     auto* ai = o->addComponent<rm::EnemyAI>();
+    o->addComponent<rm::Footsteps>();
     ai->behaviour = a.patrol ? rm::EnemyAI::Behaviour::Patrol : rm::EnemyAI::Behaviour::Post;
     ai->patrolPoints = a.patrolPoints;
     ai->mobile = a.mobile;
@@ -283,6 +286,8 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     player->setLayer(kPlayerLayer);
     GameObject* view = child(scene, player, "View");
     view->transform().setLocalPosition({0.0f, 1.6f, 0.0f});
+    // The player's ears: without them every placed sound is heard from the world's origin.
+    view->addComponent<rm::AudioListener>();
     auto* fp = player->addComponent<rm::FpsPlayer>();
     fp->view = view;
     player->addComponent<rm::FpsInput>();
@@ -292,6 +297,8 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     auto* ws = player->addComponent<rm::WeaponSet>();
     player->addComponent<rm::WeaponHitHandler>();
     player->addComponent<rm::FpsUse>();
+    // The player's own boots, right under its ears, at full.
+    player->addComponent<rm::Footsteps>()->volume = 1.0f;
     MissionColliders::player(player);
     GameObject* weapons = child(scene, view, "Weapons");
     if (setup.guns) ws->buildFrom(*setup.guns, weapons);

@@ -168,6 +168,7 @@ void GameplayScene::build(rm::SceneBuild& b, const Content& content) {
         if (ms.hud && ms.hud->levelCompleteDialog) {
             auto* tune = ms.hud->levelCompleteDialog->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
             tune->setPlayOnAwake(false);
+            tune->setBus(rm::AudioBus::Menu);
         }
         // A run started straight in a level never saw the splash that makes the popups.
         if (!GenericPopup::instance) SplashScene::buildPopupService(scene);

@@ -106,6 +106,12 @@ void pocketPistol(Piece& p) {
     rightHand(p, Vec3(0, 0.0f, -0.035f));
 }
 
+// A shotgun shell along +Z: the paper hull and its brass head.
+void shotShell(MeshBuilder& b, const Vec3& at) {
+    b.cylinder(trs(at + Vec3(0, 0, 0.005f), Vec3(90, 0, 0), Vec3(0.03f, 0.05f, 0.03f)), kHull, 8);
+    b.cylinder(trs(at + Vec3(0, 0, -0.022f), Vec3(90, 0, 0), Vec3(0.033f, 0.01f, 0.033f)), A::brass(), 8);
+}
+
 // A sawn-off double with its hand; the barrels break open about the hinge.
 void sawnOff(Model& m, Piece& gun) {
     Piece& barrels = m.piece("Barrels", gun.obj, Vec3(0, 0.04f, 0.04f));  // the hinge pin
@@ -114,8 +120,14 @@ void sawnOff(Model& m, Piece& gun) {
         m.muzzle(barrels.obj, Vec3(x, 0.01f, 0.28f));
     }
     barrels.wood.box(trs(Vec3(0, -0.01f, 0.1f), Vec3(0.0f), Vec3(0.06f, 0.03f, 0.12f)), kWalnut);
-    gun.metal.box(trs(Vec3(0, 0.045f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.06f, 0.09f)), hexColor(0x6a6a70));
-    gun.metal.box(trs(Vec3(0, 0.08f, -0.03f), Vec3(-25, 0, 0), Vec3(0.05f, 0.015f, 0.02f)), kBlued);
+    for (const char* side : {"ShellLeft", "ShellRight"}) {
+        Piece& shell = m.piece(side, barrels.obj, Vec3(side[5] == 'L' ? -0.018f : 0.018f, 0.01f, 0.036f));
+        shotShell(shell.metal, Vec3(0.0f));
+    }
+    // The action under the line of the bore, so the chambers show over it once open.
+    gun.metal.box(trs(Vec3(0, 0.02f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.05f, 0.09f)), hexColor(0x6a6a70));
+    for (float x : {-0.018f, 0.018f})  // the hammers
+        gun.metal.box(trs(Vec3(x, 0.052f, -0.03f), Vec3(-25, 0, 0), Vec3(0.012f, 0.02f, 0.014f)), kBlued);
     gun.wood.box(trs(Vec3(0, -0.03f, -0.08f), Vec3(-35, 0, 0), Vec3(0.04f, 0.12f, 0.05f)), kWalnut);
     rightHand(gun, Vec3(0, 0.0f, -0.06f));
 }
@@ -148,6 +160,53 @@ void buildModel(Model& m, KitGun kind) {
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.36f, 0, 0));
         sawnOff(m, g1);
         sawnOff(m, g2);
+        break;
+    }
+    case KitGun::Sharps: {
+        // The buffalo rifle: a heavy eight-sided barrel, a case-hardened
+        // receiver, the lever under it that drops the breech block, and the
+        // cartridge sitting in the breech.
+        barrel(b.metal, 0, 0.05f, 0.05f, 0.72f, 0.015f, kBlued, 8);
+        // The receiver stays under the line of the sights; the hammer sits on the lock at the right.
+        b.metal.box(trs(Vec3(0, 0.03f, -0.005f), Vec3(0.0f), Vec3(0.045f, 0.06f, 0.13f)), hexColor(0x6a6258));
+        b.metal.box(trs(Vec3(0.028f, 0.055f, -0.05f), Vec3(-30, 0, 0), Vec3(0.01f, 0.025f, 0.012f)), kBlued);
+        b.metal.box(trs(Vec3(0, 0.075f, 0.7f), Vec3(0.0f), Vec3(0.006f, 0.016f, 0.012f)), kBlued);     // the front sight
+        b.wood.box(trs(Vec3(0, 0.025f, 0.25f), Vec3(0.0f), Vec3(0.045f, 0.04f, 0.34f)), kWalnut);
+        stock(b, -0.07f, 0.02f);
+        leftHand(b, Vec3(0, 0.0f, 0.28f));
+        Piece& block = m.piece("Block", nullptr, Vec3(0, 0.035f, 0.01f));
+        block.metal.box(trs(Vec3(0.0f), Vec3(0.0f), Vec3(0.03f, 0.05f, 0.03f)), hexColor(0x55565c));
+        Piece& lever = m.piece("Lever", nullptr, Vec3(0, 0.0f, 0.04f));
+        lever.metal.cylinder(trs(Vec3(0, -0.03f, -0.06f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
+        rightHand(b, Vec3(0, 0.0f, -0.07f));
+        Piece& round = m.piece("Cartridge", nullptr, Vec3(0, 0.06f, -0.01f));
+        cartridge(round.metal, Vec3(0.0f), 0.07f);
+        m.muzzle(nullptr, Vec3(0, 0.05f, 0.78f));
+        break;
+    }
+    case KitGun::DoubleBarrel: {
+        // The barrels hinge down at the front of the action; a shell sits in
+        // each chamber and comes out when they open. Muzzle is the left
+        // barrel's end, Muzzle2 the right's.
+        // The action sits below the line of the bore, so the chambers show over it once open.
+        b.metal.box(trs(Vec3(0, 0.025f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.05f, 0.1f)), hexColor(0x6a6a70));
+        for (float x : {-0.018f, 0.018f})  // the hammers
+            b.metal.box(trs(Vec3(x, 0.058f, -0.042f), Vec3(-25, 0, 0), Vec3(0.012f, 0.022f, 0.014f)), kBlued);
+        stock(b, -0.06f, 0.03f);
+        rightHand(b, Vec3(0, 0.0f, -0.06f));
+        Piece& barrels = m.piece("Barrels", nullptr, Vec3(0, 0.015f, 0.05f));  // the hinge pin
+        for (float x : {-0.018f, 0.018f}) {
+            barrel(barrels.metal, x, 0.035f, 0.0f, 0.62f, 0.017f, kBlued, 10);
+            m.muzzle(barrels.obj, Vec3(x, 0.035f, 0.62f));
+        }
+        barrels.metal.box(trs(Vec3(0, 0.057f, 0.31f), Vec3(0.0f), Vec3(0.012f, 0.006f, 0.6f)), kIron);  // the rib
+        barrels.wood.box(trs(Vec3(0, 0.012f, 0.17f), Vec3(0.0f), Vec3(0.06f, 0.03f, 0.25f)), kWalnut);
+        leftHand(barrels, Vec3(0, -0.01f, 0.15f));
+        for (const char* side : {"ShellLeft", "ShellRight"}) {
+            const float x = side[5] == 'L' ? -0.018f : 0.018f;
+            Piece& shell = m.piece(side, barrels.obj, Vec3(x, 0.035f, 0.026f));
+            shotShell(shell.metal, Vec3(0.0f));
+        }
         break;
     }
     case KitGun::LeverRifle: {
@@ -183,7 +242,7 @@ void buildModel(Model& m, KitGun kind) {
         bolt.metal.sphere(trs(Vec3(0.085f, -0.005f, 0.0f), Vec3(0.0f), Vec3(0.024f)), hexColor(0x6a6b72), 4, 6);
         bolt.metal.cylinder(trs(Vec3(0, 0.0f, -0.02f), Vec3(90, 0, 0), Vec3(0.03f, 0.05f, 0.03f)), hexColor(0x6a6b72), 8);
         if (clip) {
-            Piece& c = m.piece("Clip", nullptr, Vec3(0, 0.09f, 0.02f));
+            Piece& c = m.piece("Clip", nullptr, Vec3(0, 0.076f, 0.02f));  // sunk in its guide, under the sights
             c.metal.box(trs(Vec3(0, -0.012f, 0), Vec3(0.0f), Vec3(0.016f, 0.004f, 0.07f)), hexColor(0x8a8a90));
             for (int i = 0; i < 5; ++i) cartridge(c.metal, Vec3(0, 0.004f * float(i % 2), -0.025f + 0.012f * float(i)), 0.03f);
         }
@@ -281,14 +340,18 @@ struct K {
     float t;
     Vec3 p{0.0f};
     Vec3 e{0.0f};
+    float s = 1.0f;
 };
 
+// "" is the whole model: its root, not the weapon's object, whose pose the
+// weapon itself eases towards hip, aim or run and would wear the offset away.
 void track(AnimationClip& c, const std::string& path, std::initializer_list<K> keys) {
     for (const K& k : keys) {
         TransformKey tk{k.t};
         tk.position = k.p;
         tk.euler = k.e;
-        c.key(path, tk);
+        tk.scale = Vec3(k.s);
+        c.key(path.empty() ? "Model" : path, tk);
     }
 }
 
@@ -311,17 +374,21 @@ AnimationClip hide(float length = 0.35f) {
     return c;
 }
 
+// A long gun rolled to show its side while it is loaded, the muzzle a
+// little up so the breech stays in the frame.
+const Vec3 kRolledAt(-0.02f, 0.02f, 0.0f), kRolledTurn(-8, 0, 30);
+
 // A gun rolled to show its side while it is loaded.
 AnimationClip rolled(const char* name, float length, float hold) {
     AnimationClip c = clip(name, length);
-    track(c, "", {{0.0f}, {length * hold, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {length}});
+    track(c, "", {{0.0f}, {length * hold, kRolledAt, kRolledTurn}, {length}});
     return c;
 }
 
 // A clip that keeps the gun rolled all through (the passes of a reload).
 AnimationClip heldRolled(const char* name, float length) {
     AnimationClip c = clip(name, length);
-    track(c, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {length, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}});
+    track(c, "", {{0.0f, kRolledAt, kRolledTurn}, {length, kRolledAt, kRolledTurn}});
     return c;
 }
 
@@ -348,25 +415,35 @@ std::vector<AnimationClip> boltClips(bool clipLoaded) {
         AnimationClip c = heldRolled(n, last ? 0.7f : 0.45f);
         const float l = c.length;
         if (last) {
-            track(c, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {l * 0.5f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {l}});
+            track(c, "", {{0.0f, kRolledAt, kRolledTurn}, {l * 0.5f, kRolledAt, kRolledTurn}, {l}});
             track(c, "Model/Bolt", {{0.0f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {l * 0.5f, Vec3(0.0f), Vec3(0, 0, 70)}, {l * 0.7f}});
         } else {
             track(c, "Model/Bolt", {{0.0f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {l, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}});
-            track(c, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {l * 0.4f, Vec3(0.03f, -0.07f, 0), Vec3(14, 0, 35)},
-                          {l, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}});
+            track(c, "", {{0.0f, kRolledAt, kRolledTurn}, {l * 0.4f, kRolledAt + Vec3(0, -0.015f, 0), kRolledTurn + Vec3(4, 0, 0)},
+                          {l, kRolledAt, kRolledTurn}});
         }
         out.push_back(c);
     }
     if (clipLoaded) {
         // Empty: bolt back, the stripper clip pressed down, bolt home.
         AnimationClip r = clip("reload", 2.0f);
-        track(r, "", {{0.0f}, {0.3f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 30)}, {1.6f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 30)}, {2.0f}});
+        track(r, "", {{0.0f}, {0.3f, kRolledAt, kRolledTurn}, {1.6f, kRolledAt, kRolledTurn}, {2.0f}});
         track(r, "Model/Bolt", {{0.0f}, {0.2f, Vec3(0.0f), Vec3(0, 0, 70)}, {0.4f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)},
                                 {1.4f, Vec3(0, 0, -0.09f), Vec3(0, 0, 70)}, {1.6f, Vec3(0.0f), Vec3(0, 0, 70)}, {1.8f}});
         track(r, "Model/Clip", {{0.0f, Vec3(0, 0.06f, -0.05f)}, {0.6f, Vec3(0, 0.02f, -0.05f)}, {1.2f, Vec3(0, -0.04f, -0.05f)}, {1.3f, Vec3(0, 0.2f, -0.05f)}, {1.9f, Vec3(0, 0.2f, -0.05f)}, {2.0f}});
         out.push_back(r);
     }
     return out;
+}
+
+// A shell of a gun broken open: drawn along the bore, thrown up and away,
+// then back from the hand and seated at `load` (a share of the clip).
+void shellOutAndIn(AnimationClip& c, const std::string& path, float load) {
+    const float l = c.length, t = l * load;
+    const Vec3 drawn(0, 0, -0.045f), thrown(0.08f, 0.12f, -0.08f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
+    track(c, path,
+          {{0.0f}, {l * 0.2f}, {l * 0.24f, drawn}, {l * 0.3f, thrown, Vec3(140, 0, 0)}, {l * 0.301f, thrown, Vec3(140, 0, 0), 0.01f},
+           {t - l * 0.14f, inHand, Vec3(0.0f), 0.01f}, {t - l * 0.139f, inHand}, {t - l * 0.05f, mouth}, {t}, {l}});
 }
 
 // The two guns of a pair, each kicking on its own shot; both up for the reload.
@@ -382,20 +459,38 @@ std::vector<AnimationClip> pairClips(float fireLength, float reload1, float relo
         for (int g = 1; g <= 2; ++g) {
             const std::string gun = "Model/Gun" + std::to_string(g);
             const float side = g == 1 ? 1.0f : -1.0f;
-            track(r, gun, {{0.0f}, {len * 0.2f, Vec3(0, 0.05f, -0.05f), Vec3(-50, 0, 20 * side)},
-                           {len * 0.8f, Vec3(0, 0.05f, -0.05f), Vec3(-50, 0, 20 * side)}, {len}});
-            if (breakOpen)
-                track(r, gun + "/Barrels", {{0.0f}, {len * 0.25f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.75f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.9f}});
+            // Revolvers turn up to open their gates; the sawn-offs show their breeches.
+            const Vec3 at = breakOpen ? Vec3(-0.06f * side, 0.05f, 0.0f) : Vec3(0, 0.05f, -0.05f);
+            const Vec3 turned = breakOpen ? Vec3(-15, 0, 25 * side) : Vec3(-50, 0, 20 * side);
+            track(r, gun, {{0.0f}, {len * 0.2f, at, turned}, {len * 0.8f, at, turned}, {len}});
+            if (!breakOpen) continue;
+            track(r, gun + "/Barrels", {{0.0f}, {len * 0.25f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.75f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.9f}});
+            // The clip fills at half the reload: every shell out, fresh ones in by then.
+            for (const char* shell : {"/Barrels/ShellLeft", "/Barrels/ShellRight"}) shellOutAndIn(r, gun + shell, 0.5f);
         }
         out.push_back(r);
     }
     return out;
 }
 
+// The double barrel's reload: the gun turned to show the breech, the
+// barrels broken open, the spent shells drawn and thrown, fresh ones pushed
+// into the chambers as the cartridges go in (`loads`, shares of the clip),
+// the barrels shut.
+AnimationClip breakOpen(const char* name, float length, std::initializer_list<std::pair<const char*, float>> loads) {
+    AnimationClip c = clip(name, length);
+    const float l = length;
+    const Vec3 at(-0.06f, 0.03f, 0.05f), turned(-12, -10, 20);  // across the body, breech up to the eye
+    track(c, "", {{0.0f}, {l * 0.15f, at, turned}, {l * 0.85f, at, turned}, {l}});
+    track(c, "Model/Barrels", {{0.0f}, {l * 0.2f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.82f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.92f}});
+    for (auto [shell, load] : loads) shellOutAndIn(c, std::string("Model/Barrels/") + shell, load);
+    return c;
+}
+
 } // namespace
 
 std::string_view KitGunModels::name(KitGun kind) {
-    static const char* names[] = {"DualRevolvers", "Akimbo", "LeverRifle", "DynamiteLauncher", "Sawnoffs", "CrankGun",
+    static const char* names[] = {"Sharps", "DoubleBarrel", "DualRevolvers", "Akimbo", "LeverRifle", "DynamiteLauncher", "Sawnoffs", "CrankGun",
                                   "ClipBoltRifle", "BoltRifle", "PumpGun", "Hatchet", "Shovel"};
     return names[std::min(size_t(kind), size_t(KitGun::Count) - 1)];
 }
@@ -414,6 +509,29 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
     std::vector<AnimationClip> out{ready(), hide()};
     auto add = [&out](std::vector<AnimationClip> more) { out.insert(out.end(), more.begin(), more.end()); };
     switch (kind) {
+    case KitGun::Sharps: {
+        AnimationClip f = clip("fire", 0.8f);
+        kick(f, "", Vec3(0, 0.02f, -0.08f), Vec3(-9, 0, 0), 0.12f);
+        out.push_back(f);
+        // Lever down and the block with it, the cartridge pushed in, lever up.
+        AnimationClip r = clip("reload", 1.4f);
+        track(r, "", {{0.0f}, {0.3f, kRolledAt, kRolledTurn}, {1.1f, kRolledAt, kRolledTurn}, {1.4f}});
+        track(r, "Model/Lever", {{0.0f}, {0.3f, Vec3(0.0f), Vec3(50, 0, 0)}, {1.0f, Vec3(0.0f), Vec3(50, 0, 0)}, {1.2f}});
+        track(r, "Model/Block", {{0.0f}, {0.3f, Vec3(0, -0.035f, 0)}, {1.0f, Vec3(0, -0.035f, 0)}, {1.2f}});
+        track(r, "Model/Cartridge", {{0.0f}, {0.7f, Vec3(0, -0.02f, -0.12f)}, {0.9f}});
+        out.push_back(r);
+        out.front() = ready(0.6f);
+        break;
+    }
+    case KitGun::DoubleBarrel: {
+        AnimationClip f = clip("fire", 0.35f);
+        kick(f, "", Vec3(0, 0.03f, -0.1f), Vec3(-14, 0, 0), 0.15f);
+        out.push_back(f);
+        // Both barrels fired: two in, at half and seven tenths; one fired: the right barrel's, at half.
+        out.push_back(breakOpen("reload", 1.6f, {{"ShellRight", 0.5f}, {"ShellLeft", 0.7f}}));
+        out.push_back(breakOpen("reload2", 1.0f, {{"ShellRight", 0.5f}}));
+        break;
+    }
     case KitGun::DualRevolvers: add(pairClips(0.3f, 2.0f, 1.5f, false)); break;
     case KitGun::Akimbo: {
         add(pairClips(0.17f, 1.4f, 1.4f, false));
@@ -437,10 +555,10 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         track(once, "Model/Lever", {{0.0f}, {0.45f}});
         out.push_back(once);
         AnimationClip last = clip("reloadlast", 0.4f);
-        track(last, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.4f}});
+        track(last, "", {{0.0f, kRolledAt, kRolledTurn}, {0.4f}});
         out.push_back(last);
         AnimationClip last2 = clip("reloadlast2", 0.75f);
-        track(last2, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.25f}, {0.5f, Vec3(0, 0.01f, 0), Vec3(-6, 0, 0)}, {0.75f}});
+        track(last2, "", {{0.0f, kRolledAt, kRolledTurn}, {0.25f}, {0.5f, Vec3(0, 0.01f, 0), Vec3(-6, 0, 0)}, {0.75f}});
         track(last2, "Model/Lever", {{0.0f}, {0.3f}, {0.5f, Vec3(0.0f), Vec3(-45, 0, 0)}, {0.75f}});
         out.push_back(last2);
         break;
@@ -459,10 +577,10 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         track(once, "Model/HandShell", {{0.0f, Vec3(0, -0.06f, -0.1f)}, {0.15f, Vec3(0, -0.02f, -0.02f)}, {0.3f, Vec3(0, 0.02f, 0.06f)}, {0.45f, Vec3(0, 0.02f, 0.06f)}, {0.5f}});
         out.push_back(once);
         AnimationClip last = clip("reloadlast", 0.35f);
-        track(last, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.35f}});
+        track(last, "", {{0.0f, kRolledAt, kRolledTurn}, {0.35f}});
         out.push_back(last);
         AnimationClip last2 = clip("reloadlast2", 0.65f);
-        track(last2, "", {{0.0f, Vec3(0.03f, -0.05f, 0), Vec3(10, 0, 35)}, {0.25f}});
+        track(last2, "", {{0.0f, kRolledAt, kRolledTurn}, {0.25f}});
         track(last2, "Model/Slide", {{0.0f}, {0.3f}, {0.45f, Vec3(0, 0, -0.1f)}, {0.65f}});
         out.push_back(last2);
         break;
@@ -475,7 +593,7 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         out.push_back(f);
         for (auto [name, len] : {std::pair{"reload", 2.4f}, {"reload2", 1.8f}}) {
             AnimationClip r = clip(name, len);
-            track(r, "", {{0.0f}, {len * 0.25f, Vec3(-0.04f, -0.06f, 0), Vec3(12, 0, -25)}, {len * 0.75f, Vec3(-0.04f, -0.06f, 0), Vec3(12, 0, -25)}, {len}});
+            track(r, "", {{0.0f}, {len * 0.25f, Vec3(-0.03f, 0.0f, 0), Vec3(-6, 0, -20)}, {len * 0.75f, Vec3(-0.03f, 0.0f, 0), Vec3(-6, 0, -20)}, {len}});
             for (int i = 1; i <= 5; ++i)
                 track(r, "Model/Bullet" + std::to_string(i), {{0.0f, Vec3(-0.15f, -0.1f, 0)}, {len * (0.3f + 0.06f * float(i)), Vec3(-0.15f, -0.1f, 0)}, {len * (0.4f + 0.06f * float(i))}, {len}});
             out.push_back(r);
@@ -488,7 +606,7 @@ std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {
         track(f, "Model/Stick", {{0.0f, Vec3(0, 0, -2.0f)}, {0.7f, Vec3(0, 0, -2.0f)}});  // gone down the tube
         out.push_back(f);
         AnimationClip r = clip("reload", 2.2f);
-        track(r, "", {{0.0f}, {0.4f, Vec3(0.05f, -0.12f, 0.05f), Vec3(30, 0, -15)}, {1.7f, Vec3(0.05f, -0.12f, 0.05f), Vec3(30, 0, -15)}, {2.2f}});
+        track(r, "", {{0.0f}, {0.4f, Vec3(-0.06f, 0.06f, 0.0f), Vec3(-6, 0, -15)}, {1.7f, Vec3(-0.06f, 0.06f, 0.0f), Vec3(-6, 0, -15)}, {2.2f}});
         track(r, "Model/Stick", {{0.0f, Vec3(0, 0, -2.0f)}, {0.5f, Vec3(0.05f, -0.25f, 0.2f), Vec3(0, 0, 0)}, {1.2f, Vec3(0, 0, 0.15f)}, {1.5f}, {2.2f}});
         out.push_back(r);
         break;

@@ -2,12 +2,14 @@
 // First-person models of the kit's guns and blades whose parts move: each
 // is built in the gun's own space (+Z down the barrel, origin at the right
 // hand's grip) on the weapon layer, under a root named "Model", with the
-// moving parts as children the clips drive by name:
-//   Bolt (bolt rifles), Lever (lever rifle), Slide and HandShell (pump),
-//   Gun1 / Gun2 (a gun in each hand; Sawnoffs' also carry Barrels that
-//   break open), Barrels and Crank (the crank gun) with Bullet1..5 on its
-//   belt, Stick (the dynamite in the launcher's mouth), Clip (the stripper
-//   clip above the bolt). Muzzles are children named Muzzle, Muzzle2, ...
+// moving parts as children the clips drive by name: Lever, Block and
+// Cartridge (the buffalo rifle), Barrels with ShellLeft / ShellRight (the
+// double barrel, breaking open), Bolt (bolt rifles), Lever (lever rifle),
+// Slide and HandShell (pump), Gun1 / Gun2 (a gun in each hand; Sawnoffs'
+// also carry Barrels that break open), Barrels and Crank (the crank gun)
+// with Bullet1..5 on its belt, Stick (the dynamite in the launcher's
+// mouth), Clip (the stripper clip above the bolt). Muzzles are children
+// named Muzzle, Muzzle2, ...
 // `clips` gives each model its clips, lengths in seconds setting the rhythm.
 
 #include "platform/engine/anim/AnimationClip.h"
@@ -21,6 +23,8 @@ class Scene;
 } // namespace rm
 
 enum class KitGun {
+    Sharps,
+    DoubleBarrel,
     DualRevolvers,
     Akimbo,
     LeverRifle,

@@ -629,6 +629,7 @@ void MainMenuScene::build(rm::SceneBuild& build, const std::string& settingsPath
     auto* music = m.canvas->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("theme"));
     music->setLoop(true);
     music->setVolume(0.7f);
+    music->setBus(rm::AudioBus::Menu);
     auto* group = m.canvas->addComponent<rm::CanvasGroup>();
     m.ui = m.canvas->addComponent<MainUIController>();
     m.ui->mainCanvas = group;

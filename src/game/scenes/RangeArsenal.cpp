@@ -3,7 +3,7 @@
 #include "game/scenes/BlastArt.h"
 #include "game/scenes/GunModels.h"
 #include "game/scenes/KitGunModels.h"
-#include "game/scenes/WesternArt.h"
+#include "game/weapons/DBshotgun.h"
 #include "game/weapons/DualRevolvers.h"
 #include "game/weapons/Hatchet.h"
 #include "game/weapons/Kar98.h"
@@ -13,6 +13,7 @@
 #include "game/weapons/longRifle.h"
 #include "game/weapons/panzershreck.h"
 #include "game/weapons/rocket.h"
+#include "game/weapons/sharpsShooter.h"
 #include "game/weapons/shovel.h"
 #include "game/weapons/springfield.h"
 #include "game/weapons/trenchgun.h"
@@ -26,10 +27,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <optional>
 
 using namespace rm;
-using A = WesternArt;
 
 namespace {
 
@@ -49,65 +49,10 @@ GameObject* find(GameObject* root, const std::string& name) {
     return nullptr;
 }
 
-GameObject* flashAt(Scene& s, GameObject* muzzle) {
-    if (!muzzle) return nullptr;
-    GameObject* f = GunModels::muzzleFlash(s, muzzle);
-    f->setActive(false);
-    return f;
-}
-
-// Smoke in the world from a muzzle: one puff (smoke puff) or a burst.
-GameObject* smokeAt(Scene& s, GameObject* muzzle, int burst) {
-    if (!muzzle) return nullptr;
-    GameObject* o = s.createObject("Particles", muzzle);
-    o->transform().setLocalPosition({0.0f, 0.0f, 0.05f});
-    auto* ps = o->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke);
-    ps->settings.burst = burst;
-    return o;
-}
-
 float len(GameObject* g, const char* clip) {
     auto* a = g->getComponent<LegacyAnimation>();
-    return a && a->hasClip(clip) ? a->length(clip) : 0.0f;
+    return clip && a && a->hasClip(clip) ? a->length(clip) : 0.0f;
 }
-
-struct Maker {
-    const RangeArsenal::Rig& rig;
-    Scene& s;
-
-    // The object, its clips and model; the caller adds the component.
-    GameObject* object(const std::string& name, KitGun kind, GameObject*& model) {
-        GameObject* g = s.createObject(name, rig.weaponRoot);
-        auto* anim = g->addComponent<LegacyAnimation>();
-        anim->playAutomatically = false;
-        for (AnimationClip& c : KitGunModels::clips(kind)) anim->addClip(std::move(c));
-        model = KitGunModels::build(s, g, kind);
-        return g;
-    }
-
-    // What every firearm of the range has.
-    void dress(Firearm& f, GameObject* g, const char* shot, const char* reload) {
-        rig.common(f);
-        f.myAudioSource = flatSource(g);
-        f.fireAudioSource = flatSource(g);
-        f.emptySound = rig.sound("dry_fire");
-        f.readySound = rig.sound("weapon_ready");
-        f.fireSound = rig.sound(shot);
-        f.reloadSound = rig.sound(reload);
-        f.shell = rig.shell;
-        GameObject* at = s.createObject("ShellPos", g);
-        at->transform().setLocalPosition({0.06f, 0.06f, 0.05f});
-        at->transform().setLocalEulerAngles({0, 90, 0});
-        f.shellPos = at;
-        f.normalposition = {0.1f, -0.12f, 0.36f};
-        f.aimposition = {0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel
-        f.retractPos = {0.1f, -0.45f, 0.3f};
-        f.runposition = {0.06f, -0.16f, 0.32f};
-        f.fireAnimSpeed = 1.0f;
-        g->transform().setLocalPosition(f.normalposition);
-        g->setActive(false);
-    }
-};
 
 KitPrefab rocketPrefab(const RangeArsenal::Rig& rig) {
     KitPrefab blast = rig.blast;
@@ -129,6 +74,298 @@ KitPrefab rocketPrefab(const RangeArsenal::Rig& rig) {
     };
 }
 
+// What a weapon's own wiring works with: its object, model and component.
+struct Wiring {
+    const RangeArsenal::Rig& rig;
+    Scene& s;
+    GameObject* g;
+    GameObject* model;
+    Component* c;
+
+    template <class T>
+    T& as() const { return *static_cast<T*>(c); }
+    GameObject* part(const std::string& name, GameObject* under = nullptr) const { return find(under ? under : model, name); }
+    AudioSource* source() const { return flatSource(g); }
+    AudioClipPtr sound(const char* name) const { return rig.sound(name); }
+    // A flash at a muzzle, hidden until a shot shows it.
+    GameObject* flash(GameObject* muzzle) const {
+        if (!muzzle) return nullptr;
+        GameObject* f = GunModels::muzzleFlash(s, muzzle);
+        f->setActive(false);
+        return f;
+    }
+    // Smoke in the world from a muzzle: one puff (smoke puff) or a burst.
+    GameObject* smoke(GameObject* muzzle, int burst) const {
+        if (!muzzle) return nullptr;
+        GameObject* o = s.createObject("Particles", muzzle);
+        o->transform().setLocalPosition({0.0f, 0.0f, 0.05f});
+        auto* ps = o->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke);
+        ps->settings.burst = burst;
+        return o;
+    }
+};
+
+// One weapon of the rack. Unset numbers keep the component's own defaults.
+struct Entry {
+    const char* object;
+    const char* name;
+    KitGun model;
+    Component* (*make)(GameObject&);
+    bool blade = false;
+    int clip = 0, reserve = 0;
+    std::optional<float> damage, range, spreadNormal, spreadAim, inaccuracy, force, aimFOV, weaponaimFOV, caseDelay;
+    int pellets = 1;
+    float fireAnimSpeed = 1.0f;
+    Vec3 normal{0.1f, -0.12f, 0.36f};
+    Vec3 aim{0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel
+    const char* shot = nullptr;
+    const char* reload = nullptr;
+    // The card: a shot's clip and the cycling after it; a single shot is reloaded between shots.
+    const char* fireClip = "fire";
+    const char* cycleClip = nullptr;
+    std::optional<float> cardDamage;  // when the harm is not the ray's (the rocket's blast)
+    void (*wire)(const Wiring&) = nullptr;
+};
+
+template <class T>
+Component* add(GameObject& g) {
+    return g.addComponent<T>();
+}
+
+void pairSources(const Wiring& w) {
+    auto& f = w.as<PairedFirearm>();
+    f.fireAudioSource1 = w.source();
+    f.fireAudioSource2 = w.source();
+}
+
+// The flash and smoke of a one-barrelled gun, the smoke where its style looks for it.
+void oneMuzzle(const Wiring& w, int burst) {
+    auto& f = w.as<Firearm>();
+    GameObject* m = w.part("Muzzle");
+    f.muzzle = w.flash(m);
+    (f.variants().flash == Firearm::FlashStyle::SmokePuff ? f.muzzlesmoke : f.particlesmuzzle) = w.smoke(m, burst);
+}
+
+void boltSounds(const Wiring& w) {
+    auto& f = w.as<BoltActionRifle>();
+    f.boltactionSound = w.sound("bolt_action");
+    f.toReloadSound = w.sound("bolt_action");
+    f.reloadOnceSound = w.sound("shell_insert");
+    f.reloadLastSound = w.sound("bolt_action");
+    oneMuzzle(w, 1);
+}
+
+const Entry kArsenal[] = {
+    {.object = "Sharps", .name = "Sharps rifle", .model = KitGun::Sharps, .make = add<sharpsShooter>,
+     .clip = 1, .reserve = 30, .damage = 80.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.002f,
+     .force = 800.0f, .aimFOV = 30.0f, .weaponaimFOV = 14.0f, .fireAnimSpeed = 1.1f, .aim = {0.0f, -0.088f, 0.3f},
+     .shot = "shot_rifle", .reload = "shell_insert",
+     .wire = [](const Wiring& w) {
+         oneMuzzle(w, 3);
+         w.as<sharpsShooter>().bullet = w.part("Cartridge");
+     }},
+    {.object = "DoubleBarrel", .name = "Double barrel", .model = KitGun::DoubleBarrel, .make = add<DBshotgun>,
+     .clip = 2, .reserve = 24, .damage = 18.0f, .range = 40.0f, .spreadNormal = 0.07f, .spreadAim = 0.045f,
+     .force = 150.0f, .caseDelay = 0.5f, .pellets = 8, .fireAnimSpeed = 1.1f, .aim = {0.0f, -0.112f, 0.36f},
+     .shot = "shot_shotgun", .reload = "break_open",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<DBshotgun>();
+         f.reload2Sound = w.sound("break_open");
+         f.closeSound = w.sound("barrel_close");
+         GameObject* left = w.part("Muzzle");
+         GameObject* right = w.part("Muzzle2");
+         f.muzzleLeft = w.flash(left);
+         f.particlesmuzzleLeft = w.smoke(left, 3);
+         f.muzzleRight = w.flash(right);
+         f.particlesmuzzleRight = w.smoke(right, 3);
+     }},
+    {.object = "DualRevolvers", .name = "Two revolvers", .model = KitGun::DualRevolvers, .make = add<DualRevolvers>,
+     .clip = 12, .reserve = 72, .damage = 35.0f, .range = 60.0f, .spreadNormal = 0.05f, .spreadAim = 0.03f,
+     .weaponaimFOV = 28.0f,  // both guns stay in the frame
+     .caseDelay = 0.6f, .normal = {0.15f, -0.17f, 0.5f}, .aim = {0.15f, -0.15f, 0.55f},
+     .shot = "shot_revolver", .reload = "reload_revolver", .fireClip = "fire1",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<DualRevolvers>();
+         pairSources(w);
+         f.reload1Sound = f.reload2Sound = w.sound("reload_revolver");
+         GameObject* m1 = w.part("Muzzle", w.part("Gun1"));
+         GameObject* m2 = w.part("Muzzle2", w.part("Gun2"));
+         f.muzzleLeft = w.flash(m1);
+         f.particlesmuzzleLeft = w.smoke(m1, 3);
+         f.muzzleRight = w.flash(m2);
+         f.particlesmuzzleRight = w.smoke(m2, 3);
+     }},
+    {.object = "Akimbo", .name = "Pocket pistols", .model = KitGun::Akimbo, .make = add<akimboshooter>,
+     .clip = 16, .reserve = 96, .damage = 22.0f, .range = 50.0f, .spreadNormal = 0.06f, .spreadAim = 0.035f,
+     .weaponaimFOV = 28.0f, .caseDelay = 0.05f, .normal = {0.13f, -0.13f, 0.36f}, .aim = {0.13f, -0.12f, 0.42f},
+     .shot = "shot_revolver", .reload = "reload_clip", .fireClip = "fire1",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<akimboshooter>();
+         pairSources(w);
+         GameObject* guns[] = {w.part("Gun1"), w.part("Gun2")};
+         GameObject* m1 = w.part("Muzzle", guns[0]);
+         GameObject* m2 = w.part("Muzzle2", guns[1]);
+         f.muzzleLeft = w.flash(m1);
+         f.muzzlesmokeleft = w.smoke(m1, 1);
+         f.muzzleRight = w.flash(m2);
+         f.muzzlesmokeright = w.smoke(m2, 1);
+         for (int i = 0; i < 2; ++i) {
+             GameObject* at = w.s.createObject(i == 0 ? "ShellPos1" : "ShellPos2", guns[i]);
+             at->transform().setLocalPosition({0.02f, 0.07f, 0.0f});
+             at->transform().setLocalEulerAngles({0, 90, 0});
+             (i == 0 ? f.shellPos1 : f.shellPos2) = at;
+         }
+     }},
+    {.object = "LeverRifle", .name = "Lever rifle", .model = KitGun::LeverRifle, .make = add<longRifle>,
+     .clip = 8, .reserve = 48, .damage = 55.0f, .range = 120.0f, .spreadNormal = 0.04f, .spreadAim = 0.006f,
+     .caseDelay = 0.15f, .shot = "shot_rifle", .reload = "shell_insert", .cycleClip = "pump",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<longRifle>();
+         f.pumpSound = w.sound("lever_action");
+         f.reloadonceSound = w.sound("shell_insert");
+         f.reloadlastSound = w.sound("weapon_ready");
+         f.reloadlast2Sound = w.sound("lever_action");
+         oneMuzzle(w, 3);
+     }},
+    {.object = "DynamiteLauncher", .name = "Dynamite gun", .model = KitGun::DynamiteLauncher, .make = add<panzershreck>,
+     .clip = 1, .reserve = 6, .normal = {0.17f, -0.22f, 0.32f}, .aim = {0.06f, -0.2f, 0.26f},
+     .shot = "shot_rocket", .reload = "reload_clip", .cardDamage = 150.0f,
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<panzershreck>();
+         f.projectile = rocketPrefab(w.rig);
+         oneMuzzle(w, 1);
+         // The rocket leaves along the line of sight, from just past the tube's mouth.
+         GameObject* mouth = w.s.createObject("ProjectilePos", w.rig.rayfirer);
+         mouth->transform().setLocalPosition({0.12f, -0.08f, 0.9f});
+         f.projectilePos = mouth;
+     }},
+    {.object = "Sawnoffs", .name = "Two sawn-offs", .model = KitGun::Sawnoffs, .make = add<Sawnoffs>,
+     .clip = 4, .reserve = 32, .damage = 16.0f, .range = 30.0f, .spreadNormal = 0.09f, .spreadAim = 0.07f,
+     .weaponaimFOV = 28.0f, .caseDelay = 0.45f, .pellets = 7, .normal = {0.18f, -0.17f, 0.48f}, .aim = {0.18f, -0.15f, 0.55f},
+     .shot = "shot_shotgun", .reload = "break_open", .fireClip = "fire1",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<Sawnoffs>();
+         pairSources(w);
+         f.reload1Sound = f.reload2Sound = w.sound("break_open");
+         // Gun 1 in the right hand fires right 1 and right 2, gun 2 left 1 and left 2.
+         GameObject* b1 = w.part("Barrels", w.part("Gun1"));
+         GameObject* b2 = w.part("Barrels", w.part("Gun2"));
+         struct Barrel {
+             Ref<GameObject>* flash;
+             Ref<GameObject>* smoke;
+             GameObject* muzzle;
+         };
+         for (const Barrel& b : {Barrel{&f.muzzleRight1, &f.muzzlesmokeright1, w.part("Muzzle2", b1)},
+                                 Barrel{&f.muzzleRight2, &f.muzzlesmokeright2, w.part("Muzzle", b1)},
+                                 Barrel{&f.muzzleLeft1, &f.muzzlesmokeleft1, w.part("Muzzle3", b2)},
+                                 Barrel{&f.muzzleLeft2, &f.muzzlesmokeleft2, w.part("Muzzle4", b2)}}) {
+             *b.flash = w.flash(b.muzzle);
+             *b.smoke = w.smoke(b.muzzle, 3);
+         }
+     }},
+    {.object = "CrankGun", .name = "Crank gun", .model = KitGun::CrankGun, .make = add<MG42Shooter>,
+     .clip = 40, .reserve = 200, .damage = 24.0f, .range = 100.0f, .inaccuracy = 0.035f, .caseDelay = 0.02f,
+     .normal = {0.12f, -0.2f, 0.62f}, .aim = {0.07f, -0.27f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<MG42Shooter>();
+         oneMuzzle(w, 1);
+         Ref<GameObject>* belt[] = {&f.bullet1, &f.bullet2, &f.bullet3, &f.bullet4, &f.bullet5};
+         for (int i = 0; i < 5; ++i) *belt[i] = w.part("Bullet" + std::to_string(i + 1));
+     }},
+    {.object = "ClipRifle", .name = "Clip rifle", .model = KitGun::ClipBoltRifle, .make = add<Kar98>,
+     .clip = 5, .reserve = 40, .damage = 75.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.002f,
+     .aimFOV = 35.0f, .caseDelay = 0.25f, .shot = "shot_rifle", .reload = "reload_clip", .cycleClip = "bolt",
+     .wire = [](const Wiring& w) {
+         boltSounds(w);
+         w.as<Kar98>().clipShell = w.part("Clip");
+     }},
+    {.object = "BoltRifle", .name = "Bolt rifle", .model = KitGun::BoltRifle, .make = add<springfield>,
+     .clip = 5, .reserve = 40, .damage = 70.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.003f,
+     .aimFOV = 35.0f, .caseDelay = 0.2f, .shot = "shot_rifle", .reload = "shell_insert", .cycleClip = "bolt",
+     .wire = boltSounds},
+    {.object = "PumpGun", .name = "Pump gun", .model = KitGun::PumpGun, .make = add<trenchgun>,
+     .clip = 5, .reserve = 30, .damage = 15.0f, .range = 40.0f, .spreadNormal = 0.07f, .spreadAim = 0.05f,
+     .caseDelay = 0.15f, .pellets = 8, .shot = "shot_shotgun", .reload = "shell_insert", .cycleClip = "pump",
+     .wire = [](const Wiring& w) {
+         auto& f = w.as<trenchgun>();
+         f.pumpSound = w.sound("pump_action");
+         f.reloadonceSound = w.sound("shell_insert");
+         f.reloadlast2Sound = w.sound("pump_action");
+         f.handshell = w.part("HandShell");
+         oneMuzzle(w, 1);
+     }},
+    {.object = "Hatchet", .name = "Hatchet", .model = KitGun::Hatchet, .make = add<Hatchet>, .blade = true,
+     .damage = 60.0f, .range = 2.0f, .normal = {0.22f, -0.28f, 0.4f}},
+    {.object = "Shovel", .name = "Shovel", .model = KitGun::Shovel, .make = add<shovel>, .blade = true,
+     .damage = 45.0f, .range = 2.4f, .normal = {0.24f, -0.36f, 0.42f}},
+};
+
+template <class T>
+void set(T& field, const std::optional<T>& v) {
+    if (v) field = *v;
+}
+
+// A firearm as its entry has it; returns its card.
+std::string dressGun(const Entry& e, const Wiring& w) {
+    auto& f = w.as<Firearm>();
+    f.currentammo = e.clip;
+    f.ammo = e.reserve;
+    f.projectilecount = e.pellets;
+    set(f.damage, e.damage);
+    set(f.range, e.range);
+    set(f.spreadNormal, e.spreadNormal);
+    set(f.spreadAim, e.spreadAim);
+    set(f.inaccuracy, e.inaccuracy);
+    set(f.force, e.force);
+    set(f.aimFOV, e.aimFOV);
+    set(f.weaponaimFOV, e.weaponaimFOV);
+    set(f.shellejectdelay, e.caseDelay);
+    w.rig.common(f);
+    f.myAudioSource = w.source();
+    f.fireAudioSource = w.source();
+    f.emptySound = w.sound("dry_fire");
+    f.readySound = w.sound("weapon_ready");
+    f.fireSound = w.sound(e.shot);
+    f.reloadSound = w.sound(e.reload);
+    f.shell = w.rig.shell;
+    GameObject* at = w.s.createObject("ShellPos", w.g);
+    at->transform().setLocalPosition({0.06f, 0.06f, 0.05f});
+    at->transform().setLocalEulerAngles({0, 90, 0});
+    f.shellPos = at;
+    f.normalposition = e.normal;
+    f.aimposition = e.aim;
+    f.retractPos = {0.1f, -0.45f, 0.3f};
+    f.runposition = {0.06f, -0.16f, 0.32f};
+    f.fireAnimSpeed = e.fireAnimSpeed;
+    if (e.wire) e.wire(w);
+    const float perShot = len(w.g, e.fireClip) / f.fireAnimSpeed + len(w.g, e.cycleClip) +
+                          (f.currentammo == 1 ? len(w.g, f.reloadAnim.c_str()) : 0.0f);
+    return RangeArsenal::card(f.currentammo, perShot, e.cardDamage.value_or(f.damage), f.projectilecount);
+}
+
+std::string dressBlade(const Entry& e, const Wiring& w) {
+    auto& b = w.as<MeleeWeapon>();
+    const RangeArsenal::Rig& rig = w.rig;
+    b.rayfirer = rig.rayfirer;
+    b.player = rig.player;
+    b.grenadethrower = rig.grenadethrower;
+    b.meleeweapon = rig.meleeweapon;
+    b.weaponcamera = rig.weaponCamera;
+    b.maincamera = rig.camera;
+    b.myAudioSource = w.source();
+    b.fireAudioSource = w.source();
+    b.readySound = w.sound("weapon_ready");
+    if (AudioClipPtr swing = w.sound("melee_swing")) b.fireSounds = {swing};
+    b.hitSound = w.sound("melee_hit");
+    b.fireAnims = {"swing1", "swing2"};
+    set(b.damage, e.damage);
+    set(b.range, e.range);
+    b.normalposition = e.normal;
+    b.retractPos = {0.2f, -0.6f, 0.3f};
+    b.runposition = {0.16f, -0.26f, 0.32f};
+    return RangeArsenal::card(0, 0.5f * (len(w.g, "swing1") + len(w.g, "swing2")), b.damage);
+}
+
 } // namespace
 
 std::string RangeArsenal::card(int clip, float secondsPerShot, float damage, int pellets) {
@@ -142,264 +379,26 @@ std::string RangeArsenal::card(int clip, float secondsPerShot, float damage, int
     return line;
 }
 
-std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig, std::vector<std::string>& cards) {
-    Scene& s = *rig.scene;
-    Maker mk{rig, s};
-    std::vector<Weapon> out;
-    GameObject* model = nullptr;
+std::vector<std::string> RangeArsenal::names() {
+    std::vector<std::string> out;
+    for (const Entry& e : kArsenal) out.emplace_back(e.name);
+    return out;
+}
 
-    {  // Two revolvers in turn.
-        GameObject* g = mk.object("DualRevolvers", KitGun::DualRevolvers, model);
-        auto* f = g->addComponent<DualRevolvers>();
-        f->currentammo = 12;
-        f->ammo = 72;
-        f->damage = 35.0f;
-        f->range = 60.0f;
-        f->spreadNormal = 0.05f;
-        f->spreadAim = 0.03f;
-        f->fireAudioSource1 = flatSource(g);
-        f->fireAudioSource2 = flatSource(g);
-        f->reload1Sound = rig.sound("reload_revolver");
-        f->reload2Sound = rig.sound("reload_revolver");
-        f->shellejectdelay = 0.6f;
-        mk.dress(*f, g, "shot_revolver", "reload_revolver");
-        f->normalposition = {0.15f, -0.17f, 0.5f};
-        f->aimposition = {0.15f, -0.15f, 0.55f};
-        f->weaponaimFOV = 28.0f;  // both guns stay in the frame
-        g->transform().setLocalPosition(f->normalposition);
-        GameObject* m1 = find(find(model, "Gun1"), "Muzzle");
-        GameObject* m2 = find(find(model, "Gun2"), "Muzzle2");
-        f->muzzleLeft = flashAt(s, m1);
-        f->particlesmuzzleLeft = smokeAt(s, m1, 3);
-        f->muzzleRight = flashAt(s, m2);
-        f->particlesmuzzleRight = smokeAt(s, m2, 3);
-        out.push_back({"Two revolvers", g});
-        cards.push_back(card(f->currentammo, len(g, "fire1"), f->damage));
-    }
-    {  // Two pocket pistols.
-        GameObject* g = mk.object("Akimbo", KitGun::Akimbo, model);
-        auto* f = g->addComponent<akimboshooter>();
-        f->currentammo = 16;
-        f->ammo = 96;
-        f->damage = 22.0f;
-        f->range = 50.0f;
-        f->spreadNormal = 0.06f;
-        f->spreadAim = 0.035f;
-        f->fireAudioSource1 = flatSource(g);
-        f->fireAudioSource2 = flatSource(g);
-        f->shellejectdelay = 0.05f;
-        mk.dress(*f, g, "shot_revolver", "reload_clip");
-        f->normalposition = {0.13f, -0.13f, 0.36f};
-        f->aimposition = {0.13f, -0.12f, 0.42f};
-        f->weaponaimFOV = 28.0f;
-        g->transform().setLocalPosition(f->normalposition);
-        GameObject* g1 = find(model, "Gun1");
-        GameObject* g2 = find(model, "Gun2");
-        GameObject* m1 = find(g1, "Muzzle");
-        GameObject* m2 = find(g2, "Muzzle2");
-        f->muzzleLeft = flashAt(s, m1);
-        f->muzzlesmokeleft = smokeAt(s, m1, 1);
-        f->muzzleRight = flashAt(s, m2);
-        f->muzzlesmokeright = smokeAt(s, m2, 1);
-        for (int i = 0; i < 2; ++i) {
-            GameObject* at = s.createObject(i == 0 ? "ShellPos1" : "ShellPos2", i == 0 ? g1 : g2);
-            at->transform().setLocalPosition({0.02f, 0.07f, 0.0f});
-            at->transform().setLocalEulerAngles({0, 90, 0});
-            (i == 0 ? f->shellPos1 : f->shellPos2) = at;
-        }
-        out.push_back({"Pocket pistols", g});
-        cards.push_back(card(f->currentammo, len(g, "fire1"), f->damage));
-    }
-    {  // The lever rifle.
-        GameObject* g = mk.object("LeverRifle", KitGun::LeverRifle, model);
-        auto* f = g->addComponent<longRifle>();
-        f->currentammo = 8;
-        f->ammo = 48;
-        f->damage = 55.0f;
-        f->range = 120.0f;
-        f->spreadNormal = 0.04f;
-        f->spreadAim = 0.006f;
-        f->shellejectdelay = 0.15f;
-        f->pumpSound = rig.sound("lever_action");
-        f->reloadonceSound = rig.sound("reload_shell");
-        f->reloadlastSound = rig.sound("weapon_ready");
-        f->reloadlast2Sound = rig.sound("lever_action");
-        mk.dress(*f, g, "shot_rifle", "reload_shell");
-        GameObject* m = find(model, "Muzzle");
-        f->muzzle = flashAt(s, m);
-        f->particlesmuzzle = smokeAt(s, m, 3);
-        out.push_back({"Lever rifle", g});
-        cards.push_back(card(f->currentammo, len(g, "fire") + len(g, "pump"), f->damage));
-    }
-    {  // The dynamite launcher.
-        GameObject* g = mk.object("DynamiteLauncher", KitGun::DynamiteLauncher, model);
-        auto* f = g->addComponent<panzershreck>();
-        f->currentammo = 1;
-        f->ammo = 6;
-        f->projectile = rocketPrefab(rig);
-        mk.dress(*f, g, "shot_heavy", "reload_clip");
-        f->normalposition = {0.17f, -0.22f, 0.32f};
-        f->aimposition = {0.06f, -0.2f, 0.26f};
-        g->transform().setLocalPosition(f->normalposition);
-        GameObject* m = find(model, "Muzzle");
-        f->muzzle = flashAt(s, m);
-        f->muzzlesmoke = smokeAt(s, m, 1);
-        // The rocket leaves along the line of sight, from just past the tube's mouth.
-        GameObject* mouth = s.createObject("ProjectilePos", rig.rayfirer);
-        mouth->transform().setLocalPosition({0.12f, -0.08f, 0.9f});
-        f->projectilePos = mouth;
-        out.push_back({"Dynamite gun", g});
-        cards.push_back(card(f->currentammo, len(g, "fire") + len(g, "reload"), 150.0f));
-    }
-    {  // Two sawn-offs, four barrels.
-        GameObject* g = mk.object("Sawnoffs", KitGun::Sawnoffs, model);
-        auto* f = g->addComponent<Sawnoffs>();
-        f->currentammo = 4;
-        f->ammo = 32;
-        f->projectilecount = 7;
-        f->damage = 16.0f;
-        f->range = 30.0f;
-        f->spreadNormal = 0.09f;
-        f->spreadAim = 0.07f;
-        f->fireAudioSource1 = flatSource(g);
-        f->fireAudioSource2 = flatSource(g);
-        f->reload1Sound = rig.sound("reload_shell");
-        f->reload2Sound = rig.sound("reload_shell");
-        f->shellejectdelay = 0.45f;
-        mk.dress(*f, g, "shot_shotgun", "reload_shell");
-        f->normalposition = {0.18f, -0.17f, 0.48f};
-        f->aimposition = {0.18f, -0.15f, 0.55f};
-        f->weaponaimFOV = 28.0f;
-        g->transform().setLocalPosition(f->normalposition);
-        // Gun 1 in the right hand fires right 1 and right 2, gun 2 left 1 and left 2.
-        GameObject* b1 = find(find(model, "Gun1"), "Barrels");
-        GameObject* b2 = find(find(model, "Gun2"), "Barrels");
-        GameObject* r1 = find(b1, "Muzzle2");
-        GameObject* r2 = find(b1, "Muzzle");
-        GameObject* l1 = find(b2, "Muzzle3");
-        GameObject* l2 = find(b2, "Muzzle4");
-        f->muzzleRight1 = flashAt(s, r1);
-        f->muzzlesmokeright1 = smokeAt(s, r1, 3);
-        f->muzzleRight2 = flashAt(s, r2);
-        f->muzzlesmokeright2 = smokeAt(s, r2, 3);
-        f->muzzleLeft1 = flashAt(s, l1);
-        f->muzzlesmokeleft1 = smokeAt(s, l1, 3);
-        f->muzzleLeft2 = flashAt(s, l2);
-        f->muzzlesmokeleft2 = smokeAt(s, l2, 3);
-        out.push_back({"Two sawn-offs", g});
-        cards.push_back(card(f->currentammo, len(g, "fire1"), f->damage, f->projectilecount));
-    }
-    {  // The crank gun on its bipod.
-        GameObject* g = mk.object("CrankGun", KitGun::CrankGun, model);
-        auto* f = g->addComponent<MG42Shooter>();
-        f->currentammo = 40;
-        f->ammo = 200;
-        f->damage = 24.0f;
-        f->range = 100.0f;
-        f->inaccuracy = 0.035f;
-        f->shellejectdelay = 0.02f;
-        mk.dress(*f, g, "shot_rifle", "reload_clip");
-        f->normalposition = {0.12f, -0.2f, 0.62f};
-        f->aimposition = {0.03f, -0.25f, 0.62f};
-        g->transform().setLocalPosition(f->normalposition);
-        GameObject* m = find(model, "Muzzle");
-        f->muzzle = flashAt(s, m);
-        f->muzzlesmoke = smokeAt(s, m, 1);
-        Ref<GameObject>* belt[] = {&f->bullet1, &f->bullet2, &f->bullet3, &f->bullet4, &f->bullet5};
-        for (int i = 0; i < 5; ++i) *belt[i] = find(model, "Bullet" + std::to_string(i + 1));
-        out.push_back({"Crank gun", g});
-        cards.push_back(card(f->currentammo, len(g, "fire"), f->damage));
-    }
-    {  // The bolt rifle loaded from a clip.
-        GameObject* g = mk.object("ClipRifle", KitGun::ClipBoltRifle, model);
-        auto* f = g->addComponent<Kar98>();
-        f->currentammo = 5;
-        f->ammo = 40;
-        f->damage = 75.0f;
-        f->range = 150.0f;
-        f->spreadNormal = 0.03f;
-        f->spreadAim = 0.002f;
-        f->aimFOV = 35.0f;
-        f->shellejectdelay = 0.25f;
-        f->boltactionSound = rig.sound("bolt_action");
-        f->toReloadSound = rig.sound("bolt_action");
-        f->reloadOnceSound = rig.sound("reload_shell");
-        f->reloadLastSound = rig.sound("bolt_action");
-        f->clipShell = find(model, "Clip");
-        mk.dress(*f, g, "shot_rifle", "reload_clip");
-        GameObject* m = find(model, "Muzzle");
-        f->muzzle = flashAt(s, m);
-        f->muzzlesmoke = smokeAt(s, m, 1);
-        out.push_back({"Clip rifle", g});
-        cards.push_back(card(f->currentammo, len(g, "fire") + len(g, "bolt"), f->damage));
-    }
-    {  // The bolt rifle loaded round by round.
-        GameObject* g = mk.object("BoltRifle", KitGun::BoltRifle, model);
-        auto* f = g->addComponent<springfield>();
-        f->currentammo = 5;
-        f->ammo = 40;
-        f->damage = 70.0f;
-        f->range = 150.0f;
-        f->spreadNormal = 0.03f;
-        f->spreadAim = 0.003f;
-        f->aimFOV = 35.0f;
-        f->shellejectdelay = 0.2f;
-        f->boltactionSound = rig.sound("bolt_action");
-        f->toReloadSound = rig.sound("bolt_action");
-        f->reloadOnceSound = rig.sound("reload_shell");
-        f->reloadLastSound = rig.sound("bolt_action");
-        mk.dress(*f, g, "shot_rifle", "reload_shell");
-        GameObject* m = find(model, "Muzzle");
-        f->muzzle = flashAt(s, m);
-        f->muzzlesmoke = smokeAt(s, m, 1);
-        out.push_back({"Bolt rifle", g});
-        cards.push_back(card(f->currentammo, len(g, "fire") + len(g, "bolt"), f->damage));
-    }
-    {  // The pump gun.
-        GameObject* g = mk.object("PumpGun", KitGun::PumpGun, model);
-        auto* f = g->addComponent<trenchgun>();
-        f->currentammo = 5;
-        f->ammo = 30;
-        f->projectilecount = 8;
-        f->damage = 15.0f;
-        f->range = 40.0f;
-        f->spreadNormal = 0.07f;
-        f->spreadAim = 0.05f;
-        f->shellejectdelay = 0.15f;
-        f->pumpSound = rig.sound("pump_action");
-        f->reloadonceSound = rig.sound("reload_shell");
-        f->reloadlast2Sound = rig.sound("pump_action");
-        f->handshell = find(model, "HandShell");
-        mk.dress(*f, g, "shot_shotgun", "reload_shell");
-        GameObject* m = find(model, "Muzzle");
-        f->muzzle = flashAt(s, m);
-        f->muzzlesmoke = smokeAt(s, m, 1);
-        out.push_back({"Pump gun", g});
-        cards.push_back(card(f->currentammo, len(g, "fire") + len(g, "pump"), f->damage, f->projectilecount));
-    }
-    for (bool isShovel : {false, true}) {  // The blades.
-        GameObject* g = mk.object(isShovel ? "Shovel" : "Hatchet", isShovel ? KitGun::Shovel : KitGun::Hatchet, model);
-        MeleeWeapon* w = isShovel ? static_cast<MeleeWeapon*>(g->addComponent<shovel>()) : g->addComponent<Hatchet>();
-        w->rayfirer = rig.rayfirer;
-        w->player = rig.player;
-        w->grenadethrower = rig.grenadethrower;
-        w->meleeweapon = rig.meleeweapon;
-        w->weaponcamera = rig.weaponCamera;
-        w->maincamera = rig.camera;
-        w->myAudioSource = flatSource(g);
-        w->fireAudioSource = flatSource(g);
-        w->readySound = rig.sound("weapon_ready");
-        w->fireSounds = rig.sounds("swing");
-        w->fireAnims = {"swing1", "swing2"};
-        w->damage = isShovel ? 45.0f : 60.0f;
-        w->range = isShovel ? 2.4f : 2.0f;
-        w->normalposition = isShovel ? Vec3(0.24f, -0.36f, 0.42f) : Vec3(0.22f, -0.28f, 0.4f);
-        w->retractPos = {0.2f, -0.6f, 0.3f};
-        w->runposition = {0.16f, -0.26f, 0.32f};
-        g->transform().setLocalPosition(w->normalposition);
-        g->setActive(false);
-        out.push_back({isShovel ? "Shovel" : "Hatchet", g});
-        cards.push_back(card(0, 0.5f * (len(g, "swing1") + len(g, "swing2")), w->damage));
+std::vector<RangeArsenal::Weapon> RangeArsenal::build(const Rig& rig) {
+    Scene& s = *rig.scene;
+    std::vector<Weapon> out;
+    for (const Entry& e : kArsenal) {
+        GameObject* g = s.createObject(e.object, rig.weaponRoot);
+        auto* anim = g->addComponent<LegacyAnimation>();
+        anim->playAutomatically = false;
+        for (AnimationClip& c : KitGunModels::clips(e.model)) anim->addClip(std::move(c));
+        GameObject* model = KitGunModels::build(s, g, e.model);
+        const Wiring w{rig, s, g, model, e.make(*g)};
+        std::string card = e.blade ? dressBlade(e, w) : dressGun(e, w);
+        g->transform().setLocalPosition(e.normal);
+        g->setActive(out.empty());
+        out.push_back({e.name, g, std::move(card)});
     }
     return out;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The guns and blades of the range beyond the first two: each on its own
+// The thirteen weapons of the range, from one table: each on its own
 // object under the weapon root with its model, clips, sounds, flashes,
 // smoke and cases, and the card the rack shows for it (clip, rate of fire
 // worked out from its clips, damage). The range builds its rig and hands
@@ -32,20 +32,22 @@ struct RangeArsenal {
         rm::Camera* weaponCamera = nullptr;
         rm::Camera* camera = nullptr;
         std::function<rm::AudioClipPtr(const char*)> sound;
-        std::function<std::vector<rm::AudioClipPtr>(const char*)> sounds;
         rm::KitPrefab shell;
         rm::KitPrefab blast;
         // What the range sets on every firearm it carries.
         std::function<void(Firearm&)> common;
     };
     struct Weapon {
-        std::string name;
+        std::string name;  // what the rack and the board call it
         rm::GameObject* object = nullptr;
+        std::string card;
     };
 
     // A rack card's line: "clip 5  67/min  dmg 80" (pellets as "8x18");
     // a blade's clip reads "blade".
     static std::string card(int clip, float secondsPerShot, float damage, int pellets = 1);
-    // In rack order: the eleven after the Sharps and the double barrel.
-    static std::vector<Weapon> build(const Rig& rig, std::vector<std::string>& cards);
+    // The weapons' names in rack order.
+    static std::vector<std::string> names();
+    // In rack order; the first is left in the hands.
+    static std::vector<Weapon> build(const Rig& rig);
 };

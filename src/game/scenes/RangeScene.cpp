@@ -11,7 +11,6 @@
 #include "game/player/playerrotate.h"
 #include "game/scenes/BlastArt.h"
 #include "game/scenes/DesertBuilder.h"
-#include "game/scenes/GunModels.h"
 #include "game/scenes/GunRack.h"
 #include "game/scenes/MenuKit.h"
 #include "game/scenes/KitGunModels.h"
@@ -20,21 +19,20 @@
 #include "game/scenes/RangePause.h"
 #include "game/scenes/RangeReadout.h"
 #include "game/scenes/RangeRespawn.h"
+#include "game/scenes/RangeSounds.h"
 #include "game/scenes/RangeTarget.h"
 #include "game/scenes/TownBuilder.h"
 #include "game/scenes/WesternArt.h"
-#include "game/weapons/DBshotgun.h"
+#include "game/weapons/Firearm.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/explosionForce.h"
 #include "game/weapons/meleeStrike.h"
-#include "game/weapons/sharpsShooter.h"
 #include "game/weapons/thrower.h"
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/anim/AnimatorController.h"
 #include "platform/engine/anim/LegacyAnimation.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
-#include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
@@ -64,15 +62,6 @@ constexpr int kWeapon = A::kLayerWeapon;
 constexpr int kBodyLayer = 9;
 constexpr int kCaseLayer = 15;
 
-// Sounds only where they can be heard: headless runs synthesise nothing.
-struct Sounds {
-    bool on = false;
-    AudioClipPtr get(const char* name) const { return on ? ClipLibrary::standard().get(name) : nullptr; }
-    std::vector<AudioClipPtr> variants(const char* stem) const {
-        return on ? ClipLibrary::standard().variants(stem) : std::vector<AudioClipPtr>{};
-    }
-};
-
 AudioSource* flatSource(GameObject* o) {
     auto* s = o->addComponent<AudioSource>();
     s->setPlayOnAwake(false);
@@ -92,17 +81,6 @@ AnimationClip swing(const char* name, float length, Vec3 offset, Vec3 euler, flo
     return c;
 }
 
-// From `offset` to rest (ready), or from rest to `offset` (hide).
-AnimationClip slide(const char* name, float length, Vec3 offset, bool in) {
-    AnimationClip c(name, length);
-    TransformKey a{0.0f}, b{length};
-    (in ? a : b).position = offset;
-    (in ? a : b).euler = Vec3(25, 0, 0);
-    c.key("", a);
-    c.key("", b);
-    return c;
-}
-
 std::shared_ptr<const AnimatorController> bodyAnimator() {
     static auto ctrl = [] {
         auto c = std::make_shared<AnimatorController>("kitBody");
@@ -119,7 +97,7 @@ GameObject* placed(Engine& e, const char* name, const Vec3& p, const Quat& q) {
     return o;
 }
 
-KitPrefab blastPrefab(const Sounds& sounds) {
+KitPrefab blastPrefab(const RangeSounds& sounds) {
     return [sounds](Engine& e, const Vec3& p, const Quat& q) {
         GameObject* o = placed(e, "Explosion", p, q);
         BlastArt::blast(*o);
@@ -164,7 +142,7 @@ MeshPtr decalMesh() {
 
 // Where a shot meets straw and cloth: a spray of blood, a wet sound and a
 // stain on the dummy that runs and goes.
-KitPrefab bloodPrefab(const Sounds& sounds) {
+KitPrefab bloodPrefab(const RangeSounds& sounds) {
     return [sounds](Engine& e, const Vec3& p, const Quat& q) {
         GameObject* o = placed(e, "BloodHit", p, q);
         o->addComponent<ParticleSystem>(ParticleKind::Blood)->emit();
@@ -195,7 +173,7 @@ KitPrefab dustPrefab() {
     };
 }
 
-KitPrefab stickPrefab(const Sounds& sounds) {
+KitPrefab stickPrefab(const RangeSounds& sounds) {
     return [sounds](Engine& e, const Vec3& p, const Quat& q) {
         GameObject* o = placed(e, "Dynamite", p, q);
         BlastArt::stick(*o);
@@ -225,41 +203,9 @@ KitPrefab corpsePrefab() {
     };
 }
 
-// Smoke stays in the world (the world camera draws it), a few puffs a shot.
-GameObject* smokeAt(Scene& s, GameObject* muzzle) {
-    GameObject* o = s.createObject("Particles", muzzle);
-    o->transform().setLocalPosition({0.0f, 0.0f, 0.05f});
-    auto* ps = o->addComponent<ParticleSystem>(ParticleKind::MuzzleSmoke);
-    ps->settings.burst = 3;
-    return o;
-}
-
-struct Gun {
-    Firearm* firearm = nullptr;
-    GameObject* object = nullptr;
-};
-
-// The parts every gun of the kit has: the model on the weapon layer, its
-// clips, sounds, flash and smoke at the muzzle, where cases come out.
-void dressGun(Scene& s, Firearm& f, GameObject& g, GunKind kind, const Sounds& sounds) {
-    GunModels::build(s, &g, kind);
-    f.myAudioSource = flatSource(&g);
-    f.fireAudioSource = flatSource(&g);
-    f.emptySound = sounds.get("dry_fire");
-    f.readySound = sounds.get("weapon_ready");
-    f.shell = shellPrefab();
-    GameObject* shellAt = s.createObject("ShellPos", &g);
-    shellAt->transform().setLocalPosition({0.36f, 0.02f, 0.05f});
-    shellAt->transform().setLocalEulerAngles({0, 90, 0});
-    f.shellPos = shellAt;
-}
-
 } // namespace
 
-std::vector<std::string> RangeScene::gunNames() {
-    return {"Sharps rifle", "Double barrel", "Two revolvers", "Pocket pistols", "Lever rifle", "Dynamite gun", "Two sawn-offs",
-            "Crank gun", "Clip rifle", "Bolt rifle", "Pump gun", "Hatchet", "Shovel"};
-}
+std::vector<std::string> RangeScene::gunNames() { return RangeArsenal::names(); }
 
 void RangeScene::registerWith(Engine& engine) {
     engine.scenes().registerScene(kIndex, kName, [](SceneBuild& b) { build(b); });
@@ -268,7 +214,7 @@ void RangeScene::registerWith(Engine& engine) {
 void RangeScene::build(SceneBuild& b) {
     Scene& s = b.scene();
     Engine& e = b.engine();
-    Sounds sounds{AudioSystem::of(e) != nullptr};
+    RangeSounds sounds{AudioSystem::of(e) != nullptr};
     A::desertSky(e);
     A::sun(s);
     DesertBuilder::build(s);
@@ -470,7 +416,6 @@ void RangeScene::build(SceneBuild& b) {
     }
     throwerObj->setActive(false);
 
-    std::vector<Gun> guns;
     auto common = [&](Firearm& f) {
         f.rayfirer = ray;
         f.player = p;
@@ -480,104 +425,9 @@ void RangeScene::build(SceneBuild& b) {
         f.maincamera = camera;
         f.weaponnormalFOV = 32.0f;
     };
+    // The quick blow of a hatchet a gun hands over to on Melee.
+    GameObject* strike = s.createObject("MeleeStrike", cam);
     {
-        GameObject* g = s.createObject("Sharps", weaponRoot);
-        auto* anim = g->addComponent<LegacyAnimation>();
-        anim->playAutomatically = false;
-        anim->addClip(swing("fire", 0.8f, Vec3(0, 0.02f, -0.08f), Vec3(-9, 0, 0), 0.12f));
-        anim->addClip(swing("reload", 1.4f, Vec3(0.02f, -0.12f, 0.0f), Vec3(20, 0, 25), 0.5f));
-        anim->addClip(slide("ready", 0.6f, Vec3(0, -0.3f, 0), true));
-        anim->addClip(slide("hide", 0.35f, Vec3(0, -0.3f, 0), false));
-        auto* f = g->addComponent<sharpsShooter>();
-        common(*f);
-        f->normalposition = {0.1f, -0.12f, 0.36f};
-        f->aimposition = {0.0f, -0.088f, 0.3f};
-        f->retractPos = {0.1f, -0.45f, 0.3f};
-        f->runposition = {0.06f, -0.16f, 0.32f};
-        f->currentammo = 1;
-        f->ammo = 30;
-        f->damage = 80.0f;
-        f->range = 150.0f;
-        f->force = 800.0f;
-        f->spreadNormal = 0.03f;
-        f->spreadAim = 0.002f;
-        f->aimFOV = 30.0f;
-        f->weaponaimFOV = 14.0f;
-        f->fireSound = sounds.get("shot_rifle");
-        f->reloadSound = sounds.get("reload_shell");
-        g->transform().setLocalPosition(f->normalposition);
-        dressGun(s, *f, *g, GunKind::BoltRifle, sounds);
-        GameObject* model = g->children().empty() ? nullptr : g->children().front();
-        GameObject* muzzle = model ? model->findChild("Muzzle") : nullptr;
-        if (muzzle) {
-            GameObject* flash = GunModels::muzzleFlash(s, muzzle);
-            flash->setActive(false);
-            f->muzzle = flash;
-            f->particlesmuzzle = smokeAt(s, muzzle);
-        }
-        GameObject* cartridge = s.createObject("Cartridge", model ? model : g);
-        cartridge->setLayer(kWeapon);
-        cartridge->transform().setLocalPosition({0.0f, 0.06f, 0.02f});
-        A::attach(*cartridge, "Brass", caseMesh(), A::metal(), false, kWeapon)->setCastShadows(false);
-        f->bullet = cartridge;
-        guns.push_back({f, g});
-    }
-    {
-        GameObject* g = s.createObject("DoubleBarrel", weaponRoot);
-        auto* anim = g->addComponent<LegacyAnimation>();
-        anim->playAutomatically = false;
-        anim->addClip(swing("fire", 0.35f, Vec3(0, 0.03f, -0.1f), Vec3(-14, 0, 0), 0.15f));
-        anim->addClip(swing("reload", 1.6f, Vec3(0.0f, -0.1f, 0.0f), Vec3(-35, 0, 0), 0.5f));
-        anim->addClip(swing("reload2", 1.0f, Vec3(0.0f, -0.08f, 0.0f), Vec3(-30, 0, 0), 0.5f));
-        anim->addClip(slide("ready", 0.5f, Vec3(0, -0.3f, 0), true));
-        anim->addClip(slide("hide", 0.35f, Vec3(0, -0.3f, 0), false));
-        auto* f = g->addComponent<DBshotgun>();
-        common(*f);
-        f->normalposition = {0.1f, -0.12f, 0.36f};
-        f->aimposition = {0.0f, -0.112f, 0.36f};
-        f->retractPos = {0.1f, -0.45f, 0.3f};
-        f->runposition = {0.06f, -0.16f, 0.32f};
-        f->currentammo = 2;
-        f->ammo = 24;
-        f->projectilecount = 8;
-        f->damage = 18.0f;
-        f->range = 40.0f;
-        f->force = 150.0f;
-        f->spreadNormal = 0.07f;
-        f->spreadAim = 0.045f;
-        f->fireSound = sounds.get("shot_shotgun");
-        f->reloadSound = sounds.get("reload_shell");
-        f->reload2Sound = sounds.get("reload_shell");
-        f->shellejectdelay = 0.5f;
-        g->transform().setLocalPosition(f->normalposition);
-        dressGun(s, *f, *g, GunKind::DoubleBarrel, sounds);
-        GameObject* model = g->children().empty() ? nullptr : g->children().front();
-        // Muzzle is the left barrel's end, Muzzle2 the right's.
-        for (int side = 0; side < 2; ++side) {
-            GameObject* m = model ? model->findChild(side == 0 ? "Muzzle" : "Muzzle2") : nullptr;
-            if (!m) continue;
-            GameObject* flash = GunModels::muzzleFlash(s, m);
-            flash->setActive(false);
-            GameObject* burst = smokeAt(s, m);
-            (side == 0 ? f->muzzleLeft : f->muzzleRight) = flash;
-            (side == 0 ? f->particlesmuzzleLeft : f->particlesmuzzleRight) = burst;
-        }
-        guns.push_back({f, g});
-        g->setActive(false);
-    }
-    for (const Gun& g : guns) selector->weapons.push_back(g.object);
-    std::vector<std::string> cards;
-    for (const Gun& g : guns) {
-        auto* anim = g.object->getComponent<LegacyAnimation>();
-        auto len = [anim](const std::string& c) { return anim && anim->hasClip(c) ? anim->length(c) : 0.0f; };
-        Firearm& f = *g.firearm;
-        // A single-shot breech is reloaded between shots.
-        const float perShot = len(f.fireAnim) / f.fireAnimSpeed + (f.currentammo == 1 ? len(f.reloadAnim) : 0.0f);
-        cards.push_back(RangeArsenal::card(f.currentammo, perShot, f.damage, f.projectilecount));
-    }
-    {
-        // The quick blow of a hatchet a gun hands over to on Melee.
-        GameObject* strike = s.createObject("MeleeStrike", cam);
         GameObject* blade = KitGunModels::build(s, strike, KitGun::Hatchet);
         blade->transform().setLocalPosition({0.22f, -0.25f, 0.4f});
         auto* anim = strike->addComponent<LegacyAnimation>();
@@ -586,11 +436,12 @@ void RangeScene::build(SceneBuild& b) {
         auto* m = strike->addComponent<meleeStrike>();
         m->rayfirer = ray;
         m->myAudioSource = flatSource(strike);
-        m->swingSound = sounds.get("swing_1");
+        m->swingSound = sounds.get("melee_swing");
         m->damage = 60.0f;
         strike->setActive(false);
-        for (const Gun& g : guns) g.firearm->meleeweapon = strike;
-
+    }
+    std::vector<std::string> cards;
+    {
         RangeArsenal::Rig rig;
         rig.scene = &s;
         rig.weaponRoot = weaponRoot;
@@ -602,14 +453,16 @@ void RangeScene::build(SceneBuild& b) {
         rig.weaponCamera = weaponCamera;
         rig.camera = camera;
         rig.sound = [sounds](const char* n) { return sounds.get(n); };
-        rig.sounds = [sounds](const char* n) { return sounds.variants(n); };
         rig.shell = shellPrefab();
         rig.blast = blastPrefab(sounds);
         rig.common = [&common, strike](Firearm& f) {
             common(f);
             f.meleeweapon = strike;
         };
-        for (const RangeArsenal::Weapon& w : RangeArsenal::build(rig, cards)) selector->weapons.push_back(w.object);
+        for (RangeArsenal::Weapon& w : RangeArsenal::build(rig)) {
+            selector->weapons.push_back(w.object);
+            cards.push_back(std::move(w.card));
+        }
     }
 
     // --- The board, the rack's panel, the pause ---

@@ -27,6 +27,7 @@ void SetPieces::ambience(rm::Scene& scene, rm::GameObject* levelObject, const Le
     src->setLoop(true);
     src->setSpatialBlend(0.0f);
     src->setVolume(0.8f);
+    src->setBus(rm::AudioBus::Ambience);
 }
 
 void SetPieces::addToNavSource(const LevelRecordData& level, rm::NavMeshSource& source) {

@@ -1,5 +1,6 @@
 #include "game/weapons/DBshotgun.h"
 
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <algorithm>
@@ -40,11 +41,11 @@ void DBshotgun::reload() {
     if (animationPlaying() || !canreload || isreloading) return;
     ejectshell(shellejectdelay);
     if (currentammo <= 0) {
-        startSequence(twoBarrels(clipLength(reloadAnim)));
+        startSequence(loadBarrels(clipLength(reloadAnim), 2));
         playOn(myAudioSource.get(), reloadSound);
         playClip(reloadAnim);
     } else {
-        startSequence(oneBarrel(clipLength(reload2Anim)));
+        startSequence(loadBarrels(clipLength(reload2Anim), 1));
         playOn(myAudioSource.get(), reload2Sound);
         playClip(reload2Anim);
     }
@@ -57,20 +58,21 @@ void DBshotgun::loadStep() {
     if (inventory) inventory->setAmmo(ammo);
 }
 
-rm::Sequence DBshotgun::twoBarrels(float t) {
-    lockForReload();
-    co_await rm::waitSeconds(0.5f * t);
-    loadStep();
-    co_await rm::waitSeconds(0.2f * t);
-    loadStep();
-    co_await rm::waitSeconds(0.3f * t);
-    unlockAfterReload();
+void DBshotgun::close() {
+    ++m_closes;
+    if (rm::AudioSource* s = myAudioSource.get(); s && closeSound) s->playOneShot(closeSound);
 }
 
-rm::Sequence DBshotgun::oneBarrel(float t) {
+rm::Sequence DBshotgun::loadBarrels(float t, int barrels) {
     lockForReload();
     co_await rm::waitSeconds(0.5f * t);
     loadStep();
-    co_await rm::waitSeconds(0.5f * t);
+    if (barrels == 2) {
+        co_await rm::waitSeconds(0.2f * t);
+        loadStep();
+    }
+    co_await rm::waitSeconds((barrels == 2 ? 0.15f : 0.35f) * t);
+    close();
+    co_await rm::waitSeconds(0.15f * t);
     unlockAfterReload();
 }

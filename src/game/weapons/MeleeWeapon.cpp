@@ -145,7 +145,9 @@ void MeleeWeapon::fire() {
 rm::Sequence MeleeWeapon::firedelayed(float waitTime) {
     co_await rm::waitSeconds(waitTime);
     ++m_strikes;
-    if (weaponfirer) weaponfirer->fire();
+    if (!weaponfirer || weaponfirer->fire() == 0) co_return;
+    ++m_hits;
+    if (rm::AudioSource* s = myAudioSource.get(); s && hitSound) s->playOneShot(hitSound);
 }
 
 rm::Sequence MeleeWeapon::handOff(rm::Ref<rm::GameObject> target, const char* message) {
@@ -165,5 +167,6 @@ rm::Sequence MeleeWeapon::handOff(rm::Ref<rm::GameObject> target, const char* me
 void MeleeWeapon::describe(rm::Describer& d) const {
     d.field("swings", m_swings);
     d.field("strikes", m_strikes);
+    d.field("hits", m_hits);
     d.field("retract", retract);
 }

@@ -3,8 +3,8 @@
 // ammunition, no aim, no reload. Each press of fire (when no swing is
 // playing and the hands are free) swings with a clip and a sound picked at
 // random from its lists, and the blow lands 0.3 s into the swing as one
-// short ray of the ray firer; a weapon put away before then strikes
-// nothing. It swings while the player runs (running only changes the
+// short ray of the ray firer (with `hitSound` when it meets something); a
+// weapon put away before then strikes nothing. It swings while the player runs (running only changes the
 // pose), hands off to the dynamite and the melee strike as the guns do,
 // shows 0 in the clip and lowers its reserve entry by one when first
 // readied. The hatchet and the shovel are this, under their own names.
@@ -35,7 +35,7 @@ public:
     rm::Ref<rm::AudioSource> myAudioSource;
     rm::Ref<rm::AudioSource> fireAudioSource;
     std::vector<rm::AudioClipPtr> fireSounds;
-    rm::AudioClipPtr readySound;
+    rm::AudioClipPtr readySound, hitSound;
     std::vector<std::string> fireAnims{"swing"};
     float normalFOV = 65.0f;
     float weaponnormalFOV = 32.0f;
@@ -73,6 +73,7 @@ public:
 
     int swings() const { return m_swings; }
     int strikes() const { return m_strikes; }
+    int hits() const { return m_hits; }
 
 protected:
     MeleeWeapon() = default;
@@ -80,6 +81,7 @@ protected:
 private:
     int m_swings = 0;
     int m_strikes = 0;
+    int m_hits = 0;
 
     bool input(const char* name) const;
     bool animationPlaying() const;

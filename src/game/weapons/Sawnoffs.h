@@ -1,27 +1,18 @@
 #pragma once
 // A sawn-off double barrel in each hand: four barrels fired right 1, left
 // 1, right 2, left 2 by what is left of a four-cartridge clip, the sounds
-// and clips alternating gun 1, gun 2. Reloads as the pair of revolvers:
-// cases at the reload, the second clip when cartridges are left. Live
-// spread, fixed recoil, the crosshair always up, guarded hand-offs.
+// and clips alternating gun 1, gun 2; cases and reloads as every pair
+// reloaded at once.
 
-#include "game/weapons/Firearm.h"
+#include "game/weapons/ReloadedPair.h"
 
-class Sawnoffs : public Firearm {
+class Sawnoffs : public ReloadedPair {
 public:
-    rm::Ref<rm::AudioSource> fireAudioSource1, fireAudioSource2;
-    rm::AudioClipPtr reload1Sound, reload2Sound;
-    std::string fireAnim1 = "fire1", fireAnim2 = "fire2";
-    std::string reloadAnim1 = "reload1", reloadAnim2 = "reload2";
-    bool fireleft = false;
     rm::Ref<rm::GameObject> muzzleLeft1, muzzleLeft2, muzzleRight1, muzzleRight2;
     rm::Ref<rm::GameObject> muzzlesmokeleft1, muzzlesmokeleft2, muzzlesmokeright1, muzzlesmokeright2;
 
-    Sawnoffs();
-    void fire() override;
-    void reload() override;
+    Sawnoffs() = default;
 
 protected:
     void flashthemuzzle() override;
-    void onReadying() override;
 };

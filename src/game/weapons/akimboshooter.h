@@ -5,21 +5,16 @@
 // Live spread, recoil scaled by aiming, the crosshair always up, guarded
 // hand-offs.
 
-#include "game/weapons/Firearm.h"
+#include "game/weapons/PairedFirearm.h"
 
-class akimboshooter : public Firearm {
+class akimboshooter : public PairedFirearm {
 public:
-    rm::Ref<rm::AudioSource> fireAudioSource1, fireAudioSource2;
-    std::string fireAnim1 = "fire1", fireAnim2 = "fire2";
     rm::Ref<rm::GameObject> shellPos1, shellPos2;
     rm::Ref<rm::GameObject> muzzleLeft, muzzlesmokeleft, muzzleRight, muzzlesmokeright;
-    bool fireleft = false;
 
     akimboshooter();
-    void fire() override;
 
 protected:
     void flashthemuzzle() override;
-    void onReadying() override;
     rm::GameObject* casePosition() override { return fireleft ? shellPos1.get() : shellPos2.get(); }
 };

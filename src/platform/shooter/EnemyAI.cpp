@@ -5,6 +5,7 @@
 #include "platform/engine/nav/NavMeshAgent.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/CharacterRegistry.h"
+#include "platform/shooter/EnemyShouts.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/ShooterQueries.h"
 #include "platform/shooter/ShooterSounds.h"
@@ -222,6 +223,7 @@ void EnemyAI::update() {
         ++m_announcements;
         m_announcedAt = now;
         ShooterSounds::at(engine(), "weapon_ready", eye(), 1.0f);
+        EnemyShouts::of(engine()).engage(engine(), gameObject().id(), eye(), now);
     }
     m_engaged = true;
     m_lost = 0.0f;

@@ -13,7 +13,8 @@
 // Mobile characters (walking levels) close in to `engageRange`, or, when
 // hurt, run to the nearest cover point (an object tagged "EnemyCover").
 // A hit makes it flinch (no fire for `flinchTime`) and turn to the shooter.
-// Engaging the player from rest, it announces itself first (see announcements()).
+// Engaging the player from rest, it announces itself first (see announcements())
+// and may shout (see EnemyShouts for who and when).
 // Enemies fight the player and friendlies; friendlies fight enemies.
 
 #include "platform/engine/core/Component.h"

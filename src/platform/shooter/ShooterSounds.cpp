@@ -21,7 +21,11 @@ void ShooterSounds::at(Engine& engine, std::string_view name, const Vec3& positi
 
 void ShooterSounds::flat(Engine& engine, std::string_view name, float volume) {
     if (!engine.service<AudioSystem>()) return;
-    if (AudioSource* s = play(engine, ClipLibrary::standard().get(name), Vec3(0.0f), volume)) s->setSpatialBlend(0.0f);
+    if (AudioSource* s = play(engine, ClipLibrary::standard().get(name), Vec3(0.0f), volume)) {
+        s->setSpatialBlend(0.0f);
+        // The player's own gunfire leads the mix; the rest of its hands just sit in front.
+        s->setBus(name.starts_with("shot_") ? AudioBus::PlayerShot : AudioBus::Player);
+    }
 }
 
 void ShooterSounds::variantAt(Engine& engine, std::string_view stem, const Vec3& position, float volume) {

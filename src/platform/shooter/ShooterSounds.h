@@ -17,7 +17,8 @@ class ShooterSounds {
 public:
     // In the world at `position`, fully spatial.
     static void at(Engine& engine, std::string_view name, const Vec3& position, float volume = 1.0f);
-    // In the player's own hands (no fall-off).
+    // In the player's own hands (no fall-off); a "shot_..." leads the mix
+    // and ducks the world (see AudioServer), anything else rides the player's bus.
     static void flat(Engine& engine, std::string_view name, float volume = 1.0f);
     // One of the takes of a family ("hurt" is hurt_1, hurt_2, ...).
     static void variantAt(Engine& engine, std::string_view stem, const Vec3& position, float volume = 1.0f);

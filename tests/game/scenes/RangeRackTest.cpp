@@ -2,7 +2,7 @@
 // of its own kind, a card for each on the rack's panel, and the moving
 // parts of the models driven by the clips that name them.
 
-#include "game/scenes/RangeScene.h"
+#include "game/scenes/RangeFixture.h"
 #include "game/weapons/DBshotgun.h"
 #include "game/weapons/DualRevolvers.h"
 #include "game/weapons/Hatchet.h"
@@ -16,45 +16,22 @@
 #include "game/weapons/shovel.h"
 #include "game/weapons/springfield.h"
 #include "game/weapons/trenchgun.h"
-#include "harness/TestEngine.h"
 #include "platform/engine/anim/LegacyAnimation.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
-#include "platform/engine/input/InputSystem.h"
-#include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/ui/UiSystem.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 using namespace rm;
 
 namespace {
 
-class RangeRackTest : public ::testing::Test {
-public:
-    TestEngine t;
-    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(t.engine());
-    UiSystem ui{t.engine()};
-    InputSystem input;
-
-    RangeRackTest() {
-        input.attach(t.engine());
-        RangeScene::registerWith(t.engine());
-        t->scenes().loadSceneNow(RangeScene::kName);
-        t.step();
-    }
-    ~RangeRackTest() override {
-        t->scenes().unloadAll();
-        input.detach(t.engine());
-    }
-    GameObject* weapon(const std::string& name) { return t->find("playerController/MainCamera/Head/WeaponRoot/" + name); }
-};
+class RangeRackTest : public RangeFixture {};
 
 struct Slot {
     const char* object;
@@ -117,6 +94,12 @@ TEST_F(RangeRackTest, EachModelsMovingPartsFollowTheirClips) {
         {"Sawnoffs", "reload2", "Model/Gun2/Barrels"}, {"CrankGun", "fire", "Model/Barrels"},
         {"CrankGun", "fire", "Model/Crank"},       {"CrankGun", "reload", "Model/Bullet5"},
         {"DynamiteLauncher", "reload", "Model/Stick"},
+        {"DoubleBarrel", "reload", "Model"},            {"DoubleBarrel", "reload", "Model/Barrels"},
+        {"DoubleBarrel", "reload", "Model/Barrels/ShellLeft"}, {"DoubleBarrel", "reload", "Model/Barrels/ShellRight"},
+        {"DoubleBarrel", "reload2", "Model/Barrels"}, {"DoubleBarrel", "reload2", "Model/Barrels/ShellRight"},
+        {"Sharps", "reload", "Model/Lever"},       {"Sharps", "reload", "Model/Block"},
+        {"Sharps", "reload", "Model/Cartridge"},
+        {"Sawnoffs", "reload1", "Model/Gun1/Barrels/ShellRight"}, {"Sawnoffs", "reload2", "Model/Gun2/Barrels/ShellLeft"},
     };
     for (const Motion& m : motions) {
         SCOPED_TRACE(std::string(m.object) + " " + m.clip);
@@ -143,6 +126,43 @@ TEST_F(RangeRackTest, EachModelsMovingPartsFollowTheirClips) {
         EXPECT_LT(glm::distance(part->transform().localPosition(), restP), 1e-3f);
         w->setActive(false);
     }
+}
+
+TEST_F(RangeRackTest, TheDoubleBarrelBreaksOpenThrowsItsShellsTakesFreshOnesAndShuts) {
+    auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
+    ASSERT_TRUE(selector->selectWeapon(1));
+    t.stepSeconds(1.5f);
+    GameObject* w = weapon("DoubleBarrel");
+    ASSERT_TRUE(w->activeInHierarchy());
+    auto& db = *w->getComponent<DBshotgun>();
+    GameObject* model = w->findChild("Model");
+    GameObject* barrels = w->findChild("Model/Barrels");
+    GameObject* shell = w->findChild("Model/Barrels/ShellRight");
+    ASSERT_TRUE(model && barrels && shell);
+    const Vec3 modelRest = model->transform().localPosition(), shellRest = shell->transform().localPosition();
+    auto degrees = [](const Quat& q) { return glm::degrees(glm::angle(q)); };
+
+    input.setScriptedButton("Fire1", true);
+    for (int i = 0; i < 300 && !db.isreloading; ++i) t.step();
+    input.setScriptedButton("Fire1", false);
+    ASSERT_TRUE(db.isreloading);
+    ASSERT_EQ(db.currentammo, 0);
+    EXPECT_EQ(db.myanimation->currentClip(), "reload");
+    // A third in: turned to the eye with the barrels down and the spent shell drawn; the turn is held, not eased away.
+    t.stepSeconds(0.5f);
+    EXPECT_GT(degrees(barrels->transform().localRotation()), 30.0f);
+    EXPECT_GT(glm::distance(model->transform().localPosition(), modelRest), 0.05f);
+    EXPECT_GT(glm::distance(shell->transform().localPosition(), shellRest), 0.05f);
+    EXPECT_EQ(db.barrelsClosed(), 0);
+    // Past the end: both barrels loaded from the reserve, shut once, all at rest.
+    t.stepSeconds(1.3f);
+    EXPECT_FALSE(db.isreloading);
+    EXPECT_EQ(db.currentammo, 2);
+    EXPECT_EQ(db.ammo, 22);
+    EXPECT_EQ(db.barrelsClosed(), 1);
+    EXPECT_LT(degrees(barrels->transform().localRotation()), 0.5f);
+    EXPECT_LT(glm::distance(shell->transform().localPosition(), shellRest), 1e-3f);
+    EXPECT_LT(glm::distance(model->transform().localPosition(), modelRest), 1e-3f);
 }
 
 } // namespace

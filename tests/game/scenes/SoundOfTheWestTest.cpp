@@ -1,7 +1,14 @@
 // What a level and the main menu sound like, rendered by OpenAL Soft into
 // a wave file (its wave writer, chosen by a configuration file of our own)
 // while the scene runs at the pace of a clock: never silent (the level's
-// ambience under the fight, the menu's theme), never clipped.
+// ambience under the fight, the menu's theme), never clipped, and in the
+// level the player's footsteps and an outlaw's call are heard.
+//
+// Judged on the audio's own timeline: the writer mixes on its own thread
+// and catches up after a stall, so the file has no holes; the game's side
+// can only be late. Silence is looked for from the moment sound begins in
+// the file (a slow scene build only delays that), and each sound is looked
+// for where the device's own clock says it started.
 
 #include "ShippedContent.h"
 #include "game/missions/LevelsController.h"
@@ -10,11 +17,16 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "harness/TestEngine.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/audio/OpenAlAudioDevice.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/shooter/EnemyShouts.h"
+#include "platform/shooter/Footsteps.h"
+#include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponHitHandler.h"
@@ -22,14 +34,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -88,6 +104,40 @@ std::vector<float> readWave(const fs::path& path, int& rate) {
     return out;
 }
 
+// OpenAL Soft with a note of every sound started and where on the device's
+// own clock (its mixed samples, so the file's timeline) it began.
+class ClockedDevice : public rm::AudioDevice {
+public:
+    struct Start {
+        std::string clip;
+        double at;  // seconds into the file
+    };
+    ClockedDevice(std::unique_ptr<rm::OpenAlAudioDevice> d, std::vector<Start>& starts)
+        : m_d(std::move(d)), m_starts(starts) {}
+    std::string name() const override { return m_d->name(); }
+    Buffer createBuffer(const rm::AudioClip& clip) override {
+        const Buffer b = m_d->createBuffer(clip);
+        m_names[b] = clip.name();
+        return b;
+    }
+    void destroyBuffer(Buffer b) override { m_d->destroyBuffer(b); }
+    Voice startVoice(Buffer b, const rm::VoiceParams& p, double offset, bool loop) override {
+        const Voice v = m_d->startVoice(b, p, offset, loop);
+        if (v) m_starts.push_back({m_names[b], m_d->clock()});
+        return v;
+    }
+    void updateVoice(Voice v, const rm::VoiceParams& p) override { m_d->updateVoice(v, p); }
+    void pauseVoice(Voice v, bool paused) override { m_d->pauseVoice(v, paused); }
+    void stopVoice(Voice v) override { m_d->stopVoice(v); }
+    void releaseVoice(Voice v) override { m_d->releaseVoice(v); }
+    void endFrame() override { m_d->endFrame(); }
+
+private:
+    std::unique_ptr<rm::OpenAlAudioDevice> m_d;
+    std::vector<Start>& m_starts;
+    std::map<Buffer, std::string> m_names;
+};
+
 class SoundOfTheWest : public ::testing::Test {
 protected:
     // The wave writer hears in real time: an instrumented build cannot keep
@@ -117,6 +167,9 @@ protected:
                             << wav.string() << "\n";
         setenv("ALSOFT_CONF", conf.string().c_str(), 1);
         unsetenv("ALSOFT_DRIVERS");
+        // Every sound made before the writer runs, so no synthesis stalls the start.
+        for (const std::string& n : rm::ClipLibrary::standard().names()) (void)rm::ClipLibrary::standard().get(n)->samples();
+        starts.clear();
         {
             rm::TestEngine t(1);
             std::string error;
@@ -125,7 +178,7 @@ protected:
                 skipped = error;
                 return {};
             }
-            rm::AudioSystem audio(t.engine(), std::move(device));
+            rm::AudioSystem audio(t.engine(), std::make_unique<ClockedDevice>(std::move(device), starts));
             build(t);
             const auto start = std::chrono::steady_clock::now();
             for (int frame = 0; frame * t.dt() < seconds; ++frame) {
@@ -136,18 +189,35 @@ protected:
             t.engine().scenes().unloadAll();
             if (beforeEnd) beforeEnd();
         }
+        // To listen to a run: REDMESA_KEEP_SOUND=folder.
+        if (const char* keep = std::getenv("REDMESA_KEEP_SOUND")) {
+            std::error_code ec;
+            fs::copy_file(wav, fs::path(keep) / wav.filename(), fs::copy_options::overwrite_existing, ec);
+        }
         return readWave(wav, rate);
     }
 
-    // The loudness of each quarter second after `from` seconds.
-    static std::vector<float> windows(const std::vector<float>& x, int rate, float from) {
+    static float rms(const std::vector<float>& x, size_t from, size_t to) {
+        double e = 0.0;
+        to = std::min(to, x.size());
+        if (to <= from) return 0.0f;
+        for (size_t i = from; i < to; ++i) e += double(x[i]) * x[i];
+        return float(std::sqrt(e / double(to - from)));
+    }
+    // Where sound begins in the file: the first 10 ms above a whisper.
+    static size_t onset(const std::vector<float>& x, int rate) {
+        const size_t w = size_t(rate / 100);
+        for (size_t at = 0; at + w <= x.size(); at += w)
+            if (rms(x, at, at + w) > 0.002f) return at;
+        return x.size();
+    }
+    // The loudness of each quarter second from the onset (plus `settle`
+    // seconds for a bed to fade in) to the last quarter second (the shutdown).
+    static std::vector<float> windows(const std::vector<float>& x, int rate, float settle) {
         std::vector<float> out;
         const size_t w = size_t(rate / 4);
-        for (size_t at = size_t(from * float(rate)); at + w <= x.size(); at += w) {
-            double e = 0.0;
-            for (size_t i = at; i < at + w; ++i) e += double(x[i]) * x[i];
-            out.push_back(float(std::sqrt(e / double(w))));
-        }
+        for (size_t at = onset(x, rate) + size_t(settle * float(rate)); at + 2 * w <= x.size(); at += w)
+            out.push_back(rms(x, at, at + w));
         return out;
     }
     static float peak(const std::vector<float>& x) {
@@ -155,9 +225,35 @@ protected:
         for (float v : x) p = std::max(p, std::fabs(v));
         return p;
     }
+    // The loudness of every 20 ms in [from, to) seconds of the file.
+    static std::vector<float> envelope(const std::vector<float>& x, int rate, double from, double to) {
+        std::vector<float> out;
+        const size_t w = size_t(rate / 50);
+        for (size_t at = size_t(std::max(0.0, from) * rate); at + w <= x.size() && at < size_t(to * rate); at += w)
+            out.push_back(rms(x, at, at + w));
+        return out;
+    }
+    static float median(std::vector<float> v) {
+        if (v.empty()) return 0.0f;
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    // Heard: within `length` seconds of `at` (where the device's clock put
+    // its start), some 20 ms stand well above the bed of the moment before
+    // (or, with nothing before it in the file, the bed of the whole run).
+    // A start the device could not place (a negative clock) is not heard.
+    static bool heard(const std::vector<float>& x, int rate, double at, double length) {
+        if (at < 0.0) return false;
+        const double begins = double(onset(x, rate)) / rate;
+        const auto before = at - 0.3 >= begins ? envelope(x, rate, at - 0.3, at - 0.04)
+                                               : envelope(x, rate, begins, double(x.size()) / rate);
+        const auto during = envelope(x, rate, at - 0.02, at + length);
+        return !during.empty() && *std::max_element(during.begin(), during.end()) > 1.8f * median(before);
+    }
 
     fs::path dir;
     std::string skipped;
+    std::vector<ClockedDevice::Start> starts;
 };
 
 TEST_F(SoundOfTheWest, ALevelIsNeverSilentBetweenFightsAndNeverClipped) {
@@ -178,12 +274,16 @@ TEST_F(SoundOfTheWest, ALevelIsNeverSilentBetweenFightsAndNeverClipped) {
             t.step();
             UIController::instence->OnCLickLevelStart();
         },
-        4.0f,
+        5.5f,
         [](rm::TestEngine& t, float time) {
-            // A few shots of the player's own gun, then the lull.
-            auto* set = t->findObjectOfType<rm::WeaponSet>();
-            if (!set || !set->currentWeapon() || std::fmod(time, 1.5f) > t.dt() * 0.5f || time < 0.5f || time > 2.5f) return;
             rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+            if (!p) return;
+            // A run up the street, then a few of the player's own shots.
+            auto* input = p->gameObject().getComponent<rm::FpsInput>();
+            input->moveY = time > 0.2f && time < 2.0f ? 1.0f : 0.0f;
+            input->sprintHold = true;
+            auto* set = t->findObjectOfType<rm::WeaponSet>();
+            if (!set || !set->currentWeapon() || std::fmod(time, 1.5f) > t.dt() * 0.5f || time < 2.5f) return;
             rm::Transform& v = p->viewObject()->transform();
             set->currentWeapon()->tryFire(v.position(), v.forward(), true, p->gameObject().getComponent<rm::WeaponHitHandler>());
         },
@@ -193,9 +293,34 @@ TEST_F(SoundOfTheWest, ALevelIsNeverSilentBetweenFightsAndNeverClipped) {
         });
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     ASSERT_GT(rate, 0);
-    ASSERT_GT(x.size(), size_t(rate) * 3) << "the writer kept pace";
+    ASSERT_GT(x.size() - onset(x, rate), size_t(rate) * 5) << "the whole run is in the file";  // of 5.5 s
     EXPECT_LT(peak(x), 0.99f) << "clipped";
-    for (float w : windows(x, rate, 0.3f)) EXPECT_GT(w, 0.003f) << "a quiet quarter second";
+    for (float w : windows(x, rate, 0.05f)) EXPECT_GT(w, 0.003f) << "a quiet quarter second";
+
+    // The footsteps and the call, each where the device started it; a step
+    // in a gunshot's tail is not judged.
+    auto nearShot = [&](double at) {
+        for (const auto& s : starts)
+            if (s.clip.rfind("shot_", 0) == 0 && at - s.at < 0.6 && at - s.at > -0.12) return true;
+        return false;
+    };
+    int steps = 0, stepsHeard = 0, calls = 0, callsHeard = 0;
+    for (const auto& s : starts) {
+        if (std::getenv("REDMESA_KEEP_SOUND"))
+            std::printf("%-16s at %.3f s: %s\n", s.clip.c_str(), s.at, heard(x, rate, s.at, 0.12) ? "heard" : "-");
+        if (s.clip.rfind("footstep_", 0) == 0 && !nearShot(s.at)) {
+            ++steps;
+            stepsHeard += heard(x, rate, s.at, 0.12) ? 1 : 0;
+        }
+        if (s.clip.rfind("shout_", 0) == 0) {
+            ++calls;
+            callsHeard += heard(x, rate, s.at, 0.3) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(steps, 4) << "the run up the street";
+    EXPECT_GE(stepsHeard * 10, steps * 7) << stepsHeard << " of " << steps << " footsteps heard";
+    EXPECT_GE(calls, 1) << "the gang calls out as it spots the player";
+    EXPECT_EQ(callsHeard, calls);
 }
 
 TEST_F(SoundOfTheWest, TheMainMenuPlaysItsTheme) {
@@ -209,10 +334,10 @@ TEST_F(SoundOfTheWest, TheMainMenuPlaysItsTheme) {
         3.0f, [](rm::TestEngine&, float) {}, rate);
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     ASSERT_GT(rate, 0);
-    ASSERT_GT(x.size(), size_t(rate) * 2);
     EXPECT_LT(peak(x), 0.99f);
     EXPECT_GT(peak(x), 0.05f) << "the theme is heard";
-    for (float w : windows(x, rate, 0.3f)) EXPECT_GT(w, 0.002f) << "a quiet quarter second";
+    ASSERT_GT(x.size() - onset(x, rate), size_t(rate) * 5 / 2) << "the whole run is in the file";
+    for (float w : windows(x, rate, 0.05f)) EXPECT_GT(w, 0.002f) << "a quiet quarter second";
 }
 
 }  // namespace

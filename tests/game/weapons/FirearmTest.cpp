@@ -284,3 +284,54 @@ TEST_F(FirearmTest, AStoppedClockHoldsTheGunAndTheBody) {
 }
 
 } // namespace
+
+namespace {
+
+struct CloseCase {
+    int shotsBefore;
+    const char* clip;
+    float closesAt;  // 85 % of the 1.0 s or 0.6 s clip
+};
+
+TEST_F(FirearmTest, DoubleBarrelShutsItsBarrelsOnceLateInEitherReload) {
+    for (const CloseCase c : {CloseCase{2, "reload", 0.85f}, CloseCase{1, "reload2", 0.51f}}) {
+        SCOPED_TRACE(c.clip);
+        build({[](rm::GameObject& o) { return o.addComponent<DBshotgun>(); }});
+        auto& db = static_cast<DBshotgun&>(gun());
+        ready();
+        for (int i = 0; i < c.shotsBefore; ++i) {
+            if (i > 0) t.stepSeconds(0.6f);
+            tap("Fire1");
+        }
+        if (c.shotsBefore == 1) {
+            t.stepSeconds(0.6f);
+            tap("Reload");
+        }
+        ASSERT_TRUE(stepUntil([&] { return db.isreloading; }, 1.0f));
+        EXPECT_EQ(db.myanimation->currentClip(), c.clip);
+        t.stepSeconds(c.closesAt - 0.05f);
+        EXPECT_EQ(db.barrelsClosed(), 0);
+        t.stepSeconds(0.1f);
+        EXPECT_EQ(db.barrelsClosed(), 1);
+        EXPECT_TRUE(db.isreloading);  // the clip still runs its full length
+        ASSERT_TRUE(stepUntil([&] { return !db.isreloading; }, 1.0f));
+        EXPECT_EQ(db.barrelsClosed(), 1);
+    }
+}
+
+TEST_F(FirearmTest, TheRigBuiltTwiceInOneTestIsTheSecondOneAlone) {
+    // What the first scene left queued for destruction must not outlive it.
+    build({[](rm::GameObject& o) { return o.addComponent<DBshotgun>(); }});
+    ready();
+    tap("Fire1");
+    build();
+    ready();
+    ASSERT_EQ(guns.size(), 1u);
+    EXPECT_NE(dynamic_cast<sharpsShooter*>(&gun()), nullptr);
+    tap("Fire1");
+    t.stepSeconds(0.2f);
+    EXPECT_EQ(gun().shotsFired(), 1);
+    EXPECT_EQ(selector->weapons.size(), 1u);
+}
+
+} // namespace

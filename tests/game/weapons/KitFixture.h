@@ -88,6 +88,9 @@ public:
 
     void build(std::vector<GunMaker> makers = {}, std::function<void(rm::SceneBuild&)> extra = {}) {
         if (makers.empty()) makers.push_back([](rm::GameObject& o) { return o.addComponent<sharpsShooter>(); });
+        // A second build replaces the first scene: nothing of the old one is kept.
+        guns.clear();
+        projectilesMade = casesMade = 0;
         t.loadScene("kit", [this, makers, extra](rm::SceneBuild& b) {
             rm::Scene& s = b.scene();
             rm::GameObject* ground = s.createObject("Ground");

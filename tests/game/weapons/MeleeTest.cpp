@@ -79,6 +79,24 @@ TYPED_TEST(MeleeTest, ABladePutAwayBeforeTheBlowStrikesNothing) {
     EXPECT_FLOAT_EQ(this->post->taken, 0.0f);
 }
 
+TYPED_TEST(MeleeTest, OnlyABlowThatMeetsSomethingCountsAsAHit) {
+    this->arm();
+    auto& t = this->t;
+    this->blade->hitSound = silentClip("hit", 0.2f);
+    this->hold("Fire1");
+    t.stepSeconds(0.35f);
+    this->hold("Fire1", false);
+    EXPECT_EQ(this->blade->strikes(), 1);
+    EXPECT_EQ(this->blade->hits(), 1);
+    this->target->transform().setPosition({0.0f, 1.75f, 6.0f});  // out of reach
+    t.stepSeconds(0.4f);
+    this->hold("Fire1");
+    t.stepSeconds(0.35f);
+    this->hold("Fire1", false);
+    EXPECT_EQ(this->blade->strikes(), 2);
+    EXPECT_EQ(this->blade->hits(), 1);
+}
+
 TYPED_TEST(MeleeTest, TheReadoutShowsAnEmptyClipAndTheEntryOneShort) {
     this->arm();
     EXPECT_EQ(this->selector->currentSlot(), 1);

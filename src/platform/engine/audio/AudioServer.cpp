@@ -195,6 +195,20 @@ float AudioServer::attenuation(const VoiceSettings& settings, float distance) {
     return 1.0f;
 }
 
+float AudioServer::busGain(AudioBus bus) const {
+    // 1 while held, then a straight line back to nothing.
+    const double depth =
+        m_sinceLead <= kDuckHold ? 1.0 : std::max(0.0, 1.0 - (m_sinceLead - kDuckHold) / kDuckRelease);
+    switch (bus) {
+    case AudioBus::World: return float(1.0 - (1.0 - kWorldDuck) * depth);
+    case AudioBus::Ambience: return kAmbienceLevel * float(1.0 - (1.0 - kAmbienceDuck) * depth);
+    case AudioBus::Player:
+    case AudioBus::PlayerShot:
+    case AudioBus::Menu: return 1.0f;
+    }
+    return 1.0f;
+}
+
 VoiceParams AudioServer::paramsOf(const Voice& v) const {
     const VoiceSettings& s = v.settings;
     VoiceParams p;
@@ -203,7 +217,7 @@ VoiceParams AudioServer::paramsOf(const Voice& v) const {
     const float distance = glm::length(offset);
     const float placed = attenuation(s, distance);
     const float spatial = 1.0f + (placed - 1.0f) * s.spatialBlend;
-    p.gain = s.mute ? 0.0f : std::min(1.0f, s.volume * v.volumeScale * spatial * m_volume);
+    p.gain = s.mute ? 0.0f : std::min(1.0f, s.volume * v.volumeScale * spatial * busGain(s.bus) * m_volume);
     if (s.spatialBlend > 0.0f && distance > 1e-4f) {
         // Heading in listener space; a half-placed sound leans toward the middle.
         const glm::vec3 heading = glm::inverse(m_listenerRotation) * (offset / distance);
@@ -229,6 +243,10 @@ AudioDevice::Buffer AudioServer::bufferFor(const AudioClip& clip) {
 
 void AudioServer::update(double dt) {
     if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
+    // A shot of the player's starting this update ducks the rest from its first sample.
+    for (const Voice& v : m_voices)
+        if (v.used && v.playing && v.pendingStart && !v.paused && !m_pausedAll && v.settings.bus == AudioBus::PlayerShot)
+            m_sinceLead = 0.0;
     for (uint32_t index = 1; index <= m_voices.size(); ++index) {
         Voice& v = m_voices[index - 1];
         if (!v.used || !v.playing) continue;
@@ -262,6 +280,7 @@ void AudioServer::update(double dt) {
         v.time = 0.0;
         if (v.oneShot) release(index);
     }
+    if (!m_pausedAll) m_sinceLead += dt;
     m_device->endFrame();
 }
 

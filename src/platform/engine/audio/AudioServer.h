@@ -15,6 +15,13 @@
 // update `time` reads where the device will be at the next update.
 //
 // Ids are an index and a generation; 0 is none and a stale id does nothing.
+//
+// The mix: every voice rides a bus. The ambience sits under the rest at
+// kAmbienceLevel. The player's own shots lead: when one starts, the world
+// and the ambience duck (kWorldDuck, kAmbienceDuck at
+// full depth) for kDuckHold seconds and come back over kDuckRelease, on the
+// server's clock; the player's hands and the menus are never ducked. All of
+// it sits under the global volume.
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioDevice.h"
@@ -34,8 +41,17 @@ enum class AudioRolloff {
     Linear,       // 1 at the min distance down to 0 at the max distance
 };
 
+enum class AudioBus {
+    World,       // placed sounds of the world: enemies' shots, steps, shouts, impacts
+    Ambience,    // beds under a level
+    Player,      // the player's own hands: reloads, the empty click
+    PlayerShot,  // the player's own shots: in front of everything
+    Menu,        // menus and music
+};
+
 // How one voice is heard; a source hands these over every frame.
 struct VoiceSettings {
+    AudioBus bus = AudioBus::World;
     float volume = 1.0f;       // 0..1
     float pitch = 1.0f;        // 0..3; also the speed of the clock
     bool mute = false;         // silent, but time goes on
@@ -101,6 +117,14 @@ public:
     // 0..1: how much of a placed sound is left at `distance`.
     static float attenuation(const VoiceSettings& settings, float distance);
 
+    static constexpr float kAmbienceLevel = 0.75f;
+    static constexpr float kWorldDuck = 0.5f;     // the share of the world's gain left under a fresh shot
+    static constexpr float kAmbienceDuck = 0.4f;
+    static constexpr double kDuckHold = 0.12;
+    static constexpr double kDuckRelease = 0.4;
+    // What the mix gives a bus now (before the global volume).
+    float busGain(AudioBus bus) const;
+
 private:
     struct Voice {
         uint32_t generation = 1;
@@ -126,6 +150,8 @@ private:
     glm::quat m_listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float m_volume = 1.0f;
     bool m_pausedAll = false;
+    // Seconds since the player's last shot started; huge when none has.
+    double m_sinceLead = 1e9;
 
     Voice* slot(VoiceId id);
     const Voice* slot(VoiceId id) const;

@@ -54,6 +54,9 @@ public:
     void setMaxDistance(float d) { m_settings.maxDistance = d; }
     AudioRolloff rolloff() const { return m_settings.rolloff; }
     void setRolloff(AudioRolloff r) { m_settings.rolloff = r; }
+    AudioBus bus() const { return m_settings.bus; }
+    // Where it sits in the mix (see AudioServer); the world by default.
+    void setBus(AudioBus b) { m_settings.bus = b; }
     bool playOnAwake() const { return m_playOnAwake; }
     void setPlayOnAwake(bool on) { m_playOnAwake = on; }
 

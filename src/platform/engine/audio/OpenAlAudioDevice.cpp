@@ -5,6 +5,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,15 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     if (alcGetCurrentContext() == ctx(m_context)) alcMakeContextCurrent(nullptr);
     alcDestroyContext(ctx(m_context));
     alcCloseDevice(dev(m_device));
+}
+
+double OpenAlAudioDevice::clock() const {
+    if (!alcIsExtensionPresent(dev(m_device), "ALC_SOFT_device_clock")) return -1.0;
+    auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(dev(m_device), "alcGetInteger64vSOFT"));
+    if (!get) return -1.0;
+    ALCint64SOFT ns = -1;
+    get(dev(m_device), ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+    return ns < 0 ? -1.0 : double(ns) * 1e-9;
 }
 
 void OpenAlAudioDevice::makeCurrent() const {

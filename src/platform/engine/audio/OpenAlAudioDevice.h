@@ -35,6 +35,10 @@ public:
 
     // Voices handed out and not yet taken back.
     size_t liveVoices() const { return m_live.size() + m_draining.size(); }
+    // Seconds of sound the device has mixed since it opened: its own
+    // timeline, which a stall of the game does not move. Negative when the
+    // driver cannot tell.
+    double clock() const;
 
 private:
     OpenAlAudioDevice() = default;

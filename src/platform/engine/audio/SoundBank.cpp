@@ -79,6 +79,14 @@ Buf rustle(Synth& s, double seconds, float bright) {
     return b;
 }
 
+// Air pushed aside: band-limited noise sweeping, swelling in and out.
+Buf whoosh(Synth& s, double len, float f0, float f1) {
+    Buf b = s.noise(len);
+    Synth::bandPass(b, f0, f1, 1.2f, len * 0.5);
+    Synth::swell(b, len * 0.45, len * 0.5);
+    return b;
+}
+
 // Trailing silence off, soft edges on, level set. Every one-shot ends here.
 AudioClipPtr finish(std::string_view name, Buf b, float level) {
     Synth::removeDc(b);
@@ -138,23 +146,24 @@ Buf shot(Synth& s, const ShotSpec& p) {
     return b;
 }
 
-AudioClipPtr shotRevolver(Synth& s) {
-    return finish("shot_revolver",
-                  shot(s, {7000.0f, 0.005f, 2600.0f, 320.0f, 0.05f, 150.0f, 55.0f, 0.05f, 0.6f, 2.0f, 0.23, 0.28f, 2}),
-                  0.89f);
-}
+// Plain gunfire: one row a gun, read by shot().
+struct ShotRecipe {
+    const char* name;
+    ShotSpec spec;
+};
 
-AudioClipPtr shotRifle(Synth& s) {
-    return finish("shot_rifle",
-                  shot(s, {8500.0f, 0.004f, 3400.0f, 380.0f, 0.07f, 120.0f, 45.0f, 0.08f, 0.7f, 2.5f, 0.33, 0.32f, 3}),
-                  0.89f);
-}
+// clang-format off
+const ShotRecipe kShots[] = {
+    //                crack            body                      thump                        drive echo
+    {"shot_revolver", {7000.0f, 0.005f, 2600.0f, 320.0f, 0.05f,  150.0f, 55.0f, 0.05f,  0.6f,  2.0f, 0.23, 0.28f, 2}},
+    {"shot_rifle",    {8500.0f, 0.004f, 3400.0f, 380.0f, 0.07f,  120.0f, 45.0f, 0.08f,  0.7f,  2.5f, 0.33, 0.32f, 3}},
+    {"shot_shotgun",  {6500.0f, 0.008f, 2000.0f, 220.0f, 0.11f,   95.0f, 38.0f, 0.11f,  0.9f,  3.0f, 0.29, 0.33f, 3}},
+    // The crank-fed gun: short and dry, so a stream of them stays a rattle.
+    {"shot_crank",    {7800.0f, 0.004f, 3000.0f, 420.0f, 0.035f, 135.0f, 60.0f, 0.035f, 0.55f, 2.2f, 0.21, 0.14f, 1}},
+};
+// clang-format on
 
-AudioClipPtr shotShotgun(Synth& s) {
-    return finish("shot_shotgun",
-                  shot(s, {6500.0f, 0.008f, 2000.0f, 220.0f, 0.11f, 95.0f, 38.0f, 0.11f, 0.9f, 3.0f, 0.29, 0.33f, 3}),
-                  0.89f);
-}
+constexpr float kShotLevel = 0.89f;
 
 AudioClipPtr shotHeavy(Synth& s) {
     // A launch: the rocket's hiss rising, then a deep blast.
@@ -163,17 +172,164 @@ AudioClipPtr shotHeavy(Synth& s) {
     Synth::swell(hiss, 0.05, 0.3);
     Buf blast = shot(s, {5500.0f, 0.01f, 1400.0f, 140.0f, 0.2f, 75.0f, 30.0f, 0.18f, 1.0f, 2.5f, 0.41, 0.3f, 2});
     Synth::mix(blast, hiss, 0.35f);
-    return finish("shot_heavy", blast, 0.89f);
+    return finish("shot_heavy", blast, kShotLevel);
 }
 
-AudioClipPtr dryFire(Synth& s) {
-    Buf b;
-    Synth::mix(b, clack(s, 2600.0f, 5.0f, 0.004), 0.8f);
-    Synth::mix(b, metal(s, 3100.0f, 0.012), 0.25f);
-    Synth::mix(b, clack(s, 1800.0f, 4.0f, 0.004), 0.45f, 0.035);
-    Synth::lowPass(b, 8000.0f);
-    return finish("dry_fire", b, 0.45f);
+AudioClipPtr shotRocket(Synth& s) {
+    // The dynamite launcher: a hollow pop out of the tube, then the stick's
+    // fizz rushing away, falling in pitch as it goes.
+    Buf pop = shot(s, {5200.0f, 0.006f, 1600.0f, 240.0f, 0.04f, 105.0f, 50.0f, 0.05f, 0.8f, 1.8f, 0.3, 0.18f, 1});
+    Buf rush = s.noise(0.8);
+    Synth::bandPass(rush, 2600.0f, 700.0f, 1.1f);
+    Synth::swell(rush, 0.06, 0.55);
+    Buf sparks = s.dust(0.8, 120.0f);
+    Synth::bandPass(sparks, 3500.0f, -1.0f, 1.0f);
+    Synth::swell(sparks, 0.05, 0.6);
+    Synth::mix(rush, sparks, 0.4f);
+    Synth::mix(pop, rush, 0.45f, 0.03);
+    Synth::lowPass(pop, 9000.0f);
+    return finish("shot_rocket", pop, kShotLevel);
 }
+
+// The mechanical sounds of guns and hands: strikes, rings, slides and
+// knocks laid on a timeline. One row a sound, read by layered().
+enum class Part { Clack, Metal, Scrape, Thud, Rustle, Whoosh };
+
+// The fields each part reads:
+//   Clack  f = resonance, q, t = decay      Metal  f = pitch, t = decay
+//   Scrape t = length, f = centre           Thud   f = from, q = to (Hz), t = decay
+//   Rustle t = length, f = brightness       Whoosh t = length, f = from, q = to (Hz)
+struct Layer {
+    Part part;
+    float f;
+    float q;
+    double t;
+    float gain;
+    double at = 0.0;
+};
+
+struct LayeredRecipe {
+    const char* name;
+    std::vector<Layer> layers;
+    float lowPass;  // 0: none
+    float level;
+};
+
+Buf part(Synth& s, const Layer& l) {
+    switch (l.part) {
+    case Part::Clack: return clack(s, l.f, l.q, l.t);
+    case Part::Metal: return metal(s, l.f, l.t);
+    case Part::Scrape: return scrape(s, l.t, l.f);
+    case Part::Thud: return thud(s, l.f, l.q, l.t);
+    case Part::Rustle: return rustle(s, l.t, l.f);
+    case Part::Whoosh: return whoosh(s, l.t, l.f, l.q);
+    }
+    return {};
+}
+
+AudioClipPtr layered(Synth& s, const LayeredRecipe& r) {
+    Buf b;
+    for (const Layer& l : r.layers) Synth::mix(b, part(s, l), l.gain, l.at);
+    if (r.lowPass > 0.0f) Synth::lowPass(b, r.lowPass);
+    return finish(r.name, b, r.level);
+}
+
+constexpr Part kClack = Part::Clack, kMetal = Part::Metal, kScrape = Part::Scrape, kThud = Part::Thud,
+               kRustle = Part::Rustle, kWhoosh = Part::Whoosh;
+
+// clang-format off
+const std::vector<LayeredRecipe>& layeredRecipes() {
+    static const std::vector<LayeredRecipe> table = {
+        {"dry_fire", {
+            {kClack, 2600.0f, 5.0f, 0.004, 0.8f},
+            {kMetal, 3100.0f, 0.0f, 0.012, 0.25f},
+            {kClack, 1800.0f, 4.0f, 0.004, 0.45f, 0.035},
+        }, 8000.0f, 0.45f},
+        {"reload_clip", {
+            {kScrape, 2300.0f, 0.0f, 0.12, 0.25f},
+            {kClack,  1400.0f, 4.0f, 0.008, 0.6f, 0.13},
+            {kMetal,  2600.0f, 0.0f, 0.02, 0.15f, 0.13},
+            {kScrape, 1800.0f, 0.0f, 0.1, 0.2f, 0.2},
+            {kClack,   900.0f, 3.0f, 0.012, 0.9f, 0.36},
+            {kThud,    180.0f, 120.0f, 0.02, 0.4f, 0.36},
+        }, 8000.0f, 0.6f},
+        {"reload_shell", {
+            {kScrape, 1700.0f, 0.0f, 0.06, 0.25f},
+            {kClack,  1100.0f, 3.0f, 0.01, 0.8f, 0.07},
+            {kThud,    230.0f, 160.0f, 0.02, 0.5f, 0.07},
+        }, 7000.0f, 0.5f},
+        {"weapon_ready", {
+            {kRustle, 1800.0f, 0.0f, 0.22, 0.35f},
+            {kClack,  2000.0f, 5.0f, 0.008, 0.7f, 0.2},
+            {kMetal,  2800.0f, 0.0f, 0.025, 0.2f, 0.2},
+            {kClack,  1500.0f, 4.0f, 0.005, 0.4f, 0.27},
+        }, 8000.0f, 0.5f},
+        {"weapon_holster", {
+            {kRustle, 1500.0f, 0.0f, 0.3, 0.45f},
+            {kThud,    170.0f, 110.0f, 0.03, 0.6f, 0.24},
+            {kClack,   900.0f, 2.5f, 0.01, 0.4f, 0.25},
+        }, 7000.0f, 0.45f},
+        {"bolt_action", {
+            {kClack,  1700.0f, 4.0f, 0.008, 0.6f},         // handle up
+            {kScrape, 2200.0f, 0.0f, 0.09, 0.3f, 0.05},    // back
+            {kClack,  1200.0f, 4.0f, 0.01, 0.8f, 0.15},
+            {kMetal,  2500.0f, 0.0f, 0.02, 0.2f, 0.15},
+            {kScrape, 2600.0f, 0.0f, 0.08, 0.3f, 0.3},     // forward
+            {kClack,  1500.0f, 4.0f, 0.01, 0.8f, 0.39},
+            {kMetal,  2900.0f, 0.0f, 0.02, 0.2f, 0.39},
+            {kClack,  1000.0f, 3.0f, 0.01, 0.7f, 0.5},     // handle down
+            {kThud,    200.0f, 140.0f, 0.015, 0.3f, 0.5},
+        }, 8000.0f, 0.6f},
+        {"lever_action", {
+            {kClack,  1300.0f, 4.0f, 0.008, 0.7f},
+            {kMetal,  1800.0f, 0.0f, 0.04, 0.12f},         // the spring
+            {kScrape, 1500.0f, 0.0f, 0.1, 0.25f, 0.03},
+            {kClack,  1100.0f, 3.0f, 0.012, 0.9f, 0.18},
+            {kThud,    210.0f, 150.0f, 0.015, 0.35f, 0.18},
+            {kScrape, 1700.0f, 0.0f, 0.08, 0.2f, 0.22},
+            {kClack,  1600.0f, 4.0f, 0.01, 0.8f, 0.33},
+            {kMetal,  2700.0f, 0.0f, 0.02, 0.18f, 0.33},
+        }, 8000.0f, 0.6f},
+        {"pump_action", {
+            {kScrape, 1200.0f, 0.0f, 0.08, 0.35f},
+            {kClack,   800.0f, 2.5f, 0.015, 1.0f, 0.08},   // back
+            {kThud,    180.0f, 120.0f, 0.02, 0.45f, 0.08},
+            {kScrape, 1500.0f, 0.0f, 0.07, 0.3f, 0.14},
+            {kClack,  1100.0f, 3.0f, 0.012, 0.9f, 0.21},   // forward
+            {kMetal,  2000.0f, 0.0f, 0.02, 0.2f, 0.21},
+        }, 7500.0f, 0.65f},
+        // The double barrel: the lever thrown, the barrels swinging down on the hinge.
+        {"break_open", {
+            {kClack,  1900.0f, 5.0f, 0.006, 0.7f},         // lever
+            {kMetal,  2500.0f, 0.0f, 0.02, 0.18f},
+            {kScrape, 1300.0f, 0.0f, 0.12, 0.3f, 0.04},    // the hinge
+            {kClack,  1000.0f, 3.0f, 0.012, 0.8f, 0.16},   // stops open
+            {kThud,    190.0f, 130.0f, 0.02, 0.5f, 0.16},
+        }, 7500.0f, 0.55f},
+        // ... and snapped shut, the latch catching after the barrels meet.
+        {"barrel_close", {
+            {kScrape, 1500.0f, 0.0f, 0.06, 0.25f},
+            {kClack,  1200.0f, 3.5f, 0.012, 1.0f, 0.06},
+            {kThud,    220.0f, 150.0f, 0.02, 0.5f, 0.06},
+            {kMetal,  2300.0f, 0.0f, 0.025, 0.2f, 0.06},
+            {kClack,  2400.0f, 6.0f, 0.003, 0.4f, 0.1},    // latch
+        }, 8000.0f, 0.6f},
+        // A cartridge thumbed into a tube or a chamber: brass on steel, then seated.
+        {"shell_insert", {
+            {kScrape, 1900.0f, 0.0f, 0.05, 0.2f},
+            {kClack,  1500.0f, 3.0f, 0.008, 0.8f, 0.05},
+            {kMetal,  3200.0f, 0.0f, 0.012, 0.15f, 0.05},
+            {kThud,    260.0f, 180.0f, 0.012, 0.3f, 0.05},
+        }, 7500.0f, 0.45f},
+        // A club or a rifle butt cutting the air.
+        {"melee_swing", {
+            {kWhoosh, 380.0f, 1800.0f, 0.3, 1.0f},
+            {kRustle, 1300.0f, 0.0f, 0.18, 0.2f},
+        }, 0.0f, 0.45f},
+    };
+    return table;
+}
+// clang-format on
 
 AudioClipPtr reloadRevolver(Synth& s) {
     Buf b;
@@ -192,87 +348,6 @@ AudioClipPtr reloadRevolver(Synth& s) {
     Synth::mix(b, metal(s, 2400.0f, 0.03), 0.2f, 0.92);
     Synth::lowPass(b, 8500.0f);
     return finish("reload_revolver", b, 0.65f);
-}
-
-AudioClipPtr reloadClip(Synth& s) {
-    Buf b;
-    Synth::mix(b, scrape(s, 0.12, 2300.0f), 0.25f);
-    Synth::mix(b, clack(s, 1400.0f, 4.0f), 0.6f, 0.13);
-    Synth::mix(b, metal(s, 2600.0f, 0.02), 0.15f, 0.13);
-    Synth::mix(b, scrape(s, 0.1, 1800.0f), 0.2f, 0.2);
-    Synth::mix(b, clack(s, 900.0f, 3.0f, 0.012), 0.9f, 0.36);
-    Synth::mix(b, thud(s, 180.0f, 120.0f, 0.02), 0.4f, 0.36);
-    Synth::lowPass(b, 8000.0f);
-    return finish("reload_clip", b, 0.6f);
-}
-
-AudioClipPtr reloadShell(Synth& s) {
-    Buf b;
-    Synth::mix(b, scrape(s, 0.06, 1700.0f), 0.25f);
-    Synth::mix(b, clack(s, 1100.0f, 3.0f, 0.01), 0.8f, 0.07);
-    Synth::mix(b, thud(s, 230.0f, 160.0f, 0.02), 0.5f, 0.07);
-    Synth::lowPass(b, 7000.0f);
-    return finish("reload_shell", b, 0.5f);
-}
-
-AudioClipPtr weaponReady(Synth& s) {
-    Buf b;
-    Synth::mix(b, rustle(s, 0.22, 1800.0f), 0.35f);
-    Synth::mix(b, clack(s, 2000.0f, 5.0f), 0.7f, 0.2);
-    Synth::mix(b, metal(s, 2800.0f, 0.025), 0.2f, 0.2);
-    Synth::mix(b, clack(s, 1500.0f, 4.0f, 0.005), 0.4f, 0.27);
-    Synth::lowPass(b, 8000.0f);
-    return finish("weapon_ready", b, 0.5f);
-}
-
-AudioClipPtr weaponHolster(Synth& s) {
-    Buf b;
-    Synth::mix(b, rustle(s, 0.3, 1500.0f), 0.45f);
-    Synth::mix(b, thud(s, 170.0f, 110.0f, 0.03), 0.6f, 0.24);
-    Synth::mix(b, clack(s, 900.0f, 2.5f, 0.01), 0.4f, 0.25);
-    Synth::lowPass(b, 7000.0f);
-    return finish("weapon_holster", b, 0.45f);
-}
-
-AudioClipPtr boltAction(Synth& s) {
-    Buf b;
-    Synth::mix(b, clack(s, 1700.0f, 4.0f), 0.6f);                     // handle up
-    Synth::mix(b, scrape(s, 0.09, 2200.0f), 0.3f, 0.05);              // back
-    Synth::mix(b, clack(s, 1200.0f, 4.0f, 0.01), 0.8f, 0.15);
-    Synth::mix(b, metal(s, 2500.0f, 0.02), 0.2f, 0.15);
-    Synth::mix(b, scrape(s, 0.08, 2600.0f), 0.3f, 0.3);               // forward
-    Synth::mix(b, clack(s, 1500.0f, 4.0f, 0.01), 0.8f, 0.39);
-    Synth::mix(b, metal(s, 2900.0f, 0.02), 0.2f, 0.39);
-    Synth::mix(b, clack(s, 1000.0f, 3.0f, 0.01), 0.7f, 0.5);           // handle down
-    Synth::mix(b, thud(s, 200.0f, 140.0f, 0.015), 0.3f, 0.5);
-    Synth::lowPass(b, 8000.0f);
-    return finish("bolt_action", b, 0.6f);
-}
-
-AudioClipPtr leverAction(Synth& s) {
-    Buf b;
-    Synth::mix(b, clack(s, 1300.0f, 4.0f), 0.7f);
-    Synth::mix(b, metal(s, 1800.0f, 0.04), 0.12f);                    // the spring
-    Synth::mix(b, scrape(s, 0.1, 1500.0f), 0.25f, 0.03);
-    Synth::mix(b, clack(s, 1100.0f, 3.0f, 0.012), 0.9f, 0.18);
-    Synth::mix(b, thud(s, 210.0f, 150.0f, 0.015), 0.35f, 0.18);
-    Synth::mix(b, scrape(s, 0.08, 1700.0f), 0.2f, 0.22);
-    Synth::mix(b, clack(s, 1600.0f, 4.0f, 0.01), 0.8f, 0.33);
-    Synth::mix(b, metal(s, 2700.0f, 0.02), 0.18f, 0.33);
-    Synth::lowPass(b, 8000.0f);
-    return finish("lever_action", b, 0.6f);
-}
-
-AudioClipPtr pumpAction(Synth& s) {
-    Buf b;
-    Synth::mix(b, scrape(s, 0.08, 1200.0f), 0.35f);
-    Synth::mix(b, clack(s, 800.0f, 2.5f, 0.015), 1.0f, 0.08);         // back
-    Synth::mix(b, thud(s, 180.0f, 120.0f, 0.02), 0.45f, 0.08);
-    Synth::mix(b, scrape(s, 0.07, 1500.0f), 0.3f, 0.14);
-    Synth::mix(b, clack(s, 1100.0f, 3.0f, 0.012), 0.9f, 0.21);        // forward
-    Synth::mix(b, metal(s, 2000.0f, 0.02), 0.2f, 0.21);
-    Synth::lowPass(b, 7500.0f);
-    return finish("pump_action", b, 0.65f);
 }
 
 // A brass case bouncing a few times, each bounce sooner and softer.
@@ -322,6 +397,55 @@ AudioClipPtr hurt(Synth& s, int take, const Voice& v) {
     Synth::lowPass(b, 4500.0f);
     Synth::reverb(b, 0.4f, 0.08f);
     return finish("hurt_" + std::to_string(take), b, 0.55f);
+}
+
+// An outlaw's barked call ("Hey!", "There!", "Get 'im!"): a strained voice
+// whose vowel glides from one shape to the next, a breath or a tongue's
+// burst before it, the street's echo after.
+struct Bark {
+    float f0;
+    float from[3], to[3];  // vowel formants at the start and the end
+    double length;
+    bool twoSyllables;
+    float onset;  // level of the consonant before the vowel; 0: none
+};
+
+Buf syllable(Synth& s, float f0, const float (&from)[3], const float (&to)[3], double len) {
+    Buf throat = s.tone(len, f0 * 1.3f, f0 * 0.9f, Wave::Saw);
+    Buf breath = s.noise(len);
+    Synth::lowPass(breath, 3500.0f);
+    Synth::mix(throat, breath, 0.18f);
+    Buf b = Synth::silence(len);
+    const float levels[3] = {1.0f, 0.6f, 0.25f};
+    const float qs[3] = {5.0f, 6.0f, 8.0f};
+    for (int i = 0; i < 3; ++i) {
+        Buf f = throat;
+        Synth::bandPass(f, from[i], to[i], qs[i], len * 0.7);
+        Synth::mix(b, f, levels[i]);
+    }
+    Synth::envelope(b, 0.012, len * 0.55);
+    Synth::swell(b, 0.004, len * 0.3);
+    return b;
+}
+
+AudioClipPtr shout(Synth& s, int take, const Bark& k) {
+    Buf b;
+    double at = 0.0;
+    if (k.onset > 0.0f) {
+        Buf burst = s.noise(0.05);
+        Synth::highPass(burst, 1500.0f);
+        Synth::envelope(burst, 0.0005, 0.012);
+        Synth::mix(b, burst, k.onset);
+        at = 0.02;
+    }
+    Synth::mix(b, syllable(s, k.f0, k.from, k.to, k.length), 1.0f, at);
+    if (k.twoSyllables) Synth::mix(b, syllable(s, k.f0 * 0.85f, k.to, k.from, k.length * 0.8), 0.8f, at + k.length * 0.75);
+    Synth::normalize(b, 1.0f);
+    Synth::saturate(b, 2.2f);
+    Synth::lowPass(b, 4800.0f);
+    Synth::reverb(b, 0.6f, 0.1f);
+    Synth::echo(b, 0.32, 0.22f, 1, 0.5f);
+    return finish("shout_" + std::to_string(take), b, 0.6f);
 }
 
 // Boots on dry dirt: the heel's knock, then the crunch of grit under the sole.
@@ -602,13 +726,6 @@ AudioClipPtr meleeHit(Synth& s) {
     return finish("melee_hit", b, 0.55f);
 }
 
-Buf whoosh(Synth& s, double len, float f0, float f1) {
-    Buf b = s.noise(len);
-    Synth::bandPass(b, f0, f1, 1.2f, len * 0.5);
-    Synth::swell(b, len * 0.45, len * 0.5);
-    return b;
-}
-
 AudioClipPtr swing(Synth& s, int take) {
     const double len = take == 1 ? 0.28 : 0.34;
     Buf b = whoosh(s, len, 450.0f, take == 1 ? 2000.0f : 1600.0f);
@@ -683,22 +800,18 @@ struct Recipe {
     std::function<AudioClipPtr(Synth&)> make;
 };
 
+// Every clip by name: the table rows first, then the few with a shape of
+// their own, then the families of takes.
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> table = [] {
-        std::vector<Recipe> t = {
-            {"shot_revolver", shotRevolver},
-            {"shot_rifle", shotRifle},
-            {"shot_shotgun", shotShotgun},
+        std::vector<Recipe> t;
+        for (const ShotRecipe& r : kShots)
+            t.push_back({r.name, [&r](Synth& s) { return finish(r.name, shot(s, r.spec), kShotLevel); }});
+        for (const LayeredRecipe& r : layeredRecipes()) t.push_back({r.name, [&r](Synth& s) { return layered(s, r); }});
+        const std::pair<const char*, AudioClipPtr (*)(Synth&)> made[] = {
             {"shot_heavy", shotHeavy},
-            {"dry_fire", dryFire},
+            {"shot_rocket", shotRocket},
             {"reload_revolver", reloadRevolver},
-            {"reload_clip", reloadClip},
-            {"reload_shell", reloadShell},
-            {"weapon_ready", weaponReady},
-            {"weapon_holster", weaponHolster},
-            {"bolt_action", boltAction},
-            {"lever_action", leverAction},
-            {"pump_action", pumpAction},
             {"hoof_gallop", hoofGallop},
             {"train_whistle", trainWhistle},
             {"theme", theme},
@@ -715,6 +828,7 @@ const std::vector<Recipe>& recipes() {
             {"pickup", pickup},
             {"cash", cash},
         };
+        for (auto [name, fn] : made) t.push_back({name, fn});
         static const Voice voices[4] = {
             {130.0f, 650.0f, 1080.0f, 2450.0f, 0.32},  // "uh"
             {150.0f, 730.0f, 1250.0f, 2500.0f, 0.28},  // "ah"
@@ -732,6 +846,15 @@ const std::vector<Recipe>& recipes() {
         takes("ricochet", 2, ricochet);
         takes("blood_impact", 2, bloodImpact);
         takes("swing", 2, swing);
+        // clang-format off
+        static const Bark barks[4] = {
+            {170.0f, {600.0f, 1700.0f, 2550.0f}, {400.0f, 2000.0f, 2600.0f}, 0.32, false, 0.3f},  // "hey!"
+            {150.0f, {730.0f, 1250.0f, 2500.0f}, {500.0f, 1400.0f, 2450.0f}, 0.36, false, 0.6f},  // "there!"
+            {160.0f, {600.0f, 1700.0f, 2550.0f}, {550.0f, 1800.0f, 2500.0f}, 0.22, true, 0.5f},   // "get 'im!"
+            {140.0f, {730.0f, 1250.0f, 2500.0f}, {650.0f, 1080.0f, 2450.0f}, 0.28, true, 0.0f},   // "yah-ha!"
+        };
+        // clang-format on
+        takes("shout", 4, [](Synth& s, int i) { return shout(s, i, barks[i - 1]); });
         return t;
     }();
     return table;

@@ -198,6 +198,10 @@ void Engine::freeObjects(const std::vector<GameObject*>& objects) {
     if (objects.empty()) return;
     compactLists();
     std::unordered_set<GameObject*> doomed(objects.begin(), objects.end());
+    // A scene unloaded between frames frees objects still queued for destruction: they leave the queues
+    // here, or the next frame's destroys would read freed memory.
+    std::erase_if(m_destroyObjects, [&doomed](GameObject* o) { return doomed.count(o) > 0; });
+    std::erase_if(m_destroyComponents, [&doomed](Component* c) { return doomed.count(c->m_owner) > 0; });
     std::unordered_set<Scene*> scenes;
     for (GameObject* o : objects) scenes.insert(o->m_scene);
     for (Scene* s : scenes) {

@@ -276,3 +276,72 @@ TEST_F(Server, ClipsUploadOncePerClip) {
 }
 
 } // namespace
+
+namespace {
+
+// The mix: one voice on each bus, then the player fires.
+TEST_F(Server, ThePlayersShotLeadsTheMixAndTheRestDucksBriefly) {
+    struct Lane {
+        AudioBus bus;
+        const char* clip;
+        float rest;    // its share of the source's volume with no shot about
+        float ducked;  // the share of that left under a fresh shot
+    };
+    const Lane lanes[] = {
+        {AudioBus::World, "enemy", 1.0f, AudioServer::kWorldDuck},
+        {AudioBus::Ambience, "wind", AudioServer::kAmbienceLevel, AudioServer::kAmbienceDuck},
+        {AudioBus::Player, "reload", 1.0f, 1.0f},
+        {AudioBus::Menu, "theme", 1.0f, 1.0f},
+    };
+    for (const Lane& l : lanes) {
+        VoiceSettings s;
+        s.bus = l.bus;
+        s.volume = 0.8f;
+        server.playOneShot(testClip(l.clip, 5.0), s);
+    }
+    run(0.05);
+    auto gain = [&](const char* clip) {
+        const auto* v = j.liveVoice(clip);
+        return v ? v->params.gain : -1.0f;
+    };
+    for (const Lane& l : lanes) EXPECT_FLOAT_EQ(gain(l.clip), 0.8f * l.rest) << l.clip << " before any shot";
+
+    VoiceSettings shot;
+    shot.bus = AudioBus::PlayerShot;
+    server.playOneShot(testClip("shot", 1.0), shot);
+    run(0.01);
+    EXPECT_FLOAT_EQ(gain("shot"), 1.0f) << "the shot itself at full";
+    for (const Lane& l : lanes) EXPECT_NEAR(gain(l.clip), 0.8f * l.rest * l.ducked, 1e-5f) << l.clip << " under the shot";
+
+    // Held, then back within the release, on the server's own clock.
+    run(AudioServer::kDuckHold - 0.02);
+    EXPECT_NEAR(gain("enemy"), 0.8f * AudioServer::kWorldDuck, 1e-5f);
+    run(AudioServer::kDuckRelease * 0.5 + 0.02);
+    EXPECT_GT(gain("enemy"), 0.8f * AudioServer::kWorldDuck + 0.05f);
+    EXPECT_LT(gain("enemy"), 0.8f - 0.05f);
+    run(AudioServer::kDuckRelease * 0.5 + 0.02);
+    for (const Lane& l : lanes) EXPECT_FLOAT_EQ(gain(l.clip), 0.8f * l.rest) << l.clip << " recovered";
+
+    // All of it under the global volume (the sound switch sets it to 0).
+    server.setVolume(0.5f);
+    server.playOneShot(testClip("shot2", 1.0), shot);
+    run(0.01);
+    EXPECT_FLOAT_EQ(gain("shot2"), 0.5f);
+    EXPECT_NEAR(gain("enemy"), 0.8f * AudioServer::kWorldDuck * 0.5f, 1e-5f);
+    server.setVolume(0.0f);
+    run(0.01);
+    for (const char* c : {"shot2", "enemy", "wind", "reload", "theme"}) EXPECT_EQ(gain(c), 0.0f) << c;
+}
+
+TEST_F(Server, ASoundOfThePlayersHandsDucksNothing) {
+    VoiceSettings world;
+    server.playOneShot(testClip("enemy", 5.0), world);
+    VoiceSettings hands;
+    hands.bus = AudioBus::Player;
+    server.playOneShot(testClip("reload", 1.0), hands);
+    run(0.02);
+    EXPECT_FLOAT_EQ(j.liveVoice("enemy")->params.gain, 1.0f);
+    EXPECT_FLOAT_EQ(server.busGain(AudioBus::World), 1.0f);
+}
+
+}  // namespace

@@ -73,12 +73,13 @@ TEST(ClipLibrary, HoldsEverySoundTheGameAsksFor) {
          {"shot_revolver", "shot_rifle", "shot_shotgun", "shot_heavy", "dry_fire", "reload_clip", "reload_shell",
           "reload_revolver", "weapon_ready", "weapon_holster", "bolt_action", "lever_action", "pump_action",
           "train_whistle", "explosion", "ui_tap", "ui_click", "hoof_gallop", "fuse", "swing_1", "throw", "pickup",
-          "ambience_wind", "ambience_saloon", "ambience_train", "theme"})
+          "ambience_wind", "ambience_saloon", "ambience_train", "theme", "shot_rocket", "shot_crank",
+          "break_open", "barrel_close", "shell_insert", "melee_swing", "melee_hit"})
         EXPECT_TRUE(lib().has(name)) << name;
 
     // Families the game draws from at random need at least two takes.
     const std::pair<const char*, size_t> families[] = {
-        {"hurt", 4}, {"footstep", 4}, {"shell_drop", 3}, {"hoof", 3}, {"ricochet", 2}, {"blood_impact", 2}, {"swing", 2}};
+        {"hurt", 4}, {"footstep", 4}, {"shell_drop", 3}, {"hoof", 3}, {"ricochet", 2}, {"blood_impact", 2}, {"swing", 2}, {"shout", 4}};
     for (auto [stem, n] : families) {
         auto takes = lib().variants(stem);
         ASSERT_EQ(takes.size(), n) << stem;

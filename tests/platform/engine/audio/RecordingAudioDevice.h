@@ -22,6 +22,7 @@ public:
         bool live = true;      // not stopped or released
         bool released = false; // left to play out
         int updates = 0;
+        int startFrame = 0;    // frames ended before it started
     };
 
     // Shared with the test after the server takes ownership of the device.
@@ -66,6 +67,7 @@ public:
         r.params = p;
         r.offset = offset;
         r.loop = loop;
+        r.startFrame = m_j.frames;
         m_j.voices[v] = r;
         ++m_j.starts;
         return v;

@@ -140,6 +140,21 @@ TEST(Scenes, ABackgroundLoadReportsHonestProgressWhileTheOldScenePlaysOn) {
     EXPECT_EQ(t->scenes().activeScene()->name(), "Gameplay");
 }
 
+TEST(Scenes, AnObjectQueuedForDestructionWhenItsSceneIsReplacedIsFreedOnce) {
+    int destroyed = 0;
+    TestEngine t;
+    t.loadScene("first", [&destroyed](SceneBuild& b) { b.scene().createObject("doomed")->addComponent<Marker>(&destroyed); });
+    GameObject* doomed = t->find("doomed");
+    ASSERT_TRUE(doomed);
+    t->destroy(doomed);
+    t->destroy(doomed->getComponent<Marker>());
+    t.loadScene("second", [](SceneBuild& b) { b.scene().createObject("fresh"); });
+    t.step();
+    t.step();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(t->find("fresh"));
+}
+
 TEST(Scenes, DelayedDestroyWaitsGameTime) {
     TestEngine t;
     t.loadScene("test", [](SceneBuild&) {});
