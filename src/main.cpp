@@ -18,6 +18,7 @@
 #include "platform/engine/app/DataDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneManager.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/prefs/PrefStore.h"
 #include "platform/engine/web/GameConfig.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         return fault.empty() ? 0 : 1;
     }
     rm::Application app(std::move(options));
+    rm::StartClock::step("application made");
     // The advert networks go before the application does (its scenes find them gone and let them be).
     std::unique_ptr<rm::AdsSystem> adverts;
     Adverts::install(app, adverts);
@@ -96,5 +98,6 @@ int main(int argc, char** argv) {
         });
     // The timedemo of a level flies through it while its enemies fight.
     if (start && app.options().timedemo) app.addStartup([](rm::Application& a) { TimedemoPilot::install(a); });
+    rm::StartClock::step("scenes registered");
     return app.run();
 }

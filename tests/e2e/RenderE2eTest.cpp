@@ -320,6 +320,44 @@ TEST_F(RenderE2e, ThePadsSelectionIsFramedOnScreenAndAFingerHidesIt) {
     }
 }
 
+// A new player's first start: the splash asks about adverts on its first
+// drawn frame, with nothing of the world built before it (the world's
+// shaders wait for a world to draw), and the verbose log walks through the
+// start-up's steps in their order.
+TEST_F(RenderE2e, TheSplashIsTheFirstSceneDrawnAndNeedsNoWorldShaders) {
+    const std::string shot = (dir / "splash.png").string();
+    Result r = launch("--offscreen -v", "frames 1\nscreenshot " + shot + "\nquit\n", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    expectEarlyFirstFrame(r.output);
+    size_t at = 0;
+    for (const char* step : {"start-up: window and context made at ", "start-up: render device made at ",
+                             "first frame presented ", "start-up: first scene built at ",
+                             "first frame of scene Splash presented "}) {
+        const size_t found = r.output.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << r.output;
+        at = found;
+    }
+    EXPECT_EQ(r.output.find(" shader built"), std::string::npos) << r.output;
+
+    Picture pic;
+    ASSERT_TRUE(pic.load(shot));
+    // The question's parchment panel in the middle, its dark heading and body text on it.
+    const int paper = pic.count(240, 160, 1040, 570, [](int r, int g, int b) { return r > 220 && g > 205 && b > 160; });
+    EXPECT_GT(paper, 200000);
+    const int heading = pic.count(440, 170, 840, 210, [](int r, int g, int b) { return r + g + b < 200; });
+    EXPECT_GT(heading, 1500);
+    const int body = pic.count(280, 280, 1000, 360, [](int r, int g, int b) { return r + g + b < 250; });
+    EXPECT_GT(body, 3000);
+    // The rust of the splash around it.
+    const auto rust = pic.mean(0.02, 0.05, 0.15, 0.2);
+    EXPECT_GT(rust[0], rust[2] + 30);
+
+    // The showcase has a world to draw: its shaders build for it.
+    Result world = launch("--offscreen -v --scene Showcase", "frames 1\nquit\n", dir);
+    ASSERT_EQ(world.exitCode, 0) << world.output;
+    EXPECT_NE(world.output.find("the sky shader built"), std::string::npos) << world.output;
+}
+
 TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
     // Mesa can be told to offer an older OpenGL, as an old driver would.
     Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");

@@ -7,6 +7,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioDevice.h"
@@ -40,6 +41,7 @@ Application::Application(AppOptions options)
     : m_options(std::move(options)), m_paths(UserPaths::resolve(m_options.userDir)), m_engine(m_options.seed),
       m_loop(m_engine), m_input(std::make_unique<InputSystem>()),
       m_scriptedInput(std::make_unique<ScriptedInput>(*m_input)) {
+    Log::setConsoleLevel(m_options.verbose ? LogLevel::Debug : LogLevel::Info);
     m_engine.makeCurrent();
     m_engine.setService<Application>(this);
     LinkOpener::of(m_engine).launcher.install(&LinkOpener::spawn);
@@ -89,6 +91,7 @@ void Application::requestQuit(int exitCode) {
 
 int Application::run() {
     Log::setConsoleLevel(m_options.verbose ? LogLevel::Debug : LogLevel::Info);
+    StartClock::step(fmt::format("running ({:.1f} ms loading the program)", StartClock::loadMs()));
     if (int refused = claimUserFolder()) return refused;
     // A read-only copy leaves the log to the copy that owns the folder.
     if (!m_readOnly && m_paths.ensure() && !Log::openFile(m_paths.logFile()))
@@ -110,12 +113,14 @@ int Application::run() {
 
     // Render and sound come up before the start-up hooks and the first
     // scene, so whatever they build signs in with the renderer.
+    StartClock::step("configuration and store read");
     GameRunner runner(*this);
     if (int failed = runner.start()) {
         Log::closeFile();
         return failed;
     }
     for (auto& fn : m_startup) fn(*this);
+    StartClock::step("start-up hooks run");
     if (!m_options.scene.empty()) {
         if (!m_engine.scenes().loadSceneNow(m_options.scene)) {
             std::cerr << "redmesa: no scene named '" << m_options.scene << "'\n";
@@ -126,6 +131,7 @@ int Application::run() {
         m_engine.scenes().loadSceneNow(0);
     }
 
+    StartClock::step("first scene built");
     // A script drives frames itself; with --offscreen they are drawn too.
     int code = (m_options.headless || !m_options.script.empty()) ? runHeadless() : runner.run();
     m_prefs->save();

@@ -6,6 +6,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/audio/NullAudioDevice.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/input/SdlInputSource.h"
 #include "platform/engine/render/GlRenderDevice.h"
@@ -28,7 +29,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 } // namespace
 
-GameRunner::GameRunner(Application& app) : m_app(app), m_started(std::chrono::steady_clock::now()) {}
+GameRunner::GameRunner(Application& app) : m_app(app) {}
 
 GameRunner::~GameRunner() {
     m_uiPainter.reset();
@@ -49,11 +50,13 @@ bool GameRunner::openWindow(bool minimal, std::string& error) {
     wo.minimalContext = minimal;
     m_window = Window::open(wo, error);
     if (!m_window) return false;
+    StartClock::step("window and context made");
     std::unique_ptr<GlRenderDevice> device = GlRenderDevice::create(error);
     if (!device) {
         m_window.reset();
         return false;
     }
+    StartClock::step("render device made");
     m_render = std::make_unique<RenderSystem>(m_app.engine(), std::move(device));
     return true;
 }
@@ -91,8 +94,8 @@ int GameRunner::start() {
                 return 3;
             }
         }
-        Log::infof("drawing with {} ({:.0f} ms to open)", m_render->device().name(),
-                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
+        Log::infof("drawing with {} ({:.0f} ms after the process started)", m_render->device().name(),
+                   StartClock::sinceProcessStart());
         m_render->setPresent([this] { present(); });
         // Show the window at once, in parchment, while the first scene is built.
         int w = 0, h = 0;
@@ -137,13 +140,13 @@ void GameRunner::present() {
     m_window->swap();
     if (m_timing) m_render->device().finish();
     if (m_firstFrameMs < 0) {
-        m_firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count();
-        Log::infof("first frame presented {:.0f} ms after start", m_firstFrameMs);
+        m_firstFrameMs = StartClock::sinceProcessStart();
+        Log::infof("first frame presented {:.0f} ms after the process started", m_firstFrameMs);
     } else if (!m_sceneFrameLogged) {
         if (Scene* s = m_app.engine().scenes().activeScene()) {
             m_sceneFrameLogged = true;
-            Log::infof("first frame of scene {} presented {:.0f} ms after start", s->name(),
-                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_started).count());
+            Log::infof("first frame of scene {} presented {:.0f} ms after the process started", s->name(),
+                       StartClock::sinceProcessStart());
         }
     }
 }

@@ -39,7 +39,7 @@ public:
 
     RenderSystem* render() const { return m_render.get(); }
     Window* window() const { return m_window.get(); }
-    // Milliseconds from start() to the first presented frame (-1 before it).
+    // Milliseconds from the process's start to the first presented frame (-1 before it).
     double firstFrameMs() const { return m_firstFrameMs; }
 
 private:
@@ -54,7 +54,6 @@ private:
     bool m_timing = false;
     double m_firstFrameMs = -1.0;
     bool m_sceneFrameLogged = false;
-    std::chrono::steady_clock::time_point m_started;
 
     bool openWindow(bool minimal, std::string& error);
     void addCommands();

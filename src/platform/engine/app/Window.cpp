@@ -1,5 +1,6 @@
 #include "platform/engine/app/Window.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StartClock.h"
 
 #include <SDL.h>
 
@@ -27,6 +28,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
             return nullptr;
         }
     }
+    StartClock::step("video system up");
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -46,6 +48,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("no window could be opened: ") + SDL_GetError();
         return nullptr;
     }
+    StartClock::step("window made");
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -1,5 +1,6 @@
 #include "platform/engine/render/GlRenderDevice.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/StartClock.h"
 #include "platform/engine/render/GlShaders.h"
 #include "platform/engine/render/Mesh.h"
 
@@ -33,15 +34,12 @@ bool GlRenderDevice::init(std::string& error) {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
-    if (!m_lit.build(glsl::kLitVertex, glsl::kLitFragment, error) ||
-        !m_shadow.build(glsl::kShadowVertex, glsl::kShadowFragment, error) ||
-        !m_sky.build(glsl::kSkyVertex, glsl::kSkyFragment, error) ||
-        !m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error))
-        return false;
+    // The UI's program only: the first frames are the splash, and the
+    // world's programs build when something first needs them.
+    if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
     for (int mode = 0; mode < 3; ++mode) {
-        std::string fs = glsl::kPostFragment;
-        fs.insert(fs.find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
-        if (!m_post[mode].build(glsl::kFullscreenVertex, fs.c_str(), error)) return false;
+        m_postSource[mode] = glsl::kPostFragment;
+        m_postSource[mode].insert(m_postSource[mode].find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
     }
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
@@ -64,8 +62,10 @@ bool GlRenderDevice::init(std::string& error) {
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLenum err = glGetError();
     if (err == GL_NO_ERROR) {
         // The minimal context has no depth on the window; the world then
@@ -101,6 +101,21 @@ GlRenderDevice::~GlRenderDevice() {
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
 
+bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment) {
+    if (p.id) return true;
+    if (m_failed.count(&p)) return false;
+    std::string error;
+    if (p.build(vertex, fragment, error)) {
+        StartClock::step(fmt::format("the {} shader built", name));
+        return true;
+    }
+    Log::errorf("the {} shader did not build, what needs it is not drawn: {}", name, error);
+    if (p.id) glDeleteProgram(p.id);
+    p.id = 0;
+    m_failed.insert(&p);
+    return false;
+}
+
 unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
@@ -111,6 +126,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int sha
     const int taps = shadowTaps == 1 ? 1 : 4;
     const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
                          uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(taps == 1) << 13;
+    m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
     std::string fs = glsl::kLitFragment;
@@ -124,6 +140,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int sha
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
         Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
         if (p.id) glDeleteProgram(p.id);
+        ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
     return m_litVariants.emplace(key, std::move(p)).first->second;
@@ -208,6 +225,14 @@ DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t
     return id;
 }
 
+void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 void GlRenderDevice::destroyTexture(DeviceTexture id) {
     auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
@@ -274,7 +299,7 @@ void GlRenderDevice::bindInstances(uint32_t first) {
 // moves, and the one sampled, which starts as a copy of the first and
 // takes the moving casters on top. A fight then redraws only its figures.
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
-    if (shadow.size <= 0) return;
+    if (shadow.size <= 0 || !ensure(m_shadow, "shadow", glsl::kShadowVertex, glsl::kShadowFragment)) return;
     // The map still holds the picture of the same revision.
     if (m_shadowRevision != 0 && shadow.revision == m_shadowRevision && shadow.size == m_targets.shadowSize()) {
         m_shadowReady = true;
@@ -437,6 +462,10 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
 void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
+    if (view.clear == ClearFlags::Skybox && !ensure(m_sky, "sky", glsl::kSkyVertex, glsl::kSkyFragment)) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -597,6 +626,11 @@ ImagePass GlRenderDevice::beginImagePass() {
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
+    int mode = 0;
+    if (material && material->shader == MaterialShader::BloodOverlay) mode = 1;
+    if (material && material->shader == MaterialShader::Vignette) mode = 2;
+    GlProgram& post = m_post[mode];
+    if (!ensure(post, "image pass", glsl::kFullscreenVertex, m_postSource[mode].c_str())) return;
     if (m_direct && !m_copied) {
         // The first pass that draws takes the picture from the window.
         m_copied = true;
@@ -611,10 +645,6 @@ void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    int mode = 0;
-    if (material && material->shader == MaterialShader::BloodOverlay) mode = 1;
-    if (material && material->shader == MaterialShader::Vignette) mode = 2;
-    GlProgram& post = m_post[mode];
     glUseProgram(post.id);
     glUniform1f(post.loc("uFade"), material ? material->getFloat("_fade", 0.0f) : 0.0f);
     glUniform1f(post.loc("uStrength"), material ? material->getFloat("_strength", 0.5f) : 0.0f);
@@ -641,7 +671,8 @@ void GlRenderDevice::compose() {
     m_composed = true;
     if (m_direct && !m_copied) return;  // the world is on the window already
     const int w = m_targets.sceneWidth(), h = m_targets.sceneHeight();
-    if (w == m_setup.width && h == m_setup.height) {
+    if ((w == m_setup.width && h == m_setup.height) ||
+        !ensure(m_post[0], "copy", glsl::kFullscreenVertex, m_postSource[0].c_str())) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
@@ -696,7 +727,22 @@ void GlRenderDevice::drawUi(const UiBatch& batch) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderDevice::dropIdleVariants() {
+    constexpr uint64_t kIdleFrames = 1800;  // half a minute at 60 fps
+    for (auto it = m_litVariants.begin(); it != m_litVariants.end();) {
+        const uint64_t used = m_variantUsed[it->first];
+        if (m_frames - used < kIdleFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.id && it->second.id != m_lit.id) glDeleteProgram(it->second.id);
+        m_variantUsed.erase(it->first);
+        it = m_litVariants.erase(it);
+    }
+}
+
 void GlRenderDevice::endFrame() {
+    if (++m_frames % 256 == 0) dropIdleVariants();
     compose();
     m_stats.drawCalls += m_stats.worldDrawCalls + m_stats.shadowDrawCalls + m_stats.uiDrawCalls;
     GLenum err = glGetError();

@@ -1,8 +1,10 @@
 #pragma once
 // The OpenGL 3.3 core device. Needs a current context (the app's window or
 // the offscreen driver's) when created and whenever it is used; `create`
-// returns null with the reason when the context is too old or a shader will
-// not build.
+// returns null with the reason when the context is too old or the UI's
+// shader will not build. The other programs build when first drawn with
+// (a shader that will not build is logged once and its draws skipped),
+// and lit variants idle for half a minute are deleted.
 //
 // The world is drawn into a target at the preset's render scale (with
 // multisampling when asked), run through the image chain, stretched onto
@@ -21,6 +23,7 @@
 #include "platform/engine/render/RenderDevice.h"
 
 #include <map>
+#include <set>
 #include <memory>
 
 namespace rm {
@@ -37,6 +40,7 @@ public:
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
     void destroyMesh(DeviceMesh id) override;
     DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
+    void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) override;
     void destroyTexture(DeviceTexture id) override;
 
     void beginFrame(const FrameSetup& setup) override;
@@ -64,10 +68,16 @@ private:
     std::string m_renderer;
     GlProgram m_lit, m_shadow, m_sky, m_ui;
     GlProgram m_post[3];  // by mode: copy, blood, vignette
+    std::string m_postSource[3];
     // Lit programs compiled for one pattern and one set of view switches,
     // made on first use; m_lit (all switches uniform) stands in for any
-    // that fails to build.
+    // that fails to build, and is built only then.
     std::map<uint32_t, GlProgram> m_litVariants;
+    // The frame each variant last drew in: one idle for a while (another
+    // level's pattern) is deleted, as each costs the driver about a megabyte.
+    std::map<uint32_t, uint64_t> m_variantUsed;
+    uint64_t m_frames = 0;
+    void dropIdleVariants();
     GlProgram& litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
@@ -91,7 +101,13 @@ private:
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
+    std::set<const GlProgram*> m_failed;  // programs that would not build, not tried again
+
     bool init(std::string& error);
+    // Builds a program the first time something draws with it (only the
+    // UI's is made up front: the first frames are the splash); false when
+    // it would not build.
+    bool ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment);
     unsigned worldFbo() const;
     void resolve();
     void compose();

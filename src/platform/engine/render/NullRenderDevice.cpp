@@ -21,6 +21,8 @@ DeviceTexture NullRenderDevice::createTexture(int, int, const uint8_t*, bool) {
     return id;
 }
 
+void NullRenderDevice::updateTexture(DeviceTexture, int, int, const uint8_t*) {}
+
 void NullRenderDevice::destroyTexture(DeviceTexture id) { m_textures.erase(id); }
 
 size_t NullRenderDevice::meshTriangles(DeviceMesh id) const {

@@ -19,6 +19,7 @@ public:
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
     void destroyMesh(DeviceMesh id) override;
     DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
+    void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) override;
     void destroyTexture(DeviceTexture id) override;
 
     void beginFrame(const FrameSetup& setup) override;

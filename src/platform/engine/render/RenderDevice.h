@@ -33,6 +33,8 @@ public:
     virtual void destroyMesh(DeviceMesh id) = 0;
     // RGBA8, rows bottom to top.
     virtual DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth = true) = 0;
+    // Replaces the whole picture, size included, under the same id.
+    virtual void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) = 0;
     virtual void destroyTexture(DeviceTexture id) = 0;
 
     virtual void beginFrame(const FrameSetup& setup) = 0;

@@ -56,11 +56,18 @@ void RenderServer::place(Handle h, InstanceSlot& slot) {
     auto it = m_batchIndex.find(key);
     int index;
     if (it == m_batchIndex.end()) {
-        index = int(m_batches.size());
-        m_batches.push_back({});
-        m_batches.back().key = key;
-        m_batches.back().material = d.material;
-        m_batches.back().merged = std::make_shared<Mesh>();
+        if (!m_freeBatches.empty()) {
+            index = m_freeBatches.back();
+            m_freeBatches.pop_back();
+        } else {
+            index = int(m_batches.size());
+            m_batches.push_back({});
+        }
+        Batch& fresh = m_batches[size_t(index)];
+        fresh = Batch{};
+        fresh.key = key;
+        fresh.material = d.material;
+        fresh.merged = std::make_shared<Mesh>();
         m_batchIndex.emplace(key, index);
     } else {
         index = it->second;
@@ -76,6 +83,14 @@ void RenderServer::unplace(Handle h, InstanceSlot& slot) {
     Batch& b = m_batches[size_t(slot.batch)];
     b.members.erase(std::remove(b.members.begin(), b.members.end(), h), b.members.end());
     b.dirty = true;
+    if (b.members.empty()) {
+        // Its last member left (a level unloading): the merged geometry, its
+        // upload and the material go with it, not one level after another.
+        m_batchIndex.erase(b.key);
+        b = Batch{};
+        b.dirty = false;
+        m_freeBatches.push_back(slot.batch);
+    }
     slot.batch = -1;
 }
 
@@ -212,7 +227,7 @@ void RenderServer::releaseDevice() {
 
 void RenderServer::rebuildBatches() {
     for (Batch& b : m_batches) {
-        if (!b.dirty) continue;
+        if (!b.dirty || !b.merged) continue;
         b.dirty = false;
         b.merged->clear();
         for (Handle h : b.members) {
@@ -266,7 +281,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     std::vector<float> opaqueDepth, blendDepth;
     std::vector<Bounds> opaqueBounds, blendBounds;
     for (const Batch& b : m_batches) {
-        if (b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
+        if (!b.merged || b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
         DrawCommand c;
         c.mesh = upload(b.merged);
         c.material = b.material.get();
@@ -462,7 +477,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     std::vector<uint32_t> versions;  // of each draw's mesh: an edited mesh draws the map again
     const Frustum frustum = Frustum::fromMatrix(shadow.viewProjection);
     for (const Batch& b : m_batches) {
-        if (b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
+        if (!b.merged || b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
         DrawCommand c;
         c.mesh = upload(b.merged);
         versions.push_back(b.merged->version());
@@ -549,7 +564,12 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
             }
     }
 
-    device.beginFrame({width, height, q.renderScale, q.msaa});
+    // Until a camera first draws (the splash's frames) there is no world to
+    // scale or smooth: the UI goes straight to the window, with no target
+    // to make and no stretch onto the window to wait for. After that the
+    // preset's targets stay, so scene changes do not make them again.
+    m_cameraDrawn = m_cameraDrawn || !views.empty();
+    device.beginFrame(m_cameraDrawn ? FrameSetup{width, height, q.renderScale, q.msaa} : FrameSetup{width, height, 1.0f, 0});
     if (shadow.size > 0) device.renderShadow(shadow);
     for (const ViewData& v : views)
         if (!v.overUi) device.renderView(v);

@@ -185,6 +185,7 @@ private:
     HandlePool<ParticleDesc> m_particles;
     std::vector<Batch> m_batches;
     std::map<BatchKey, int> m_batchIndex;
+    std::vector<int> m_freeBatches;  // batches whose members all left, for reuse
     std::unordered_map<const Mesh*, Upload> m_uploads;
     std::vector<MeshPtr> m_particleMeshes;  // per view and blend
     MaterialPtr m_particleAlpha, m_particleAdditive;
@@ -192,6 +193,7 @@ private:
     int m_quality = 2;
     RenderDevice* m_device = nullptr;
     Handle m_lastWorldCamera = 0;
+    bool m_cameraDrawn = false;  // a camera has drawn since the device came
     // The shadow map's area and what was in it last frame.
     bool m_shadowAnchored = false, m_shadowMoved = false;
     Vec3 m_shadowCenter{0.0f}, m_shadowSun{0.0f};

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rm {
 namespace {
 template <class T> void erase(std::vector<T*>& v, T* x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
@@ -70,8 +74,20 @@ void RenderSystem::runImagePasses(RenderDevice& device) {
     }
 }
 
+void RenderSystem::onSceneLoaded(Engine&, Scene&) { m_trimPending = true; }
+
 void RenderSystem::onRender(Engine&) {
+    // The heap keeps what a scene freed as its own; the level after would
+    // find it again, but resident memory should show what is in use.
+    auto trim = [this] {
+        if (!m_trimPending) return;
+        m_trimPending = false;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    };
     if (!m_drawing) {
+        trim();
         if (m_present) m_present();
         return;
     }
@@ -83,6 +99,7 @@ void RenderSystem::onRender(Engine&) {
     m_ui.clear();
     if (m_uiPainter) m_uiPainter(m_ui, *m_device);
     m_stats = m_server.render(*m_device, m_width, m_height, [this](RenderDevice& d) { runImagePasses(d); }, &m_ui);
+    trim();
 
     if (!m_screenshotPath.empty()) {
         std::string path = std::move(m_screenshotPath);

@@ -57,6 +57,9 @@ public:
     bool drawing() const { return m_drawing; }
 
     void onRender(Engine& engine) override;
+    // After a scene change the next render frees the old scene's uploads,
+    // then hands the heap's free pages back to the system.
+    void onSceneLoaded(Engine& engine, Scene& scene) override;
     const FrameStats& lastStats() const { return m_stats; }
 
     // Called each frame to fill the UI batch (the UI toolkit's painter).
@@ -93,6 +96,7 @@ private:
     RenderServer m_server;
     int m_width = 1280, m_height = 720;
     bool m_drawing = true;
+    bool m_trimPending = false;
     FrameStats m_stats;
     std::function<void(UiBatch&, RenderDevice&)> m_uiPainter;
     std::function<void()> m_present;

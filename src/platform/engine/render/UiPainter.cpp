@@ -41,8 +41,10 @@ UiPainter::Font* UiPainter::font(std::string_view name, float pixelSize) {
         if (!f.atlas)
             Log::once(LogLevel::Warning, "font." + std::string(name),
                       "the font " + fontPath(name) + " could not be read; its labels stay blank (install fonts-dejavu-core)");
-        else
-            f.texture = m_device.createTexture(f.atlas->pageWidth(), f.atlas->pageHeight(), f.atlas->page().data(), true);
+        else {
+            f.texture = m_device.createTexture(f.atlas->pageWidth(), f.atlas->pageHeight(), f.atlas->rgba().data(), true);
+            f.uploaded = f.atlas->revision();
+        }
         it = m_fonts.emplace(std::move(key), std::move(f)).first;
     }
     return it->second.atlas ? &it->second : nullptr;
@@ -77,6 +79,7 @@ void UiPainter::image(UiBatch& out, const UiDrawItem& item) {
         if (!m_icons) {
             m_icons = m_iconsComing.valid() ? m_iconsComing.get() : std::make_unique<SpriteAtlas>(SpriteAtlas::makeGameIcons());
             m_iconTexture = m_device.createTexture(m_icons->pageWidth(), m_icons->pageHeight(), m_icons->pixels().data(), true);
+            m_icons->releasePixels();  // the device has its own copy
         }
         if (const Sprite* s = m_icons->find(item.sprite)) {
             tex = m_iconTexture;
@@ -145,7 +148,13 @@ void UiPainter::text(UiBatch& out, const UiRect& r, std::string_view s, std::str
     if (s.empty() || pixelSize < 1.0f) return;
     Font* f = font(name, pixelSize);
     if (!f) return;
-    const FontAtlas& a = *f->atlas;
+    FontAtlas& a = *f->atlas;
+    for (size_t i = 0; i < s.size();) a.glyph(FontAtlas::nextCodepoint(s, i));
+    if (a.takeGrown()) m_pageGrew = true;
+    if (f->uploaded != a.revision()) {
+        m_device.updateTexture(f->texture, a.pageWidth(), a.pageHeight(), a.rgba().data());
+        f->uploaded = a.revision();
+    }
     const float k = pixelSize / a.pixelHeight();
     // Lines: explicit breaks, then words wrapped to the rectangle's width.
     std::vector<std::string> lines;
@@ -203,7 +212,17 @@ void UiPainter::paintItem(const UiDrawItem& item, UiBatch& out) {
 }
 
 void UiPainter::paint(const Engine& engine, UiBatch& out) {
-    for (const UiDrawItem& item : UiDrawList::build(engine)) paintItem(item, out);
+    const std::vector<UiDrawItem> items = UiDrawList::build(engine);
+    // Twice at most: the second pass finds every glyph on its page.
+    const size_t vertices = out.vertices.size(), indices = out.indices.size(), commands = out.commands.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        out.vertices.resize(vertices);
+        out.indices.resize(indices);
+        out.commands.resize(commands);
+        m_pageGrew = false;
+        for (const UiDrawItem& item : items) paintItem(item, out);
+        if (!m_pageGrew) break;
+    }
 }
 
 } // namespace rm

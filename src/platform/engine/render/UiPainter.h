@@ -6,7 +6,10 @@
 // Consecutive items on the same texture share one draw call.
 //
 // Textures are made on the device the first time they are needed and
-// freed with the painter, which must go before its device. The icon atlas
+// freed with the painter, which must go before its device. A label's new
+// glyphs are drawn onto its font's page before its quads are made, and the
+// page goes to the device at once; a page that grew makes paint start the
+// batch again, so every quad reads the page at its final size. The icon atlas
 // is drawn on a worker from the painter's birth (on a device that draws),
 // so the first frames need not wait for it.
 
@@ -42,6 +45,9 @@ public:
     // Width of one line at this font and size, in pixels (0 without fonts).
     float measure(std::string_view text, std::string_view font, float pixelSize);
 
+    // The icon atlas once the first sprite drew (null before).
+    const SpriteAtlas* icons() const { return m_icons.get(); }
+
     // The font file for a UI font name ("Serif" or "Sans").
     static std::string fontPath(std::string_view font);
 
@@ -49,12 +55,14 @@ private:
     struct Font {
         std::unique_ptr<FontAtlas> atlas;
         DeviceTexture texture = 0;
+        uint64_t uploaded = 0;  // the page revision the texture holds
     };
     RenderDevice& m_device;
     std::future<std::unique_ptr<SpriteAtlas>> m_iconsComing;
     std::unique_ptr<SpriteAtlas> m_icons;
     DeviceTexture m_iconTexture = 0;
     std::map<std::pair<std::string, int>, Font> m_fonts;
+    bool m_pageGrew = false;  // a glyph page grew: this batch's earlier text points at stale places
 
     Font* font(std::string_view name, float pixelSize);
     void quad(UiBatch& out, DeviceTexture tex, bool alpha, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, uint32_t color);

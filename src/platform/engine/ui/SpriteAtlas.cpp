@@ -291,8 +291,13 @@ const Sprite* SpriteAtlas::find(std::string_view name) const {
     return nullptr;
 }
 
+void SpriteAtlas::releasePixels() {
+    std::vector<uint8_t>().swap(m_page);
+    std::vector<Shape>().swap(m_shapes);
+}
+
 uint32_t SpriteAtlas::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || m_page.empty()) return 0;
     size_t at = (size_t(y) * size_t(m_width) + size_t(x)) * 4;
     return uint32_t(m_page[at]) << 24 | uint32_t(m_page[at + 1]) << 16 | uint32_t(m_page[at + 2]) << 8 | m_page[at + 3];
 }

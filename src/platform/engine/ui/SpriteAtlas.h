@@ -39,6 +39,9 @@ public:
     int pageWidth() const { return m_width; }
     int pageHeight() const { return m_height; }
     const std::vector<uint8_t>& pixels() const { return m_page; }
+    // Once the page is on the device only the sprites' places are needed:
+    // frees the pixels (pixels() is empty after).
+    void releasePixels();
     // RGBA of one page pixel (tests, debugging); zero outside the page.
     uint32_t pixel(int x, int y) const;
     // Alpha of a sprite's own pixel (0..255), relative to its corner.

@@ -114,5 +114,35 @@ TEST_F(Batching, MeshesNobodyHoldsAreFreedOnTheDevice) {
     EXPECT_EQ(device->liveMeshes(), live - 1);
 }
 
+// Level after level in one run: each brings its own materials and static
+// parts and takes them away again. What the device holds while a level is
+// up is the same every time, and nothing of a level outlives it.
+TEST_F(Batching, ALevelsMergedGeometryLeavesWithItsLastPart) {
+    frame();
+    const size_t empty = device->liveMeshes();
+    size_t whileUp = 0;
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        const MaterialPtr mine[] = {Material::make(Rgba(1.0f), SurfacePattern::Planks), Material::make(Rgba(0.5f))};
+        std::weak_ptr<Material> kept = mine[0];
+        std::vector<GameObject*> parts;
+        for (int i = 0; i < 200; ++i)
+            parts.push_back(&part(Vec3(float(i % 20) * 3.0f - 30.0f, 0, float(i / 20) * 3.0f - 20.0f), mine[i % 2], true)->gameObject());
+        frame();
+        EXPECT_GT(render->server().batchCount(), 0u);
+        EXPECT_GT(device->liveMeshes(), empty);
+        if (level == 0) whileUp = device->liveMeshes();
+        EXPECT_EQ(device->liveMeshes(), whileUp);
+        for (GameObject* o : parts) te->destroy(o);
+        frame();
+        frame();
+        EXPECT_EQ(render->server().batchCount(), 0u);
+        EXPECT_EQ(device->liveMeshes(), empty);
+        parts.clear();
+        // Only this loop's names hold its materials now.
+        EXPECT_EQ(kept.use_count(), 1);
+    }
+}
+
 } // namespace
 } // namespace rm

@@ -66,5 +66,34 @@ TEST(QualityPresets, SwitchingChangesWhatTheDeviceIsAskedFor) {
     EXPECT_EQ(server.quality(), 3);
 }
 
+// Before any camera draws (the splash) a frame has no use for the
+// preset's scaled or multisampled target: only the UI reaches the window,
+// straight. Once a camera has drawn, the preset's target stays, even over
+// frames with no camera (a loading screen), so it is not made again.
+TEST(QualityPreset, TheFirstFramesWithNoCameraGoStraightToTheWindow) {
+    for (int q = 0; q < QualityPreset::count(); ++q) {
+        for (bool overUi : {true, false}) {
+            SCOPED_TRACE(std::to_string(q) + (overUi ? " over the UI" : " world"));
+            NullRenderDevice device;
+            RenderServer server;
+            const UiBatch ui;
+            server.setQuality(q);
+            server.render(device, 1280, 720, {}, &ui);
+            server.render(device, 1280, 720, {}, &ui);
+            EXPECT_FLOAT_EQ(device.setup().renderScale, 1.0f);
+            EXPECT_EQ(device.setup().msaa, 0);
+            CameraDesc cam;
+            cam.overUi = overUi;
+            const RenderServer::Handle h = server.createCamera(cam);
+            server.render(device, 1280, 720, {}, &ui);
+            EXPECT_FLOAT_EQ(device.setup().renderScale, QualityPreset::at(q).renderScale);
+            EXPECT_EQ(device.setup().msaa, QualityPreset::at(q).msaa);
+            server.destroyCamera(h);
+            server.render(device, 1280, 720, {}, &ui);
+            EXPECT_FLOAT_EQ(device.setup().renderScale, QualityPreset::at(q).renderScale);
+        }
+    }
+}
+
 } // namespace
 } // namespace rm

@@ -4,6 +4,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/SpriteAtlas.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiSystem.h"
 
@@ -102,6 +103,10 @@ TEST_F(UiPainting, FilledImagesShowTheirShareAndSameTextureItemsShareOneCall) {
     painter.paintItem(ring, batch);
     ASSERT_EQ(batch.commands.size(), 1u);
     EXPECT_NE(batch.commands[0].texture, 0u);
+    // The icon page went to the device; the painter keeps only where each sprite sits.
+    ASSERT_NE(painter.icons(), nullptr);
+    EXPECT_TRUE(painter.icons()->pixels().empty());
+    EXPECT_NE(painter.icons()->find("reload"), nullptr);
     ring.fillAmount = 0.0f;
     painter.paintItem(ring, batch);
     EXPECT_EQ(batch.commands.size(), 1u);  // nothing for an empty fill
@@ -136,6 +141,36 @@ TEST_F(UiPainting, TheEnginesCanvasesReachTheFrameBackToFront) {
     EXPECT_GT(e.min.y, 360.0f - 50.0f);
     EXPECT_LT(e.max.y, 360.0f + 50.0f);
     render->setUiPainter({});
+}
+
+// A big label late in the batch outgrows its font's page, moving the
+// texture coordinates of every glyph painted before it: the batch must be
+// the one painted with the page at its final size.
+TEST_F(UiPainting, ABatchWhosePageGrewReadsItAtItsFinalSize) {
+    UiSystem ui(te.engine());
+    ui.setScreenSize(1280, 720);
+    GameObject* canvas = object("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretchToParent();
+    const char* texts[] = {"RED", "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789"};
+    for (const char* t : texts) {
+        GameObject* label = object("Label", canvas);
+        label->addComponent<RectTransform>()->sizeDelta = Vec2(1200, 700);
+        auto* text = label->addComponent<Text>();
+        text->text = t;
+        text->font = Text::kSerif;
+        text->fontSize = 110;
+    }
+    te.step();  // lays the labels out
+    UiBatch first, again;
+    painter.paint(te.engine(), first);
+    painter.paint(te.engine(), again);  // nothing new to draw this time
+    ASSERT_EQ(first.vertices.size(), again.vertices.size());
+    ASSERT_GT(first.vertices.size(), 4u * 60u);
+    for (size_t i = 0; i < first.vertices.size(); ++i) {
+        EXPECT_EQ(first.vertices[i].uv, again.vertices[i].uv) << i;
+        EXPECT_EQ(first.vertices[i].position, again.vertices[i].position) << i;
+    }
 }
 
 } // namespace
