@@ -26,7 +26,7 @@ std::vector<rm::HouseAd> Adverts::houseAdverts() {
 
 void Adverts::install(rm::Application& app, std::unique_ptr<rm::AdsSystem>& holder) {
     app.addStartup([&holder](rm::Application& a) {
-        holder = std::make_unique<rm::AdsSystem>(a.engine(), simulation(rm::GameConfig::active().adverts, a.options().seed));
+        holder = std::make_unique<rm::AdsSystem>(a.engine(), simulation(rm::GameConfig::of(a.engine()).adverts, a.options().seed));
         holder->stage().setCreatives(houseAdverts());
     });
     app.commands().add("ad", "ad watch|complete|skip|fail",

@@ -190,17 +190,17 @@ void MainUIController::objectDeactive(rm::GameObject* dialog) {
 
 void MainUIController::OnRateUs() {
     playTap();
-    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage());
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::of(engine()).appDetailsPage());
 }
 
 void MainUIController::OnMoreGames() {
     playTap();
-    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().developerPage);
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::of(engine()).developerPage);
 }
 
 void MainUIController::OnClickPrivacyPolicy() {
     playTap();
-    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().privacyPolicy);
+    rm::LinkOpener::of(engine()).openLink(rm::GameConfig::of(engine()).privacyPolicy);
 }
 
 void MainUIController::describe(rm::Describer& d) const {

@@ -43,7 +43,7 @@ void RateUS_Popup::CheckRateUS() {
     }
 }
 
-void RateUS_Popup::OnRateUs() { rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage()); }
+void RateUS_Popup::OnRateUs() { rm::LinkOpener::of(engine()).openLink(rm::GameConfig::of(engine()).appDetailsPage()); }
 
 void RateUS_Popup::SetGameAsRated() {
     rm::PrefStore* prefs = rm::PrefStore::active();

@@ -191,7 +191,7 @@ bool RemoteDataConnector::parseAnswer(std::string_view answer, std::vector<Row>&
 
 void RemoteDataConnector::applyRows() {
     if (ssObjects.empty()) return;
-    const std::string& package = rm::GameConfig::active().packageName;
+    const std::string& package = rm::GameConfig::of(engine()).packageName;
     const Row* picked = &ssObjects[0];
     for (const Row& row : ssObjects)
         if (text(row, "bundleIdentifier") == package) {

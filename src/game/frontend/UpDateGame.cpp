@@ -49,13 +49,13 @@ void UpDateGame::start() {
 }
 
 bool UpDateGame::isUpdateRequire() const {
-    const std::string& ours = rm::GameConfig::active().version;
+    const std::string& ours = rm::GameConfig::of(engine()).version;
     const rm::PrefStore* prefs = rm::PrefStore::active();
     const std::string published = prefs ? prefs->getString(MoreGame::Version, ours) : ours;
     return published != ours && !published.empty();
 }
 
-void UpDateGame::btnUpdate() { rm::LinkOpener::of(engine()).openLink(rm::GameConfig::active().appDetailsPage()); }
+void UpDateGame::btnUpdate() { rm::LinkOpener::of(engine()).openLink(rm::GameConfig::of(engine()).appDetailsPage()); }
 
 void UpDateGame::btnCancel() {
     if (restrictUpdate) return;

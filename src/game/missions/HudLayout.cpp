@@ -1,11 +1,11 @@
 #include "game/missions/HudLayout.h"
-#include "game/missions/GameComplete.h"
 
 #include "game/missions/HudFlash.h"
 #include "game/missions/PressGuard.h"
 #include "game/missions/UIController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -13,19 +13,184 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/shooter/WeaponSet.h"
+
+#include <string_view>
 
 using rm::Color;
 using rm::GameObject;
+using rm::TextAlignment;
 using rm::Vec2;
 
 namespace {
 
-const Color kParchment(0.93f, 0.86f, 0.70f, 0.95f);
-const Color kTimber(0.36f, 0.22f, 0.12f, 0.95f);
-const Color kInk(0.20f, 0.12f, 0.06f, 1.0f);
-const Color kRed(0.70f, 0.16f, 0.10f, 1.0f);
-const Color kGold(0.95f, 0.75f, 0.20f, 1.0f);
+constexpr Color kParchment(0.93f, 0.86f, 0.70f, 0.95f);
+constexpr Color kTimber(0.36f, 0.22f, 0.12f, 0.95f);
+constexpr Color kTimberDark(0.22f, 0.13f, 0.07f, 1.0f);
+constexpr Color kRule(0.85f, 0.75f, 0.54f, 1.0f);
+constexpr Color kInk(0.20f, 0.12f, 0.06f, 1.0f);
+constexpr Color kRed(0.70f, 0.16f, 0.10f, 1.0f);
+constexpr Color kGold(0.95f, 0.75f, 0.20f, 1.0f);
+constexpr Color kNone(0.0f, 0.0f, 0.0f, 0.0f);
+constexpr Color kBarWood(kTimber.r, kTimber.g, kTimber.b, 0.6f);
+constexpr Color kBarEdge(kTimberDark.r, kTimberDark.g, kTimberDark.b, 0.5f);
+constexpr Color kSmallPrint(kParchment.r, kParchment.g, kParchment.b, 0.75f);
+constexpr Color kFaintInk(kInk.r, kInk.g, kInk.b, 0.7f);
+constexpr Color kSocket(0.55f, 0.45f, 0.30f, 0.5f);
+constexpr Color kNight(0.05f, 0.04f, 0.03f, 1.0f);
+constexpr Color kDusk(0.1f, 0.06f, 0.03f, 1.0f);
+constexpr Color kDuskShade(0.1f, 0.06f, 0.03f, 0.85f);
+constexpr Color kBlink(0.75f, 0.08f, 0.05f, 0.35f);
+
+constexpr Vec2 kMid{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kFoot{0.5f, 0.0f}, kTopRight{1.0f, 1.0f};
+constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+constexpr Vec2 kAtAnchor{-1.0f, -1.0f};
+
+enum class Part {
+    Place,    // an element the HUD has: only where it sits
+    Panel,    // an element the HUD has: where, a flat colour, the sprite in `words` if any
+    Shade,    // a Panel never hit
+    Label,    // an element the HUD has: where, and its text's size, font and colour
+    Fill,     // an element the HUD has, over the whole of its parent; drawn in `color` unless kNone
+    Dialog,   // an element the HUD has: a timber-framed parchment dialog of `size`, centred
+    Caption,  // a new text reading `words`
+    Icon,     // a new picture (the sprite in `words`), never hit
+    Backing,  // a new face behind its parent's children, `size` in from its edge, never hit
+    Button,   // a button reading `words` doing `press`: the HUD's element of that name or a new one
+};
+enum class Font { Sans, Serif };
+
+// One row: the element by its path from the HUD's root (a new one is made
+// under the path's parent, named by its last part), then where and how.
+struct Row {
+    Part part;
+    const char* path;
+    Vec2 anchor{kMid}, pos{}, size{};
+    Color color{kInk};
+    const char* words = nullptr;
+    float fontSize = 24.0f;
+    Font font = Font::Sans;
+    TextAlignment align = TextAlignment::MiddleCenter;
+    void (*press)(UIController&) = nullptr;
+    Vec2 pivot{kAtAnchor};
+};
+
+constexpr auto kSans = Font::Sans;
+constexpr auto kSerif = Font::Serif;
+constexpr auto kCentred = TextAlignment::MiddleCenter;
+
+// The HUD, back to front within each parent. Parchment and timber; serif figures and headings, sans words.
+const Row kHud[] = {
+    // The bar along the top: wave, enemies, headshots, time, each with what it counts above it; ammo, stars, health.
+    {Part::Panel, "Bar", kTop, {0, -8}, {1240, 64}, kBarWood},
+    {Part::Backing, "Bar/Edge", kMid, {}, {6, 6}, kBarEdge},
+    {Part::Label, "Bar/Wave", kMid, {-560, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Label, "Bar/Enemies", kMid, {-420, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Label, "Bar/Headshots", kMid, {-280, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Label, "Bar/Time", kMid, {-140, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
+    {Part::Caption, "Bar/Caption", kMid, {-560, 19}, {130, 18}, kSmallPrint, "WAVE", 13, kSans},
+    {Part::Caption, "Bar/Caption", kMid, {-420, 19}, {130, 18}, kSmallPrint, "ENEMIES", 13, kSans},
+    {Part::Caption, "Bar/Caption", kMid, {-280, 19}, {130, 18}, kSmallPrint, "HEADSHOTS", 13, kSans},
+    {Part::Caption, "Bar/Caption", kMid, {-140, 19}, {130, 18}, kSmallPrint, "TIME", 13, kSans},
+    {Part::Label, "Bar/Ammo", kMid, {540, 0}, {140, 48}, kParchment, nullptr, 28, kSerif},
+    {Part::Icon, "Bar/AmmoIcon", kMid, {452, 0}, {30, 30}, kGold, "fire"},
+    {Part::Place, "Bar/Stars", kMid, {0, 0}, {150, 48}},
+    {Part::Panel, "Bar/Stars/Star0", kMid, {-50, 0}, {42, 42}, kGold, "star"},
+    {Part::Panel, "Bar/Stars/Star1", kMid, {0, 0}, {42, 42}, kGold, "star"},
+    {Part::Panel, "Bar/Stars/Star2", kMid, {50, 0}, {42, 42}, kGold, "star"},
+    {Part::Place, "Bar/Health", kMid, {300, 0}, {260, 24}},
+    {Part::Backing, "Bar/Health/Back", kMid, {}, {-6, -6}, Color(0.16f, 0.09f, 0.05f, 0.8f)},
+    {Part::Icon, "Bar/Heart", kMid, {150, 0}, {30, 30}, Color(0.80f, 0.22f, 0.16f, 1.0f), "heart"},
+    {Part::Panel, "Bar/Health/Segment0", kMid, {-104, 0}, {48, 20}, kRed},
+    {Part::Panel, "Bar/Health/Segment1", kMid, {-52, 0}, {48, 20}, kRed},
+    {Part::Panel, "Bar/Health/Segment2", kMid, {0, 0}, {48, 20}, kRed},
+    {Part::Panel, "Bar/Health/Segment3", kMid, {52, 0}, {48, 20}, kRed},
+    {Part::Panel, "Bar/Health/Segment4", kMid, {104, 0}, {48, 20}, kRed},
+    {Part::Button, "PauseButton", kTopRight, {-16, -80}, {220, 56}, kTimber, "Pause", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickPause(); }},
+
+    // The start dialog.
+    {Part::Dialog, "StartDialog", kMid, {}, {720, 360}},
+    {Part::Label, "StartDialog/Message", kMid, {0, 40}, {640, 200}, kInk, nullptr, 30, kSerif},
+    {Part::Button, "StartDialog/Start", kFoot, {0, 24}, {220, 56}, kTimber, "Start", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickLevelStart(); }},
+
+    // The pause dialog: the ways on, then the look sensitivity with its number.
+    {Part::Dialog, "PauseDialog", kMid, {}, {560, 640}},
+    {Part::Caption, "PauseDialog/Heading", kMid, {0, 262}, {400, 56}, kInk, "Paused", 40, kSerif},
+    {Part::Button, "PauseDialog/Resume", kMid, {0, 190}, {300, 56}, kTimber, "Resume", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickUnPause(); }},
+    {Part::Button, "PauseDialog/Restart", kMid, {0, 122}, {300, 56}, kTimber, "Restart", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickRestart(); }},
+    {Part::Button, "PauseDialog/Settings", kMid, {0, 54}, {300, 56}, kTimber, "Settings", 24, kSans, kCentred,
+     [](UIController& h) { h.OnClickSettings(); }},
+    {Part::Button, "PauseDialog/ControlsLayout", kMid, {0, -14}, {300, 56}, kTimber, "Controls layout", 24, kSans, kCentred,
+     [](UIController& h) { h.OnClickControlsLayout(); }},
+    {Part::Button, "PauseDialog/Home", kMid, {0, -250}, {300, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickHome(true); }},
+    {Part::Panel, "PauseDialog/Sensitivity", kMid, {-40, -160}, {320, 24}, kTimberDark},
+    {Part::Caption, "PauseDialog/SensitivityCaption", kMid, {0, -118}, {360, 32}, kInk, "Look sensitivity", 22, kSans},
+    {Part::Caption, "PauseDialog/SensitivityValue", kMid, {175, -160}, {90, 36}, kInk, "", 24, kSans},
+
+    // Game over: revive (or its wait), replay, home.
+    {Part::Dialog, "GameOverDialog", kMid, {}, {800, 400}},
+    {Part::Label, "GameOverDialog/Message", kMid, {0, 80}, {640, 160}, kRed, nullptr, 32, kSerif},
+    {Part::Button, "GameOverDialog/Revive", kFoot, {-240, 24}, {220, 56}, kTimber, "Revive (video)", 24, kSans, kCentred,
+     [](UIController& h) { h.Revive(); }},
+    {Part::Place, "GameOverDialog/Waiting", kFoot, {-240, 24}, {220, 56}},
+    {Part::Button, "GameOverDialog/Replay", kFoot, {0, 24}, {220, 56}, kTimber, "Replay", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickReplay(); }},
+    {Part::Button, "GameOverDialog/Home", kFoot, {240, 24}, {220, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickHome(false); }},
+
+    // The result screen: the figures with what they are, the stars in their sockets, the ways on and the cash offer.
+    {Part::Dialog, "LevelCompleteDialog", kMid, {}, {980, 480}},
+    {Part::Label, "LevelCompleteDialog/Cash", kMid, {170, 100}, {300, 48}, kInk, nullptr, 30, kSerif, TextAlignment::MiddleLeft},
+    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, 100}, {260, 48}, kFaintInk, "Reward", 24, kSans,
+     TextAlignment::MiddleRight},
+    {Part::Label, "LevelCompleteDialog/Headshots", kMid, {170, 44}, {300, 48}, kInk, nullptr, 30, kSerif, TextAlignment::MiddleLeft},
+    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, 44}, {260, 48}, kFaintInk, "Headshots", 24, kSans,
+     TextAlignment::MiddleRight},
+    {Part::Label, "LevelCompleteDialog/UsedTime", kMid, {170, -12}, {300, 48}, kInk, nullptr, 30, kSerif, TextAlignment::MiddleLeft},
+    {Part::Caption, "LevelCompleteDialog/Caption", kMid, {-150, -12}, {260, 48}, kFaintInk, "Time", 24, kSans,
+     TextAlignment::MiddleRight},
+    {Part::Place, "LevelCompleteDialog/Stars", kTop, {0, -30}, {280, 80}},
+    {Part::Icon, "LevelCompleteDialog/Stars/Socket", kMid, {-90, 0}, {76, 76}, kSocket, "star"},
+    {Part::Icon, "LevelCompleteDialog/Stars/Socket", kMid, {0, 0}, {76, 76}, kSocket, "star"},
+    {Part::Icon, "LevelCompleteDialog/Stars/Socket", kMid, {90, 0}, {76, 76}, kSocket, "star"},
+    {Part::Panel, "LevelCompleteDialog/Stars/Star0", kMid, {-90, 0}, {76, 76}, kGold, "star"},
+    {Part::Panel, "LevelCompleteDialog/Stars/Star1", kMid, {0, 0}, {76, 76}, kGold, "star"},
+    {Part::Panel, "LevelCompleteDialog/Stars/Star2", kMid, {90, 0}, {76, 76}, kGold, "star"},
+    {Part::Button, "LevelCompleteDialog/NextLevel", kFoot, {-345, 24}, {220, 56}, kTimber, "Next Level", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickNext(); }},
+    {Part::Button, "LevelCompleteDialog/Replay", kFoot, {-115, 24}, {220, 56}, kTimber, "Replay", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickReplay(); }},
+    {Part::Button, "LevelCompleteDialog/WatchVideo", kFoot, {115, 24}, {220, 56}, kTimber, "Double Cash", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickWatchVideo(); }},
+    {Part::Button, "LevelCompleteDialog/Home", kFoot, {345, 24}, {220, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
+     [](UIController& h) { h.OnCLickHome(false); }},
+
+    // The closing screen: a dark band with the banner across the top, left of
+    // the pause button, over the result's top edge but clear of its stars;
+    // the result's buttons stay reachable below.
+    {Part::Shade, "GameComplete", kTop, {-40, -4}, {780, 142}, kDuskShade},
+    {Part::Dialog, "GameComplete/Banner", kMid, {}, {760, 128}},
+    {Part::Label, "GameComplete/Banner/Message", kMid, {0, -20}, {720, 60}, kRed, nullptr, 24, kSerif},
+    {Part::Caption, "GameComplete/Banner/Heading", kTop, {0, -14}, {300, 40}, kInk, "THE END", 30, kSans},
+
+    // The scope picture while zoomed: square, so round sights stay round; dark bands fill the sides.
+    {Part::Shade, "ZoomOverlay", kMid, {}, {720, 720}, kNight},
+    {Part::Icon, "ZoomOverlay/Left", kLeft, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {1.0f, 0.5f}},
+    {Part::Icon, "ZoomOverlay/Right", kRight, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.0f, 0.5f}},
+    {Part::Fill, "Loading", kMid, {}, {}, kDusk},
+
+    // A headshot: a red blink at the edges and the word, gone in a moment.
+    {Part::Fill, "HeadShotEffect", kMid, {}, {}, kNone},
+    {Part::Icon, "HeadShotEffect/Edge", kTop, {}, {1400, 90}, kBlink},
+    {Part::Icon, "HeadShotEffect/Edge", kFoot, {}, {1400, 90}, kBlink},
+    {Part::Icon, "HeadShotEffect/Edge", kLeft, {}, {90, 800}, kBlink},
+    {Part::Icon, "HeadShotEffect/Edge", kRight, {}, {90, 800}, kBlink},
+    {Part::Caption, "HeadShotEffect/Word", kMid, {0, 120}, {600, 80}, kGold, "HEADSHOT!", 54, kSerif},
+};
 
 rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
     auto* r = o->getComponent<rm::RectTransform>();
@@ -37,53 +202,35 @@ rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
     return r;
 }
 
-void panel(GameObject* o, Color c) {
+rm::Image* panel(GameObject* o, Color c) {
     auto* img = o->getComponent<rm::Image>();
     if (!img) img = o->addComponent<rm::Image>();
     img->color = c;
+    return img;
 }
 
-void text(GameObject* o, float size, bool heading = false, Color c = kInk) {
+rm::Text* text(GameObject* o, float size, Font font, Color c) {
     auto* t = o->getComponent<rm::Text>();
     if (!t) t = o->addComponent<rm::Text>();
     t->fontSize = size;
-    t->font = heading ? rm::Text::kSerif : rm::Text::kSans;
+    t->font = font == Font::Serif ? rm::Text::kSerif : rm::Text::kSans;
     t->color = c;
+    return t;
 }
-
-GameObject* button(GameObject* parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos,
-                   std::function<void()> fn, GameObject* existing = nullptr) {
-    GameObject* b = existing ? existing : parent->engine().createObject(name, parent);
-    rect(b, anchor, pos, {220.0f, 56.0f});
-    panel(b, kTimber);
-    auto* btn = b->addComponent<rm::Button>();
-    btn->targetGraphic = b->getComponent<rm::Image>();
-    btn->onClick.addListener(std::move(fn));
-    GameObject* label = b->engine().createObject("Label", b);
-    label->addComponent<rm::RectTransform>()->stretchToParent();
-    text(label, 24.0f, false, kParchment);
-    label->getComponent<rm::Text>()->text = caption;
-    return b;
-}
-
-const Color kTimberDark(0.22f, 0.13f, 0.07f, 1.0f);
-const Color kRule(0.85f, 0.75f, 0.54f, 1.0f);
 
 // Decoration behind a panel's own children: drawn first, never hit.
-GameObject* backing(GameObject* parent, const char* name, Vec2 inset, Color c) {
+void backing(GameObject* parent, const char* name, Vec2 inset, Color c) {
     GameObject* o = parent->engine().createObject(name, parent);
     auto* r = o->addComponent<rm::RectTransform>();
     r->stretchToParent();
     r->sizeDelta = -inset;
     r->setAsFirstSibling();
-    panel(o, c);
-    o->getComponent<rm::Image>()->raycastTarget = false;
-    return o;
+    panel(o, c)->raycastTarget = false;
 }
 
 // A timber frame around a parchment face with a pale rule inside its edge.
 void dialog(GameObject* d, Vec2 size) {
-    rect(d, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    rect(d, kMid, {0.0f, 0.0f}, size);
     panel(d, kTimberDark);
     // Made innermost first: each goes to the front of the list, behind the last.
     backing(d, "Paper", {30.0f, 30.0f}, kParchment);
@@ -91,23 +238,96 @@ void dialog(GameObject* d, Vec2 size) {
     backing(d, "Face", {14.0f, 14.0f}, kParchment);
 }
 
-void caption(GameObject* parent, const char* name, const std::string& words, Vec2 anchor, Vec2 pos, Vec2 size, float fontSize,
-             Color c, rm::TextAlignment align = rm::TextAlignment::MiddleCenter) {
-    GameObject* o = parent->engine().createObject(name, parent);
-    rect(o, anchor, pos, size);
-    text(o, fontSize, false, c);
-    auto* t = o->getComponent<rm::Text>();
-    t->text = words;
-    t->alignment = align;
+void button(UIController& h, GameObject* parent, GameObject* existing, const char* name, const Row& r) {
+    GameObject* b = existing ? existing : parent->engine().createObject(name, parent);
+    rect(b, r.anchor, r.pos, r.size);
+    panel(b, r.color);
+    auto* btn = b->addComponent<rm::Button>();
+    btn->targetGraphic = b->getComponent<rm::Image>();
+    UIController* hud = &h;
+    auto press = r.press;
+    btn->onClick.addListener([hud, press] { press(*hud); });
+    GameObject* label = b->engine().createObject("Label", b);
+    label->addComponent<rm::RectTransform>()->stretchToParent();
+    text(label, r.fontSize, r.font, kParchment)->text = r.words;
 }
 
-void icon(GameObject* parent, const char* name, const char* sprite, Vec2 pos, Vec2 size, Color c) {
-    GameObject* o = parent->engine().createObject(name, parent);
-    rect(o, {0.5f, 0.5f}, pos, size);
-    panel(o, c);
-    auto* img = o->getComponent<rm::Image>();
-    img->sprite = sprite;
-    img->raycastTarget = false;
+// Lays one row out. A row naming what the HUD lacks is passed over, with a log line.
+void place(UIController& h, const Row& r) {
+    GameObject& root = h.gameObject();
+    const std::string_view path(r.path);
+    const size_t slash = path.rfind('/');
+    const std::string parentPath(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
+    const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    GameObject* parent = parentPath.empty() ? &root : root.findChild(parentPath);
+    const bool made = r.part == Part::Caption || r.part == Part::Icon || r.part == Part::Backing;
+    GameObject* o = made || !parent ? nullptr : parent->findChild(name);
+    if (!parent || (!made && !o && r.part != Part::Button)) {
+        rm::Log::warning(std::string("HUD layout: no ") + r.path);
+        return;
+    }
+    switch (r.part) {
+        case Part::Place: rect(o, r.anchor, r.pos, r.size); break;
+        case Part::Panel:
+        case Part::Shade: {
+            rect(o, r.anchor, r.pos, r.size);
+            rm::Image* img = panel(o, r.color);
+            if (r.words) img->sprite = r.words;
+            if (r.part == Part::Shade) img->raycastTarget = false;
+            break;
+        }
+        case Part::Label:
+            rect(o, r.anchor, r.pos, r.size);
+            text(o, r.fontSize, r.font, r.color)->alignment = r.align;
+            break;
+        case Part::Fill:
+            o->addComponent<rm::RectTransform>()->stretchToParent();
+            if (r.color.a > 0.0f) panel(o, r.color);
+            break;
+        case Part::Dialog: dialog(o, r.size); break;
+        case Part::Caption: {
+            GameObject* c = root.engine().createObject(name, parent);
+            rect(c, r.anchor, r.pos, r.size);
+            rm::Text* t = text(c, r.fontSize, r.font, r.color);
+            t->text = r.words;
+            t->alignment = r.align;
+            break;
+        }
+        case Part::Icon: {
+            GameObject* c = root.engine().createObject(name, parent);
+            rm::RectTransform* rt = rect(c, r.anchor, r.pos, r.size);
+            if (r.pivot != kAtAnchor) rt->pivot = r.pivot;
+            rm::Image* img = panel(c, r.color);
+            if (r.words) img->sprite = r.words;
+            img->raycastTarget = false;
+            break;
+        }
+        case Part::Backing: backing(parent, name.c_str(), r.size, r.color); break;
+        case Part::Button: button(h, parent, o, name.c_str(), r); break;
+    }
+}
+
+// The sensitivity slider's fill and brass knob; the stored setting runs 0.2 to 1.
+void sensitivitySlider(UIController& h) {
+    GameObject* s = h.sensitivitySlider.object.get();
+    if (!s) return;
+    UIController* hud = &h;
+    h.sensitivityValue.object = h.pauseDialog->findChild("SensitivityValue");
+    GameObject* fill = s->engine().createObject("Fill", s);
+    auto* fr = fill->addComponent<rm::RectTransform>();
+    fr->stretchToParent();
+    panel(fill, kRed)->raycastTarget = false;
+    GameObject* area = s->engine().createObject("HandleArea", s);
+    area->addComponent<rm::RectTransform>()->stretchToParent();
+    GameObject* knob = s->engine().createObject("Handle", area);
+    rect(knob, kMid, {0.0f, 0.0f}, {28.0f, 40.0f});
+    panel(knob, kGold);
+    auto* slider = s->addComponent<rm::Slider>();
+    slider->setMinValue(0.2f);
+    slider->setMaxValue(1.0f);
+    slider->fillRect = fr;
+    slider->handleRect = knob->getComponent<rm::RectTransform>();
+    slider->onValueChanged.addListener([hud](float v) { hud->showSensitivity(v); });
 }
 
 }  // namespace
@@ -119,212 +339,27 @@ void HudLayout::apply(UIController& h) {
     // Edge-anchored parts go out to the corners; the middle never clips.
     canvas->scaleMode = rm::CanvasScaleMode::FitReference;
     root.addComponent<rm::RectTransform>()->stretchToParent();
-    UIController* hud = &h;
-
-    // The bar along the top: wave, enemies, headshots, time, stars; ammo and health below.
-    GameObject* bar = h.hudWaveText.object->parent();
-    rect(bar, {0.5f, 1.0f}, {0.0f, -8.0f}, {1240.0f, 64.0f});
-    panel(bar, Color(kTimber.r, kTimber.g, kTimber.b, 0.6f));
-    backing(bar, "Edge", {6.0f, 6.0f}, Color(kTimberDark.r, kTimberDark.g, kTimberDark.b, 0.5f));
-    float x = -560.0f;
-    for (HudLabel* l : {&h.hudWaveText, &h.hudEnemyText, &h.hudHeadshotText, &h.hudTimeText}) {
-        rect(l->object.get(), {0.5f, 0.5f}, {x, -7.0f}, {120.0f, 40.0f});
-        text(l->object.get(), 28.0f, true, kParchment);
-        x += 140.0f;
-    }
-    // What each figure counts, small above it.
-    const Color small(kParchment.r, kParchment.g, kParchment.b, 0.75f);
-    x = -560.0f;
-    for (const char* word : {"WAVE", "ENEMIES", "HEADSHOTS", "TIME"}) {
-        caption(bar, "Caption", word, {0.5f, 0.5f}, {x, 19.0f}, {130.0f, 18.0f}, 13.0f, small);
-        x += 140.0f;
-    }
-    rect(h.ammoText.object.get(), {0.5f, 0.5f}, {540.0f, 0.0f}, {140.0f, 48.0f});
-    text(h.ammoText.object.get(), 28.0f, true, kParchment);
-    icon(bar, "AmmoIcon", "fire", {452.0f, 0.0f}, {30.0f, 30.0f}, kGold);
-    for (size_t i = 0; i < h.hudLevelStar.size(); ++i) {
-        GameObject* s = h.hudLevelStar[i].get();
-        rect(s->parent(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 48.0f});
-        rect(s, {0.5f, 0.5f}, {-50.0f + 50.0f * float(i), 0.0f}, {42.0f, 42.0f});
-        panel(s, kGold);
-        s->getComponent<rm::Image>()->sprite = "star";
-    }
-    for (size_t i = 0; i < h.playerHealthImage.size(); ++i) {
-        GameObject* seg = h.playerHealthImage[i].object.get();
-        GameObject* health = seg->parent();
-        rect(health, {0.5f, 0.5f}, {300.0f, 0.0f}, {260.0f, 24.0f});
-        if (i == 0) {
-            backing(health, "Back", {-6.0f, -6.0f}, Color(0.16f, 0.09f, 0.05f, 0.8f));
-            icon(bar, "Heart", "heart", {150.0f, 0.0f}, {30.0f, 30.0f}, Color(0.80f, 0.22f, 0.16f, 1.0f));
-        }
-        rect(seg, {0.5f, 0.5f}, {-104.0f + 52.0f * float(i), 0.0f}, {48.0f, 20.0f});
-        panel(seg, kRed);
-        auto* img = seg->getComponent<rm::Image>();
-        img->type = rm::ImageType::Filled;
-        img->fillMethod = rm::FillMethod::Horizontal;
-    }
-    GameObject* pause = button(&root, "PauseButton", "Pause", {1.0f, 1.0f}, {-16.0f, -80.0f}, [hud] { hud->OnCLickPause(); });
-    // Part of play, not a menu: a pad pauses with Start and never selects it.
-    pause->addComponent<rm::CanvasGroup>()->navigable = false;
-    h.pauseButton = pause;
-
-    // Start dialog.
-    dialog(h.levelsStartDialog.get(), {720.0f, 360.0f});
-    rect(h.startLevelText.object.get(), {0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 200.0f});
-    text(h.startLevelText.object.get(), 30.0f, true);
-    button(h.levelsStartDialog.get(), "Start", "Start", {0.5f, 0.0f}, {0.0f, 24.0f}, [hud] { hud->OnCLickLevelStart(); });
-
-    // Pause dialog: the ways on, then the look sensitivity with its number.
-    dialog(h.pauseDialog.get(), {560.0f, 640.0f});
-    caption(h.pauseDialog.get(), "Heading", "Paused", {0.5f, 0.5f}, {0.0f, 262.0f}, {400.0f, 56.0f}, 40.0f, kInk);
-    h.pauseDialog->findChild("Heading")->getComponent<rm::Text>()->font = rm::Text::kSerif;
-    struct Row {
-        const char* name;
-        const char* words;
-        std::function<void()> fn;
-    };
-    const Row rows[] = {
-        {"Resume", "Resume", [hud] { hud->OnCLickUnPause(); }},
-        {"Restart", "Restart", [hud] { hud->OnCLickRestart(); }},
-        {"Settings", "Settings", [hud] { hud->OnClickSettings(); }},
-        {"ControlsLayout", "Controls layout", [hud] { hud->OnClickControlsLayout(); }},
-    };
-    float py = 190.0f;
-    for (const Row& r : rows) {
-        GameObject* b = button(h.pauseDialog.get(), r.name, r.words, {0.5f, 0.5f}, {0.0f, py}, r.fn);
-        rect(b, {0.5f, 0.5f}, {0.0f, py}, {300.0f, 56.0f});
-        py -= 68.0f;
-    }
-    h.pauseDialog->findChild("Resume")->getComponent<rm::Button>()->cancels = true;
-    GameObject* home = button(h.pauseDialog.get(), "Home", "Main Menu", {0.5f, 0.5f}, {0.0f, -250.0f}, [hud] { hud->OnCLickHome(true); });
-    rect(home, {0.5f, 0.5f}, {0.0f, -250.0f}, {300.0f, 56.0f});
-    if (GameObject* s = h.sensitivitySlider.object.get()) {
-        // A groove, its fill and a brass knob; the stored setting runs 0.2 to 1.
-        rect(s, {0.5f, 0.5f}, {-40.0f, -160.0f}, {320.0f, 24.0f});
-        panel(s, kTimberDark);
-        caption(h.pauseDialog.get(), "SensitivityCaption", "Look sensitivity", {0.5f, 0.5f}, {0.0f, -118.0f}, {360.0f, 32.0f},
-                22.0f, kInk);
-        caption(h.pauseDialog.get(), "SensitivityValue", "", {0.5f, 0.5f}, {175.0f, -160.0f}, {90.0f, 36.0f}, 24.0f, kInk);
-        h.sensitivityValue.object = h.pauseDialog->findChild("SensitivityValue");
-        GameObject* fill = s->engine().createObject("Fill", s);
-        auto* fr = fill->addComponent<rm::RectTransform>();
-        fr->stretchToParent();
-        panel(fill, kRed);
-        fill->getComponent<rm::Image>()->raycastTarget = false;
-        GameObject* area = s->engine().createObject("HandleArea", s);
-        area->addComponent<rm::RectTransform>()->stretchToParent();
-        GameObject* knob = s->engine().createObject("Handle", area);
-        rect(knob, {0.5f, 0.5f}, {0.0f, 0.0f}, {28.0f, 40.0f});
-        panel(knob, kGold);
-        auto* slider = s->addComponent<rm::Slider>();
-        slider->setMinValue(0.2f);
-        slider->setMaxValue(1.0f);
-        slider->fillRect = fr;
-        slider->handleRect = knob->getComponent<rm::RectTransform>();
-        slider->onValueChanged.addListener([hud](float v) { hud->showSensitivity(v); });
-    }
-
     // Game over and the result screen come up mid-fight: their buttons wait a moment.
     for (GameObject* d : {h.gameOverDialog.get(), h.levelCompleteDialog.get()})
         if (d) d->addComponent<PressGuard>();
 
-    // Game over.
-    dialog(h.gameOverDialog.get(), {800.0f, 400.0f});
-    rect(h.gameOverMessage.object.get(), {0.5f, 0.5f}, {0.0f, 80.0f}, {640.0f, 160.0f});
-    text(h.gameOverMessage.object.get(), 32.0f, true, kRed);
-    button(h.gameOverDialog.get(), "Revive", "Revive (video)", {0.5f, 0.0f}, {-240.0f, 24.0f},
-           [hud] { hud->Revive(); }, h.R.get());
-    rect(h.G.get(), {0.5f, 0.0f}, {-240.0f, 24.0f}, {220.0f, 56.0f});
-    button(h.gameOverDialog.get(), "Replay", "Replay", {0.5f, 0.0f}, {0.0f, 24.0f}, [hud] { hud->OnCLickReplay(); });
-    button(h.gameOverDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {240.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
+    for (const Row& r : kHud) place(h, r);
 
-    // Result screen.
-    dialog(h.levelCompleteDialog.get(), {980.0f, 480.0f});
-    float y = 100.0f;
-    const char* captions[] = {"Reward", "Headshots", "Time"};
-    int row = 0;
-    for (HudLabel* l : {&h.CashText, &h.headshotText, &h.usedTimeText}) {
-        rect(l->object.get(), {0.5f, 0.5f}, {170.0f, y}, {300.0f, 48.0f});
-        text(l->object.get(), 30.0f, true);
-        l->object->getComponent<rm::Text>()->alignment = rm::TextAlignment::MiddleLeft;
-        caption(h.levelCompleteDialog.get(), "Caption", captions[row++], {0.5f, 0.5f}, {-150.0f, y}, {260.0f, 48.0f}, 24.0f,
-                Color(kInk.r, kInk.g, kInk.b, 0.7f), rm::TextAlignment::MiddleRight);
-        y -= 56.0f;
-    }
-    for (size_t i = 0; i < h.playerLevelStar.size(); ++i) {
-        GameObject* s = h.playerLevelStar[i].get();
-        rect(s->parent(), {0.5f, 1.0f}, {0.0f, -30.0f}, {280.0f, 80.0f});
-        if (i == 0)
-            for (int k = 0; k < 3; ++k)  // the empty sockets the won stars fill
-                icon(s->parent(), "Socket", "star", {-90.0f + 90.0f * float(k), 0.0f}, {76.0f, 76.0f}, Color(0.55f, 0.45f, 0.30f, 0.5f));
-        rect(s, {0.5f, 0.5f}, {-90.0f + 90.0f * float(i), 0.0f}, {76.0f, 76.0f});
-        panel(s, kGold);
-        s->getComponent<rm::Image>()->sprite = "star";
-        s->getComponent<rm::RectTransform>()->setAsLastSibling();
-    }
-    // Next, replay or home, and the cash offer.
-    button(h.levelCompleteDialog.get(), "NextLevel", "Next Level", {0.5f, 0.0f}, {-345.0f, 24.0f},
-           [hud] { hud->OnCLickNext(); }, h.NextLevel.get());
-    button(h.levelCompleteDialog.get(), "Replay", "Replay", {0.5f, 0.0f}, {-115.0f, 24.0f}, [hud] { hud->OnCLickReplay(); });
-    button(h.levelCompleteDialog.get(), "WatchVideo", "Double Cash", {0.5f, 0.0f}, {115.0f, 24.0f},
-           [hud] { hud->OnCLickWatchVideo(); }, h.DR.get());
-    button(h.levelCompleteDialog.get(), "Home", "Main Menu", {0.5f, 0.0f}, {345.0f, 24.0f}, [hud] { hud->OnCLickHome(false); });
-
-    // The closing screen: the whole screen dark, the banner across it, the
-    // result's buttons still reachable below.
-    if (GameObject* o = h.gameComplete.get()) {
-        // Left of the pause button, which stays drawn over the HUD.
-        rect(o, {0.5f, 1.0f}, {-40.0f, -20.0f}, {780.0f, 170.0f});
-        panel(o, Color(0.1f, 0.06f, 0.03f, 0.85f));
-        o->getComponent<rm::Image>()->raycastTarget = false;
-        if (auto* gc = o->getComponent<GameComplete>(); gc && gc->gameComplete.object) {
-            GameObject* banner = gc->gameComplete.object->parent();
-            dialog(banner, {760.0f, 150.0f});
-            rect(banner, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 150.0f});
-            GameObject* msg = gc->gameComplete.object.get();
-            rect(msg, {0.5f, 0.5f}, {0.0f, -22.0f}, {720.0f, 70.0f});
-            text(msg, 24.0f, true, kRed);
-            caption(banner, "Heading", "THE END", {0.5f, 1.0f}, {0.0f, -14.0f}, {300.0f, 40.0f}, 30.0f, kInk);
+    // What the rows do not say: how the parts behave.
+    for (HudImage& seg : h.playerHealthImage)
+        if (GameObject* o = seg.object.get()) {
+            auto* img = o->getComponent<rm::Image>();
+            img->type = rm::ImageType::Filled;
+            img->fillMethod = rm::FillMethod::Horizontal;
         }
-    }
-    // The scope picture while zoomed; the HUD keeps its sprite in step with the weapon set.
-    if (h.playerWeapon && h.playerWeapon->zoomOverlay) {
-        // Square, so round sights stay round; dark bands fill the sides.
-        GameObject* zoom = h.playerWeapon->zoomOverlay.get();
-        rect(zoom, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 720.0f});
-        auto* img = zoom->addComponent<rm::Image>();
-        img->raycastTarget = false;
-        const Color dark(0.05f, 0.04f, 0.03f, 1.0f);
-        img->color = dark;
-        for (float side : {-1.0f, 1.0f}) {
-            GameObject* band = zoom->engine().createObject(side < 0 ? "Left" : "Right", zoom);
-            rect(band, {side < 0 ? 0.0f : 1.0f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 720.0f});
-            band->getComponent<rm::RectTransform>()->pivot = {side < 0 ? 1.0f : 0.0f, 0.5f};
-            panel(band, dark);
-            band->getComponent<rm::Image>()->raycastTarget = false;
-        }
-    }
-    if (GameObject* o = h.loading.get()) {
-        o->addComponent<rm::RectTransform>()->stretchToParent();
-        panel(o, Color(0.1f, 0.06f, 0.03f, 1.0f));
-    }
-    // A headshot: a red blink at the edges and the word, gone in a moment.
-    if (GameObject* o = h.headShotEffect.get()) {
-        o->addComponent<rm::RectTransform>()->stretchToParent();
-        o->addComponent<HudFlash>();
-        const float edge = 90.0f;
-        const struct { Vec2 anchor, size; } edges[] = {
-            {{0.5f, 1.0f}, {1400.0f, edge}}, {{0.5f, 0.0f}, {1400.0f, edge}},
-            {{0.0f, 0.5f}, {edge, 800.0f}}, {{1.0f, 0.5f}, {edge, 800.0f}}};
-        for (const auto& e : edges) {
-            GameObject* band = o->engine().createObject("Edge", o);
-            rect(band, e.anchor, {0.0f, 0.0f}, e.size);
-            panel(band, Color(0.75f, 0.08f, 0.05f, 0.35f));
-            band->getComponent<rm::Image>()->raycastTarget = false;
-        }
-        GameObject* word = o->engine().createObject("Word", o);
-        rect(word, {0.5f, 0.5f}, {0.0f, 120.0f}, {600.0f, 80.0f});
-        text(word, 54.0f, true, kGold);
-        word->getComponent<rm::Text>()->text = "HEADSHOT!";
-    }
+    // The won stars in front of their sockets.
+    for (auto& s : h.playerLevelStar)
+        if (GameObject* o = s.get()) o->getComponent<rm::RectTransform>()->setAsLastSibling();
+    h.pauseButton = root.findChild("PauseButton");
+    // Part of play, not a menu: a pad pauses with Start and never selects it.
+    if (h.pauseButton) h.pauseButton->addComponent<rm::CanvasGroup>()->navigable = false;
+    if (h.pauseDialog)
+        if (GameObject* resume = h.pauseDialog->findChild("Resume")) resume->getComponent<rm::Button>()->cancels = true;
+    sensitivitySlider(h);
+    if (GameObject* o = h.headShotEffect.get()) o->addComponent<HudFlash>();
 }

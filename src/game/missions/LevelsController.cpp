@@ -4,7 +4,7 @@
 #include "game/missions/Level.h"
 #include "game/missions/MissionAnimation.h"
 #include "game/missions/MissionServices.h"
-#include "game/missions/UIController.h"
+#include "game/missions/LevelView.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
@@ -90,16 +90,16 @@ void LevelsController::awake() {
     }
 
     rm::Log::debug("Control conditions");
-    UIController* ui = uiController.get();
+    LevelView* ui = uiController.get();
     if (L->controlType == Level::ControlType::Standing) {
         rm::Log::debug("Controls in standing condition");
-        if (ui && ui->statndingControl) ui->statndingControl->setActive(true);
+        if (ui) ui->showControls(true);
         if (UIwalkable) UIwalkable->setActive(false);
         if (UI) UI->setActive(true);
         MissionServices::of(engine()).loadControlLayout("Standing");
     } else {
         rm::Log::debug("Controls in walking condition");
-        if (ui && ui->moveableControl) ui->moveableControl->setActive(true);
+        if (ui) ui->showControls(false);
         if (UI) UI->setActive(false);
         if (UIwalkable) UIwalkable->setActive(true);
         MissionServices::of(engine()).loadControlLayout("Walking");
@@ -113,7 +113,7 @@ void LevelsController::onEnable() {
 }
 
 void LevelsController::start() {
-    if (UIController* ui = _UIController.get(); ui && currentLevel) ui->showStartLevel(currentLevel->LevelStartMessage);
+    if (LevelView* ui = _UIController.get(); ui && currentLevel) ui->showStartLevel(currentLevel->LevelStartMessage);
 }
 
 void LevelsController::onDestroy() {
@@ -155,7 +155,7 @@ void LevelsController::levelsCountDownTime() {
         return;
     }
     if (!isLevelComplete && !isGameOver) {
-        if (UIController* ui = _UIController.get()) ui->GameOver("You Need To Be More Fast");
+        if (LevelView* ui = _UIController.get()) ui->GameOver("You Need To Be More Fast");
         isGameOver = true;
     }
 }
@@ -180,7 +180,7 @@ void LevelsController::checkIsLevelComplete() {
         else {
             // A lost level like any other: the timer chain ends at its next tick.
             isGameOver = true;
-            if (UIController* ui = _UIController.get()) ui->GameOver(fmt::format("Take {} Enemy With Headshot", shortfall));
+            if (LevelView* ui = _UIController.get()) ui->GameOver(fmt::format("Take {} Enemy With Headshot", shortfall));
         }
         return;
     }
@@ -217,7 +217,7 @@ void LevelsController::LevelComplete() {
 
 void LevelsController::setLevelComplete() {
     MissionServices::of(engine()).checkRateUs();
-    if (UIController* ui = _UIController.get()) ui->LevelComplete();
+    if (LevelView* ui = _UIController.get()) ui->LevelComplete();
 }
 
 void LevelsController::LevelFaild() {
@@ -232,7 +232,7 @@ void LevelsController::LevelFaild() {
 }
 
 void LevelsController::setLevelFaild() {
-    if (UIController* ui = _UIController.get()) ui->GameOver("Next Time Be Careful!");
+    if (LevelView* ui = _UIController.get()) ui->GameOver("Next Time Be Careful!");
 }
 
 void LevelsController::describe(rm::Describer& d) const {

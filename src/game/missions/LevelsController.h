@@ -9,7 +9,8 @@
 // The timer is a chain of delayed calls in game time: each tick schedules
 // the next, a chain ends at the first tick that finds the level won or
 // lost (or, counting down, at zero). The static `instence` is how the
-// damage hooks reach the counters.
+// damage hooks reach the counters. What it has to show goes to a
+// LevelView (the HUD), which it knows by that interface alone.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Ref.h"
@@ -22,7 +23,7 @@ class FpsPlayer;
 class WeaponSet;
 }
 class Level;
-class UIController;
+class LevelView;
 
 class LevelsController : public rm::Component {
 public:
@@ -34,12 +35,12 @@ public:
     bool clearPrefsForTest = false;
     bool testSpecificLevel = false;
     int levelToTest = 1;
-    rm::Ref<UIController> uiController;
+    rm::Ref<LevelView> uiController;
     rm::Ref<rm::GameObject> UI;
     rm::Ref<rm::GameObject> UIwalkable;
     std::vector<rm::Ref<rm::GameObject>> levels;
     std::vector<std::string> gunsScope;
-    rm::Ref<UIController> _UIController;
+    rm::Ref<LevelView> _UIController;
     rm::Ref<rm::WeaponSet> player;
     int levelsWave = 0;
     int wavesEnemy = 0;

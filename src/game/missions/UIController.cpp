@@ -137,6 +137,10 @@ void UIController::showStartLevel(const std::string& message) {
     if (levelsStartDialog) levelsStartDialog->setActive(true);
 }
 
+void UIController::showControls(bool standing) {
+    if (rm::GameObject* o = (standing ? statndingControl : moveableControl).get()) o->setActive(true);
+}
+
 void UIController::OnCLickLevelStart() {
     cancelInvoke();
     click();

@@ -9,7 +9,7 @@
 // show; the views on the UI toolkit draw it.
 
 #include "game/missions/HudModel.h"
-#include "platform/engine/core/Component.h"
+#include "game/missions/LevelView.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Ref.h"
 
@@ -24,7 +24,7 @@ class WeaponSet;
 }
 class LevelsController;
 
-class UIController : public rm::Component {
+class UIController : public LevelView {
 public:
     static UIController* instence;
 
@@ -73,7 +73,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void showStartLevel(const std::string& message);
+    void showStartLevel(const std::string& message) override;
     void OnCLickLevelStart();
     void OnCLickPause();
     void OnCLickUnPause();
@@ -87,14 +87,15 @@ public:
     void TimeZero();
     void stopTime() {}
     void enableHeadShotEffect();
-    void GameOver(const std::string& message);
+    void GameOver(const std::string& message) override;
     void DeadCivilians(bool lady);
     void Revive();
     void OnVideoComplete();
     // The result screen's cash label after a cash video: the reward doubled.
     void showDoubleCash();
     void OnCLickWatchVideo();
-    void LevelComplete();
+    void LevelComplete() override;
+    void showControls(bool standing) override;
     void OnCLickReplay();
     void OnCLickNextLevel();
     void OnCLickNext();

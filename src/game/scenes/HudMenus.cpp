@@ -7,6 +7,7 @@
 #include "game/player/ControlSets.h"
 #include "game/player/UICustomization.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/SettingsRows.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Button.h"
@@ -14,7 +15,6 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/ui/Toggle.h"
 
 using rm::GameObject;
 
@@ -44,23 +44,8 @@ void settings(UIController& hud) {
     GameObject* root = &hud.gameObject();
     GameObject* d = MenuKit::dialog(root, "SettingsDialog", {760, 560}, "Settings", "");
     auto* ds = d->addComponent<DesktopSettingsPanel>();
-    float y = 150.0f;
-    auto sliderRow = [&](const char* name, const char* text, rm::Ref<rm::Slider>& slot, rm::Ref<rm::Text>& value) {
-        MenuKit::label(d, std::string(name) + "Label", {-220, y}, {260, 40}, text, 24.0f);
-        slot = MenuKit::slider(d, name, {60, y}, {260, 28});
-        value = MenuKit::label(d, std::string(name) + "Value", {270, y}, {120, 40}, "", 24.0f);
-        y -= 60.0f;
-    };
-    sliderRow("Sensitivity", "Look sensitivity", ds->sensitivity, ds->sensitivityValue);
-    sliderRow("FieldOfView", "Field of view", ds->fieldOfView, ds->fieldOfViewValue);
-    sliderRow("MasterVolume", "Master volume", ds->masterVolume, ds->masterVolumeValue);
-    auto toggleRow = [&](const char* name, const char* text, rm::Ref<rm::Toggle>& slot) {
-        MenuKit::label(d, std::string(name) + "Label", {-220, y}, {260, 40}, text, 24.0f);
-        slot = MenuKit::toggle(d, name, {-40, y}, {40, 40});
-        y -= 56.0f;
-    };
-    toggleRow("InvertLook", "Invert look", ds->invertLook);
-    toggleRow("OnScreenControls", "Touch controls", ds->onScreenControls);
+    // caption x, width; slider x, width; number x, width, font; switch x, size; row heights.
+    SettingsRows::build(d, *ds, {-220, 260, 60, 260, 270, 120, 24, -40, 40, 60, 56}, 150.0f, false);
     rm::Ref<GameObject> dialogRef(d);
     UIController* h = &hud;
     rm::Button* back = MenuKit::button(d, "Back", {0, -220}, {220, 64}, "Back", [dialogRef, h] {

@@ -26,6 +26,7 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/GunModels.h"
 #include "game/scenes/MenuKit.h"
+#include "game/scenes/SettingsRows.h"
 #include "game/scenes/ShopTurntable.h"
 #include "game/scenes/TownBackdrop.h"
 #include "game/scenes/TownBuilder.h"
@@ -84,30 +85,46 @@ rm::Button* back(rm::Button* b) {
     return b;
 }
 
+using K = MenuKit::Kind;
+constexpr unsigned kNoHit = MenuKit::kNoHit, kBack = MenuKit::kBack;
+
+rm::Text* textOf(GameObject* parent, const char* name) { return parent->findChild(name)->getComponent<rm::Text>(); }
+
+// A question's two answers side by side: yes on the left, the way back on the right.
+void answers(GameObject* dialog, float y, const char* yes, std::function<void()> onYes, const char* no,
+             std::function<void()> onNo) {
+    MenuKit::layout(dialog, {
+        {K::Button, "Yes", {-120, y}, {200, 64}, yes, {}, 0, std::move(onYes)},
+        {K::Button, "No", {120, y}, {200, 64}, no, {}, 0, std::move(onNo), kBack},
+    });
+}
+
 GameObject* mainMenuPanel(Menu& m) {
     MainUIController* ui = m.ui;
     // The town shows through: a warm wash over it, a timber sign for the
     // name and a boardwalk for the small buttons.
     GameObject* p = MenuKit::panel(m.canvas, "MainMenu", rm::Color(0.35f, 0.16f, 0.07f, 0.18f));
-    MenuKit::image(p, "Sign", {0, 250}, {880, 150}, MenuKit::kEdge)->raycastTarget = false;
-    MenuKit::image(p, "SignFace", {0, 250}, {864, 134}, MenuKit::kTimber)->raycastTarget = false;
-    MenuKit::image(p, "Mesa", {0, -290}, {1280, 110}, MenuKit::kDarkTimber)->raycastTarget = false;
+    MenuKit::layout(p, {
+        {K::Image, "Sign", {0, 250}, {880, 150}, "", MenuKit::kEdge, 0, {}, kNoHit},
+        {K::Image, "SignFace", {0, 250}, {864, 134}, "", MenuKit::kTimber, 0, {}, kNoHit},
+        {K::Image, "Mesa", {0, -290}, {1280, 110}, "", MenuKit::kDarkTimber, 0, {}, kNoHit},
+        {K::Heading, "Title", {0, 250}, {860, 120}, "RED MESA", MenuKit::kParchment, 96},
+        {K::Image, "Purse", {525, 310}, {200, 64}, "", MenuKit::kDarkTimber, 0, {}, kNoHit},
+        {K::Image, "CashIcon", {460, 310}, {48, 48}, "coin", MenuKit::kGold},
+        {K::Label, "Cash", {550, 310}, {130, 50}, "0", MenuKit::kParchment, 32},
+        {K::Button, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", {}, 0, [ui] { ui->OnClickPlaySherif(); }},
+        {K::Button, "Gangster", {170, 110}, {300, 90}, "Gangster", {}, 0, [ui] { ui->OnClickPlayGangster(); }},
+        {K::Button, "FreeCash", {-170, 0}, {300, 70}, "Free Cash", MenuKit::kGold, 0, [ui] { ui->FreeCash(); }},
+        {K::Button, "Settings", {170, 0}, {300, 70}, "Settings"},
+        {K::Button, "Range", {0, -100}, {300, 64}, "Range", {}, 0, [ui] { ui->engine().scenes().loadScene(RangeScene::kName); }},
+        {K::Button, "RateUs", {-330, -290}, {180, 56}, "Rate Us", {}, 0, [ui] { ui->OnClickRateUs(); }},
+        {K::Button, "MoreGames", {-110, -290}, {200, 56}, "More Games", {}, 0, [ui] { ui->OnClickMoreGames(); }},
+        {K::Button, "Privacy", {110, -290}, {200, 56}, "Privacy", {}, 0, [ui] { ui->OnClickPrivacyPolicyDialog(); }},
+        {K::Button, "Exit", {330, -290}, {180, 56}, "Exit", MenuKit::kDarkTimber, 0, [ui] { ui->OnClickExit(); }, kBack},
+    });
     // Edge to edge, however the layout is scaled to leave the banner room.
     if (auto* mesa = p->findChild("Mesa")->getComponent<rm::RectTransform>()) mesa->anchorMin.x = 0.0f, mesa->anchorMax.x = 1.0f, mesa->sizeDelta.x = 0.0f;
-    MenuKit::label(p, "Title", {0, 250}, {860, 120}, "RED MESA", 96.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "Purse", {525, 310}, {200, 64}, MenuKit::kDarkTimber)->raycastTarget = false;
-    MenuKit::image(p, "CashIcon", {460, 310}, {48, 48}, MenuKit::kGold, "coin");
-    ui->totalCash = MenuKit::label(p, "Cash", {550, 310}, {130, 50}, "0", 32.0f);
-    ui->totalCash->color = MenuKit::kParchment;
-    MenuKit::button(p, "Sheriff", {-170, 110}, {300, 90}, "Sheriff", [ui] { ui->OnClickPlaySherif(); });
-    MenuKit::button(p, "Gangster", {170, 110}, {300, 90}, "Gangster", [ui] { ui->OnClickPlayGangster(); });
-    MenuKit::button(p, "FreeCash", {-170, 0}, {300, 70}, "Free Cash", [ui] { ui->FreeCash(); }, MenuKit::kGold);
-    MenuKit::button(p, "Settings", {170, 0}, {300, 70}, "Settings", nullptr);
-    MenuKit::button(p, "Range", {0, -100}, {300, 64}, "Range", [ui] { ui->engine().scenes().loadScene(RangeScene::kName); });
-    MenuKit::button(p, "RateUs", {-330, -290}, {180, 56}, "Rate Us", [ui] { ui->OnClickRateUs(); });
-    MenuKit::button(p, "MoreGames", {-110, -290}, {200, 56}, "More Games", [ui] { ui->OnClickMoreGames(); });
-    MenuKit::button(p, "Privacy", {110, -290}, {200, 56}, "Privacy", [ui] { ui->OnClickPrivacyPolicyDialog(); });
-    back(MenuKit::button(p, "Exit", {330, -290}, {180, 56}, "Exit", [ui] { ui->OnClickExit(); }, MenuKit::kDarkTimber));
+    ui->totalCash = textOf(p, "Cash");
     return p;
 }
 
@@ -117,10 +134,13 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
     GameObject* p = MenuKit::panel(m.canvas, campaign == 0 ? "SherifLevels" : "GangsterLevels", MenuKit::kParchment, false);
     auto* list = p->addComponent<LevelSelectionSherif>();
     list->SorG = campaign;
-    MenuKit::label(p, "Title", {0, 300}, {900, 80}, campaign == 0 ? "The Sheriff" : "The Gangster", 56.0f, true);
-    list->totalCash = MenuKit::label(p, "Cash", {540, 310}, {160, 50}, "0", 32.0f);
     MainUIController* ui = m.ui;
-    back(MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickBack(); }));
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 300}, {900, 80}, campaign == 0 ? "The Sheriff" : "The Gangster", {}, 56},
+        {K::Label, "Cash", {540, 310}, {160, 50}, "0", {}, 32},
+        {K::Button, "Back", {-540, -300}, {160, 60}, "Back", {}, 0, [ui] { ui->OnClickBack(); }, kBack},
+    });
+    list->totalCash = textOf(p, "Cash");
 
     std::string error;
     std::optional<CampaignData> data = LevelLoader::load(LevelLoader::pathFor(file), error);
@@ -138,24 +158,28 @@ GameObject* levelList(Menu& m, int campaign, GameObject* gunSelection) {
         Vec2 at{-470.0f + 235.0f * float(n % perRow), 170.0f - 200.0f * float(n / perRow)};
         rm::Button* b = MenuKit::button(levels, std::to_string(n), at, {220, 170}, "", nullptr);
         GameObject* bo = &b->gameObject();
-        MenuKit::label(bo, "Number", {0, 55}, {210, 50}, fmt::format("Level {}", n + 1), 30.0f, true)->color =
-            MenuKit::kParchment;
-        rm::Text* name = MenuKit::label(bo, "Name", {0, 15}, {210, 36}, data->levels[size_t(n)].name, 20.0f);
-        name->color = MenuKit::kParchment;
-        GameObject* stars = MenuKit::element(bo, "Stars", {0, -28}, {180, 44});
+        MenuKit::layout(bo, {
+            {K::Heading, "Number", {0, 55}, {210, 50}, fmt::format("Level {}", n + 1), MenuKit::kParchment, 30},
+            {K::Label, "Name", {0, 15}, {210, 36}, data->levels[size_t(n)].name, MenuKit::kParchment, 20},
+            {K::Element, "Stars", {0, -28}, {180, 44}},
+            {K::Label, "Time", {0, -68}, {210, 30}, "--:--", MenuKit::kParchment, 22},
+            {K::Image, "Lock", {0, 0}, {90, 90}, "lock", MenuKit::kParchment, 0, {}, kNoHit},
+        });
+        GameObject* stars = bo->findChild("Stars");
+        MenuKit::layout(stars, {
+            {K::Image, "0", {-55, 0}, {44, 44}, "star", MenuKit::kGold},
+            {K::Image, "1", {0, 0}, {44, 44}, "star", MenuKit::kGold},
+            {K::Image, "2", {55, 0}, {44, 44}, "star", MenuKit::kGold},
+        });
+        rm::Text* name = textOf(bo, "Name");
+        GameObject* lock = bo->findChild("Lock");
         auto* sel = bo->addComponent<LevelSelection>();
         sel->levelNo = GameplayScene::generalLevelIndex(campaign, n);
         sel->campaign = list;
         sel->source = tapSource;
         sel->starPanel = stars;
-        for (int s = 0; s < 3; ++s)
-            sel->star.push_back(&MenuKit::image(stars, std::to_string(s), {-55.0f + 55.0f * float(s), 0}, {44, 44},
-                                                MenuKit::kGold, "star")
-                                     ->gameObject());
-        sel->levelTimeText = MenuKit::label(bo, "Time", {0, -68}, {210, 30}, "--:--", 22.0f);
-        sel->levelTimeText->color = MenuKit::kParchment;
-        GameObject* lock = &MenuKit::image(bo, "Lock", {0, 0}, {90, 90}, MenuKit::kParchment, "lock")->gameObject();
-        lock->getComponent<rm::Image>()->raycastTarget = false;
+        for (const char* s : {"0", "1", "2"}) sel->star.push_back(stars->findChild(s));
+        sel->levelTimeText = textOf(bo, "Time");
         sel->levelLock = lock;
         list->levels.push_back(b);
         if (n > 0) {
@@ -294,23 +318,29 @@ GameObject* gunDisplay(Menu& m, GameObject* parent, const rm::GunSpec& gun, bool
         turn->primary = &model->gameObject();
         turn->PorS = true;
     }
-    MenuKit::label(o, "Name", {0, -50}, {500, 50}, gun.name, 36.0f, true);
+    MainUIController* ui = m.ui;
+    MenuKit::layout(o, {
+        {K::Heading, "Name", {0, -50}, {500, 50}, gun.name, {}, 36},
+        {K::Button, "Play", {200, -250}, {220, 70}, "Play", MenuKit::kRust, 0, [ui] { ui->OnClickGunSelectionPlay(); }},
+        {K::Button, "Buy", {-200, -250}, {220, 70}, "Buy", {}, 0,
+         [primary] {
+             if (WeaponSelection* shop = WeaponSelection::instance) shop->OnClickBuy(primary);
+         }},
+        {K::Element, "Price", {0, -110}, {300, 50}},
+    });
+    GameObject* price = o->findChild("Price");
+    MenuKit::layout(price, {
+        {K::Image, "Frame", {0, 0}, {300, 50}, "", MenuKit::kGold, 0, {}, kNoHit},
+        {K::Label, "Label", {0, 0}, {300, 50}, ""},
+    });
     auto* status = o->addComponent<WeaponStatus>();
     status->isPrimary = primary;
     status->gunID = gun.id;
     status->gunPrice = gun.price;
     status->POnOff = {"", "lock"};
     status->SOnOff = {"", "lock"};
-    MainUIController* ui = m.ui;
-    status->playBtn = &MenuKit::button(o, "Play", {200, -250}, {220, 70}, "Play", [ui] { ui->OnClickGunSelectionPlay(); },
-                                       MenuKit::kRust)
-                           ->gameObject();
-    status->buyBtn = &MenuKit::button(o, "Buy", {-200, -250}, {220, 70}, "Buy", [primary] {
-                          if (WeaponSelection* shop = WeaponSelection::instance) shop->OnClickBuy(primary);
-                      })->gameObject();
-    GameObject* price = MenuKit::element(o, "Price", {0, -110}, {300, 50});
-    MenuKit::image(price, "Frame", {0, 0}, {300, 50}, MenuKit::kGold)->raycastTarget = false;
-    MenuKit::label(price, "Label", {0, 0}, {300, 50}, "", 28.0f);
+    status->playBtn = o->findChild("Play");
+    status->buyBtn = o->findChild("Buy");
     status->pricePanel = price;
     statBars(o, gun, best);
     o->setActive(false);  // only the shown gun is active
@@ -357,10 +387,8 @@ GameObject* gunPage(Menu& m, GameObject* shop, WeaponSelection* ws, const rm::Gu
 GameObject* buyDialog(GameObject* shop, const std::string& name, const std::string& heading, const std::string& body,
                       std::function<void()> yes, std::function<void()> no) {
     GameObject* d = MenuKit::dialog(shop, name, {600, 320}, heading, body);
-    // Asked before the handler is handed over: a moved-from one reads as empty.
-    const bool asks = bool(yes);
-    if (asks) MenuKit::button(d, "Yes", {-120, -100}, {200, 64}, "Yes", std::move(yes));
-    back(MenuKit::button(d, asks ? "No" : "Ok", {asks ? 120.0f : 0.0f, -100}, {200, 64}, asks ? "No" : "OK", std::move(no)));
+    if (yes) answers(d, -100, "Yes", std::move(yes), "No", std::move(no));
+    else MenuKit::layout(d, {{K::Button, "Ok", {0, -100}, {200, 64}, "OK", {}, 0, std::move(no), kBack}});
     return d;
 }
 
@@ -371,8 +399,11 @@ GameObject* gunShop(Menu& m) {
     click->setPlayOnAwake(false);
     ws->clicksound = rm::ClipLibrary::standard().get("ui_click");
     ws->mainCanvas = m.canvas->getComponent<rm::CanvasGroup>();
-    MenuKit::label(p, "Title", {0, 310}, {700, 70}, "Gun Shop", 52.0f, true);
-    ws->totalCash = MenuKit::label(p, "Cash", {540, 310}, {160, 50}, "0", 32.0f);
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 310}, {700, 70}, "Gun Shop", {}, 52},
+        {K::Label, "Cash", {540, 310}, {160, 50}, "0", {}, 32},
+    });
+    ws->totalCash = textOf(p, "Cash");
 
     std::string error;
     std::optional<rm::GunCatalog> catalog = rm::GunCatalog::load(rm::GunCatalog::defaultPath(), error);
@@ -380,20 +411,23 @@ GameObject* gunShop(Menu& m) {
     ws->primaryGunsPanel = gunPage(m, p, ws, catalog ? &*catalog : nullptr, true);
     ws->secondaryGunsPanel = gunPage(m, p, ws, catalog ? &*catalog : nullptr, false);
 
-    ws->P = &MenuKit::button(p, "P", {-450, 310}, {200, 56}, "Primary", [ws] { ws->onClickGunsCatoguryButton("Primary"); })
-                 ->gameObject();
-    ws->S = &MenuKit::button(p, "S", {-450, 310}, {200, 56}, "Secondary", [ws] {
-                 ws->onClickGunsCatoguryButton("Secondary");
-             })->gameObject();
-    ws->P->setActive(false);
-    // With the shown gun owned, move on to the other category.
-    ws->SwitchBtn = &MenuKit::button(p, "Switch", {450, -250}, {200, 70}, "Next", [ws] {
-                         GameObject* primaryPage = ws->primaryGunsPanel.get();
-                         bool onPrimary = primaryPage && primaryPage->activeSelf();
-                         ws->onClickGunsCatoguryButton(onPrimary ? "Secondary" : "Primary");
-                     })->gameObject();
     MainUIController* ui = m.ui;
-    back(MenuKit::button(p, "Back", {-540, -300}, {160, 60}, "Back", [ui] { ui->OnClickGunSelectionBack(); }));
+    MenuKit::layout(p, {
+        {K::Button, "P", {-450, 310}, {200, 56}, "Primary", {}, 0, [ws] { ws->onClickGunsCatoguryButton("Primary"); }},
+        {K::Button, "S", {-450, 310}, {200, 56}, "Secondary", {}, 0, [ws] { ws->onClickGunsCatoguryButton("Secondary"); }},
+        // With the shown gun owned, move on to the other category.
+        {K::Button, "Switch", {450, -250}, {200, 70}, "Next", {}, 0,
+         [ws] {
+             GameObject* primaryPage = ws->primaryGunsPanel.get();
+             bool onPrimary = primaryPage && primaryPage->activeSelf();
+             ws->onClickGunsCatoguryButton(onPrimary ? "Secondary" : "Primary");
+         }},
+        {K::Button, "Back", {-540, -300}, {160, 60}, "Back", {}, 0, [ui] { ui->OnClickGunSelectionBack(); }, kBack},
+    });
+    ws->P = p->findChild("P");
+    ws->S = p->findChild("S");
+    ws->SwitchBtn = p->findChild("Switch");
+    ws->P->setActive(false);
     ws->primaryBuyPopUp = buyDialog(p, "BuyPrimary", "Buy this gun?", "The price comes off your cash.",
                                     [ws] { ws->OnClickYes(true); }, [ws] { ws->OnClickNo(true); });
     ws->secondaryBuyPopUp = buyDialog(p, "BuySecondary", "Buy this gun?", "The price comes off your cash.",
@@ -406,22 +440,27 @@ GameObject* gunShop(Menu& m) {
 GameObject* loadingPanel(Menu& m) {
     GameObject* p = MenuKit::panel(m.canvas, "Loading", MenuKit::kDarkTimber, false);
     auto* loading = p->addComponent<Loading>();
-    MenuKit::label(p, "Title", {0, 120}, {800, 90}, "Saddling up...", 60.0f, true)->color = MenuKit::kParchment;
-    MenuKit::image(p, "BarBack", {0, -40}, {800, 36}, MenuKit::kShade);
-    rm::Image* bar = MenuKit::image(p, "Bar", {0, -40}, {800, 36}, MenuKit::kGold);
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 120}, {800, 90}, "Saddling up...", MenuKit::kParchment, 60},
+        {K::Image, "BarBack", {0, -40}, {800, 36}, "", MenuKit::kShade},
+        {K::Image, "Bar", {0, -40}, {800, 36}, "", MenuKit::kGold},
+        {K::Label, "Counter", {0, -100}, {300, 50}, "0 %", MenuKit::kParchment, 32},
+    });
+    rm::Image* bar = p->findChild("Bar")->getComponent<rm::Image>();
     bar->type = rm::ImageType::Filled;
     loading->loadingBar = bar;
-    loading->LoadingCounter = MenuKit::label(p, "Counter", {0, -100}, {300, 50}, "0 %", 32.0f);
-    loading->LoadingCounter->color = MenuKit::kParchment;
+    loading->LoadingCounter = textOf(p, "Counter");
 
     // Links shown on the first loading screen of a run only.
     GameObject* links = MenuKit::dialog(p, "LoadingLinks", {640, 300}, "While you wait", "Our other games are a tap away.");
     links->setActive(true);
     auto* manager = links->addComponent<LoadingGame_Manager>();
-    const auto& promos = rm::GameConfig::active().promotionLinks;
-    std::string link = promos.empty() ? rm::GameConfig::active().developerPage : promos.front();
-    MenuKit::button(links, "Visit", {-130, -90}, {220, 64}, "Visit", [manager, link] { manager->OpenLink(link); });
-    MenuKit::button(links, "Play", {130, -90}, {220, 64}, "Play", [manager] { manager->btnPlayClick(); });
+    const auto& promos = rm::GameConfig::of(m.scene->engine()).promotionLinks;
+    std::string link = promos.empty() ? rm::GameConfig::of(m.scene->engine()).developerPage : promos.front();
+    MenuKit::layout(links, {
+        {K::Button, "Visit", {-130, -90}, {220, 64}, "Visit", {}, 0, [manager, link] { manager->OpenLink(link); }},
+        {K::Button, "Play", {130, -90}, {220, 64}, "Play", {}, 0, [manager] { manager->btnPlayClick(); }},
+    });
     return p;
 }
 
@@ -430,33 +469,33 @@ void dialogs(Menu& m, GameObject* mainMenu) {
     GameObject* free = MenuKit::dialog(m.canvas, "FreeCash", {620, 340}, "Free Cash",
                                        "Watch a short advert for 250 cash?");
     free->addComponent<rm::AudioSource>(rm::ClipLibrary::standard().get("cash"))->setPlayOnAwake(false);
-    MenuKit::button(free, "Yes", {-120, -110}, {200, 64}, "Yes", [ui] { ui->FreeCashYes(); });
-    back(MenuKit::button(free, "No", {120, -110}, {200, 64}, "No", [ui] { ui->FreeCashNo(); }));
+    answers(free, -110, "Yes", [ui] { ui->FreeCashYes(); }, "No", [ui] { ui->FreeCashNo(); });
     ui->FreeCashDialoge = free;
 
     GameObject* noVideo = MenuKit::dialog(m.canvas, "VideoNotAvailable", {620, 300}, "No video",
                                           "No video is available right now. Try again later.");
-    back(MenuKit::button(noVideo, "Ok", {0, -100}, {200, 64}, "OK", [ui] { ui->Ok(); }));
+    MenuKit::layout(noVideo, {{K::Button, "Ok", {0, -100}, {200, 64}, "OK", {}, 0, [ui] { ui->Ok(); }, kBack}});
     ui->videoNotAvailble = noVideo;
 
     GameObject* quit = MenuKit::dialog(m.canvas, "QuitDialog", {720, 460}, "Leaving town?", "");
-    MenuKit::label(quit, "Body", {0, 120}, {640, 50}, "Do you really want to quit?", 28.0f);
-    PromptDialogs::addQuitTiles(*quit, rm::GameConfig::active().promotionLinks);
-    MenuKit::button(quit, "Yes", {-130, -170}, {220, 64}, "Quit", [ui] { ui->OnClickYes(); });
-    back(MenuKit::button(quit, "No", {130, -170}, {220, 64}, "Stay", [ui] { ui->OnClickNo(); }));
+    MenuKit::layout(quit, {{K::Label, "Body", {0, 120}, {640, 50}, "Do you really want to quit?"}});
+    PromptDialogs::addQuitTiles(*quit, rm::GameConfig::of(m.scene->engine()).promotionLinks);
+    MenuKit::layout(quit, {
+        {K::Button, "Yes", {-130, -170}, {220, 64}, "Quit", {}, 0, [ui] { ui->OnClickYes(); }},
+        {K::Button, "No", {130, -170}, {220, 64}, "Stay", {}, 0, [ui] { ui->OnClickNo(); }, kBack},
+    });
     ui->quitDialog = quit;
 
+    // Their components first: the way back presses theirs.
     GameObject* more = MenuKit::dialog(m.canvas, "MoreGames", {620, 320}, "More Games", "See every game we make?");
-    MenuKit::button(more, "Yes", {-120, -100}, {200, 64}, "Show me", [ui] { ui->OnMoreGames(); });
     auto* moreDialog = more->addComponent<_MoreGames>();
-    back(MenuKit::button(more, "No", {120, -100}, {200, 64}, "Close", [moreDialog] { moreDialog->btnNo(); }));
+    answers(more, -100, "Show me", [ui] { ui->OnMoreGames(); }, "Close", [moreDialog] { moreDialog->btnNo(); });
     ui->moreGamesDialog = more;
 
     GameObject* privacy = MenuKit::dialog(m.canvas, "PrivacyPolicy", {620, 320}, "Privacy Policy",
                                           "Read how we handle your data?");
-    MenuKit::button(privacy, "Yes", {-120, -100}, {200, 64}, "Read", [ui] { ui->OnClickPrivacyPolicy(); });
     auto* privacyDialog = privacy->addComponent<PrivacyPolicy>();
-    back(MenuKit::button(privacy, "No", {120, -100}, {200, 64}, "Close", [privacyDialog] { privacyDialog->btnNo(); }));
+    answers(privacy, -100, "Read", [ui] { ui->OnClickPrivacyPolicy(); }, "Close", [privacyDialog] { privacyDialog->btnNo(); });
     ui->privacyPolicyDialog = privacy;
 
     auto* buttons = mainMenu->addComponent<MainMenuButton>();
@@ -466,11 +505,18 @@ void dialogs(Menu& m, GameObject* mainMenu) {
 
 GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& settingsPath) {
     GameObject* p = MenuKit::panel(m.canvas, "Settings", MenuKit::kParchment, false);
-    MenuKit::label(p, "Title", {0, 320}, {700, 60}, "Settings", 48.0f, true);
     auto* qs = p->addComponent<QualityAndSound>();
     // Left column: graphics, sound, sliders, switches, the layout editor; right: bindings.
-    GameObject* quality = MenuKit::element(p, "Quality", {-330, 240}, {560, 90});
-    MenuKit::label(quality, "Heading", {0, 40}, {560, 30}, "Graphics", 24.0f, true);
+    MenuKit::layout(p, {
+        {K::Heading, "Title", {0, 320}, {700, 60}, "Settings", {}, 48},
+        {K::Element, "Quality", {-330, 240}, {560, 90}},
+        {K::Button, "Sound", {-510, 165}, {200, 56}, "Sound", {}, 0, [qs] { qs->Sound(); }},
+        // Advertising consent, given or withdrawn at any time.
+        {K::Label, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", {}, 20},
+        {K::Toggle, "AdConsent", {24, 150}, {40, 40}},
+    });
+    GameObject* quality = p->findChild("Quality");
+    MenuKit::layout(quality, {{K::Heading, "Heading", {0, 40}, {560, 30}, "Graphics", {}, 24}});
     for (int i = 0; i < QualitySettings::count(); ++i) {
         rm::Button* b = MenuKit::button(quality, std::to_string(i), {-210.0f + 140.0f * float(i), 0}, {130, 50},
                                         QualitySettings::names()[size_t(i)], [qs, i] { qs->Quality(i); });
@@ -483,39 +529,20 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         qs->quality.push_back(&marker->gameObject());
         qs->imgs.push_back(glow);
     }
-    rm::Button* sound = MenuKit::button(p, "Sound", {-510, 165}, {200, 56}, "Sound", [qs] { qs->Sound(); });
-    qs->soundImg = MenuKit::image(&sound->gameObject(), "On", {120, 0}, {40, 40}, MenuKit::kGold, "star");
-    qs->soundImg->raycastTarget = false;
-    // Advertising consent, given or withdrawn at any time.
-    MenuKit::label(p, "AdConsentLabel", {-88, 150}, {170, 40}, "Personal adverts", 20.0f);
+    GameObject* sound = p->findChild("Sound");
+    MenuKit::layout(sound, {{K::Image, "On", {120, 0}, {40, 40}, "star", MenuKit::kGold, 0, {}, kNoHit}});
+    qs->soundImg = sound->findChild("On")->getComponent<rm::Image>();
     auto* consent = p->addComponent<AdConsentSetting>();
-    consent->toggle = MenuKit::toggle(p, "AdConsent", {24, 150}, {40, 40});
+    consent->toggle = p->findChild("AdConsent")->getComponent<rm::Toggle>();
 
     auto* ds = p->addComponent<DesktopSettingsPanel>();
     ds->settingsPath = settingsPath;
-    float y = 100.0f;
-    auto sliderRow = [&](const char* name, const char* text, rm::Ref<rm::Slider>& slot, rm::Ref<rm::Text>& value) {
-        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
-        slot = MenuKit::slider(p, name, {-280, y}, {200, 28});
-        value = MenuKit::label(p, std::string(name) + "Value", {-115, y}, {110, 40}, "", 22.0f);
-        y -= 50.0f;
-    };
-    sliderRow("Sensitivity", "Look sensitivity", ds->sensitivity, ds->sensitivityValue);
-    sliderRow("FieldOfView", "Field of view", ds->fieldOfView, ds->fieldOfViewValue);
-    sliderRow("MasterVolume", "Master volume", ds->masterVolume, ds->masterVolumeValue);
-    sliderRow("FrameCap", "Frame cap", ds->frameCap, ds->frameCapValue);
-    auto toggleRow = [&](const char* name, const char* text, rm::Ref<rm::Toggle>& slot) {
-        MenuKit::label(p, std::string(name) + "Label", {-505, y}, {210, 40}, text, 24.0f);
-        slot = MenuKit::toggle(p, name, {-360, y}, {36, 36});
-        y -= 44.0f;
-    };
-    toggleRow("InvertLook", "Invert look", ds->invertLook);
-    toggleRow("Vsync", "Vertical sync", ds->vsync);
-    toggleRow("Fullscreen", "Fullscreen", ds->fullscreen);
-    toggleRow("OnScreenControls", "Touch controls", ds->onScreenControls);
+    // caption x, width; slider x, width; number x, width, font; switch x, size; row heights.
+    SettingsRows::build(p, *ds, {-505, 210, -280, 200, -115, 110, 22, -360, 36, 50, 44}, 100.0f, true);
 
-    GameObject* bindings = MenuKit::element(p, "Bindings", {330, 0}, {560, 600});
-    MenuKit::label(bindings, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", 24.0f, true);
+    MenuKit::layout(p, {{K::Element, "Bindings", {330, 0}, {560, 600}}});
+    GameObject* bindings = p->findChild("Bindings");
+    MenuKit::layout(bindings, {{K::Heading, "Heading", {0, 268}, {560, 36}, "Controls (click, then press a key)", {}, 24}});
     // What the player reads, the named input, and the side of an axis.
     const struct {
         const char* object;

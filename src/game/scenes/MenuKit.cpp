@@ -109,3 +109,32 @@ rm::Toggle* MenuKit::toggle(rm::GameObject* parent, const std::string& name, rm:
     t->graphic = check;
     return t;
 }
+
+void MenuKit::layout(rm::GameObject* parent, std::initializer_list<Row> rows) {
+    for (const Row& r : rows) {
+        const float fontSize = r.fontSize > 0.0f ? r.fontSize : 28.0f;
+        switch (r.kind) {
+            case Kind::Element: element(parent, r.name, r.centre, r.size); break;
+            case Kind::Image: {
+                rm::Image* img = image(parent, r.name, r.centre, r.size, r.color.value_or(rm::Color::white()), r.text);
+                if (r.flags & kNoHit) img->raycastTarget = false;
+                break;
+            }
+            case Kind::Label:
+            case Kind::Heading: {
+                rm::Text* t = label(parent, r.name, r.centre, r.size, r.text, fontSize, r.kind == Kind::Heading);
+                if (r.color) t->color = *r.color;
+                break;
+            }
+            case Kind::Button: {
+                rm::Button* b = button(parent, r.name, r.centre, r.size, r.text, r.onClick, r.color.value_or(kTimber));
+                if (r.flags & kBack) b->cancels = true;
+                if (r.fontSize > 0.0f)
+                    if (rm::GameObject* l = b->gameObject().findChild("Label")) l->getComponent<rm::Text>()->fontSize = r.fontSize;
+                break;
+            }
+            case Kind::Toggle: toggle(parent, r.name, r.centre, r.size); break;
+            case Kind::Slider: slider(parent, r.name, r.centre, r.size); break;
+        }
+    }
+}

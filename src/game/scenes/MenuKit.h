@@ -7,6 +7,8 @@
 #include "platform/engine/ui/Color.h"
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace rm {
@@ -47,4 +49,23 @@ public:
                               const std::string& text, std::function<void()> onClick, rm::Color color = kTimber);
     static rm::Slider* slider(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size);
     static rm::Toggle* toggle(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size);
+
+    // A screen as a table: one row an element, made in order (so later rows
+    // draw over earlier ones) by the builders above.
+    enum class Kind { Element, Image, Label, Heading, Button, Toggle, Slider };
+    enum Flag : unsigned {
+        kNoHit = 1,   // an image that never takes the pointer
+        kBack = 2,    // the screen's way back: B and Escape press it
+    };
+    struct Row {
+        Kind kind;
+        std::string name;
+        rm::Vec2 centre, size;
+        std::string text;                // a label's or button's words, an image's sprite
+        std::optional<rm::Color> color;  // unset: the kind's own (ink text, timber buttons, white images)
+        float fontSize = 0.0f;           // unset: 28 for labels, by height for buttons
+        std::function<void()> onClick;
+        unsigned flags = 0;
+    };
+    static void layout(rm::GameObject* parent, std::initializer_list<Row> rows);
 };

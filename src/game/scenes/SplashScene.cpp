@@ -17,16 +17,21 @@
 
 namespace {
 
+using K = MenuKit::Kind;
+
 GenericPopup::Popup popupRecord(rm::GameObject* root, const std::string& name) {
     rm::GameObject* panel = MenuKit::dialog(root, name, {560, 300}, "", "");
     GenericPopup::Popup p;
     p.popupName = name;
     p.panel = panel;
     p.heading = panel->findChild("Heading")->getComponent<rm::Text>();
-    p.description = MenuKit::label(panel, "Description", {0, 10}, {500, 100}, "", 28.0f);
-    rm::Button* ok = MenuKit::button(panel, "Ok", {0, -100}, {200, 64}, "OK", nullptr);
-    ok->cancels = true;  // B and Escape close the popup too
-    p.btn_ok = ok;
+    MenuKit::layout(panel, {
+        {K::Label, "Description", {0, 10}, {500, 100}, ""},
+        // B and Escape close the popup too.
+        {K::Button, "Ok", {0, -100}, {200, 64}, "OK", {}, 0, {}, MenuKit::kBack},
+    });
+    p.description = panel->findChild("Description")->getComponent<rm::Text>();
+    p.btn_ok = panel->findChild("Ok")->getComponent<rm::Button>();
     p.audio = rm::ClipLibrary::standard().get("popup");
     return p;
 }
@@ -47,22 +52,24 @@ void SplashScene::build(rm::SceneBuild& build) {
     rm::Scene& scene = build.scene();
     rm::GameObject* canvas = MenuKit::canvas(scene, "Splash");
     MenuKit::panel(canvas, "Background", MenuKit::kRust);
-    MenuKit::image(canvas, "Mesa", {0, -170}, {1280, 380}, MenuKit::kTimber);
-    MenuKit::label(canvas, "Title", {0, 120}, {1000, 140}, "RED MESA", 110.0f, true)->color = MenuKit::kParchment;
-    MenuKit::label(canvas, "Subtitle", {0, 20}, {900, 60}, "A tale of the frontier", 34.0f)->color = MenuKit::kParchment;
+    MenuKit::layout(canvas, {
+        {K::Image, "Mesa", {0, -170}, {1280, 380}, "", MenuKit::kTimber},
+        {K::Heading, "Title", {0, 120}, {1000, 140}, "RED MESA", MenuKit::kParchment, 110},
+        {K::Label, "Subtitle", {0, 20}, {900, 60}, "A tale of the frontier", MenuKit::kParchment, 34},
+    });
 
     // The house adverts' views, then the ad manager: it asks for consent on
     // the first start and moves on to the menu once that is settled.
     HouseAdPresenter::build(scene);
     rm::GameObject* consent = MenuKit::dialog(canvas, "Consent", {820, 440}, "A word about adverts", "");
-    MenuKit::label(consent, "Body", {0, 40}, {740, 170},
-                   "Red Mesa is free and shows adverts. May our advert partners use data from this "
-                   "machine to choose adverts that suit you? You can change your mind in Settings.",
-                   27.0f);
+    MenuKit::layout(consent, {{K::Label, "Body", {0, 40}, {740, 170},
+                               "Red Mesa is free and shows adverts. May our advert partners use data from this "
+                               "machine to choose adverts that suit you? You can change your mind in Settings.",
+                               {}, 27}});
     rm::GameObject* managerRoot = scene.createObject("AdsManager");
     managerRoot->setActive(false);  // wakes once its settings are in
     auto* ads = managerRoot->addComponent<AdsManager>();
-    const rm::AdvertIds& ids = rm::GameConfig::active().adverts;
+    const rm::AdvertIds& ids = rm::GameConfig::of(build.engine()).adverts;
     ads->BannerID = ids.bannerId;
     ads->InterstitialID = ids.interstitialId;
     ads->RewardedVideoID = ids.rewardedId;
@@ -80,12 +87,14 @@ void SplashScene::build(rm::SceneBuild& build) {
         if (AdsManager* m = AdsManager::Instance()) yes ? m->AcceptConsent() : m->RejectConsent();
         if (rm::GameObject* c = consentRef.get()) c->setActive(false);
     };
-    MenuKit::button(consent, "Accept", {-150, -140}, {260, 70}, "Yes, that's fine", [answer] { answer(true); }, MenuKit::kRust);
-    MenuKit::button(consent, "Reject", {150, -140}, {260, 70}, "No, thank you", [answer] { answer(false); });
+    MenuKit::layout(consent, {
+        {K::Button, "Accept", {-150, -140}, {260, 70}, "Yes, that's fine", MenuKit::kRust, 0, [answer] { answer(true); }},
+        {K::Button, "Reject", {150, -140}, {260, 70}, "No, thank you", {}, 0, [answer] { answer(false); }},
+    });
     managerRoot->setActive(true);
 
     buildPopupService(scene);
 
     // The more-games loader: fetches the remote configuration once a run.
-    PromptDialogs::buildMoreGames(scene, rm::GameConfig::active());
+    PromptDialogs::buildMoreGames(scene, rm::GameConfig::of(build.engine()));
 }

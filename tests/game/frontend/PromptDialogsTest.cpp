@@ -24,7 +24,7 @@ class PromptDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         config.storeAppDetailsPrefix = "https://store.invalid/details?id=";
-        GameConfig::setActive(&config);
+        GameConfig::install(te.engine(), config);
         LinkOpener::of(te.engine()).launcher.install([this](const std::vector<std::string>& argv) {
             opened.push_back(argv.at(1));
             return true;
@@ -32,7 +32,6 @@ protected:
         ui = std::make_unique<UiSystem>(te.engine());
     }
     void TearDown() override {
-        GameConfig::setActive(nullptr);
     }
     bool tap(const std::string& path) {
         GameObject* o = te->find(path);

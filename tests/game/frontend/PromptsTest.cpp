@@ -30,14 +30,13 @@ class PromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         config.storeAppDetailsPrefix = "https://store.invalid/details?id=";
-        GameConfig::setActive(&config);
+        GameConfig::install(te.engine(), config);
         LinkOpener::of(te.engine()).launcher.install([this](const std::vector<std::string>& argv) {
             opened.push_back(argv);
             return true;
         });
     }
     void TearDown() override {
-        GameConfig::setActive(nullptr);
     }
     void installAdManager() {
         PromptServices& prompts = PromptServices::of(te.engine());

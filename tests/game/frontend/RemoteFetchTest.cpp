@@ -155,7 +155,6 @@ TEST_P(RemoteFetchCases, StoresOnlyAGoodAnswerAndNeverLogsTheAccessWord) {
     const FetchCase& c = GetParam();
     seedStore();
     LogCapture log;
-    GameConfig::setActive(nullptr);  // our package name is the default one
     RemoteDataConnector* connector = makeConnector(configFor(c.sheet, c.rightWord ? kCanary : "Wrong-" + kCanary), c.maxWait);
     connector->Connect();
     EXPECT_EQ(connector->currentStatus, "Stablishing Connection... ");
@@ -250,7 +249,7 @@ TEST_F(RemoteFetchTest, MoreGameDownloadsThePicturesOfTheStoredLists) {
                       server.url("/png") + "," + server.url("/missing.png") + "," + server.url("/png") + R"(","Version":"0.1.0"}])";
     lock.unlock();
     GameConfig cfg = configFor("good", kCanary);
-    GameConfig::setActive(&cfg);
+    GameConfig::install(te.engine(), cfg);
     MoreGame* more = nullptr;
     te.loadScene("Splash", [&](SceneBuild& b) {
         GameObject* o = b.scene().createObject("MoreGames");
@@ -272,7 +271,6 @@ TEST_F(RemoteFetchTest, MoreGameDownloadsThePicturesOfTheStoredLists) {
     EXPECT_EQ(MoreGame::moreGameImage[1], nullptr);  // its download failed
     EXPECT_NE(MoreGame::moreGameImage[2], nullptr);
     EXPECT_EQ(MoreGame::MoreGameLinks, (std::vector<std::string>{"https://a.invalid/1", "https://a.invalid/2", "https://a.invalid/3"}));
-    GameConfig::setActive(nullptr);
 }
 
 // An answer naming thousands of pictures: a few are fetched, fewer kept,
@@ -291,7 +289,7 @@ TEST_F(RemoteFetchTest, ThousandsOfPicturesCostNoMoreThanTheCaps) {
     lock.unlock();
     LogCapture log;
     GameConfig cfg = configFor("many", kCanary);
-    GameConfig::setActive(&cfg);
+    GameConfig::install(te.engine(), cfg);
     MoreGame* more = nullptr;
     te.loadScene("Splash", [&](SceneBuild& b) {
         GameObject* o = b.scene().createObject("MoreGames");
@@ -324,7 +322,6 @@ TEST_F(RemoteFetchTest, ThousandsOfPicturesCostNoMoreThanTheCaps) {
     // The log has a summary of the answer, never the answer.
     EXPECT_TRUE(log.contains("remote configuration: ")) << log.text();
     EXPECT_FALSE(log.contains(",l17,")) << log.text();
-    GameConfig::setActive(nullptr);
 }
 
 TEST_F(RemoteFetchTest, TheAccessWordIsScrubbedInEverySpelling) {

@@ -33,7 +33,7 @@ class AdvertsTest : public ::testing::Test {
 protected:
     explicit AdvertsTest(double fill = 1.0) {
         EXPECT_EQ(GameConfig::load(GameConfig::defaultPath(), config), "");
-        GameConfig::setActive(&config);
+        GameConfig::install(t.engine(), config);
         AdSimulation s;
         s.fillRate = fill;
         ads = std::make_unique<AdsSystem>(t.engine(), s);
@@ -46,7 +46,6 @@ protected:
         t->scenes().unloadAll();
         ads.reset();
         ui.reset();
-        GameConfig::setActive(nullptr);
     }
     AdsManager* startSplash(bool consentSettled) {
         if (consentSettled) t.prefs().setInt("isConsentYes", 1);

@@ -48,13 +48,12 @@ protected:
         ui = std::make_unique<UiSystem>(t.engine());
         // What start-up reads: pages and promotion links.
         EXPECT_EQ(GameConfig::load(GameConfig::defaultPath(), config), "");
-        GameConfig::setActive(&config);
+        GameConfig::install(t.engine(), config);
     }
     ~FrontEndTest() override {
         t->scenes().unloadAll();
         ui.reset();
         t.prefs().save();
-        GameConfig::setActive(nullptr);
     }
     void openMenu() {
         t->scenes().loadSceneNow(MainMenuScene::kName);

@@ -69,7 +69,7 @@ protected:
         nav = std::make_unique<rm::NavSystem>(t.engine());
         ui = std::make_unique<rm::UiSystem>(t.engine());
         EXPECT_EQ(rm::GameConfig::load(rm::GameConfig::defaultPath(), config), "");
-        rm::GameConfig::setActive(&config);
+        rm::GameConfig::install(t.engine(), config);
         t->scenes().registerScene(SplashScene::kIndex, SplashScene::kName, [](rm::SceneBuild& b) { SplashScene::build(b); });
         t->scenes().registerScene(MainMenuScene::kIndex, MainMenuScene::kName,
                                   [](rm::SceneBuild& b) { MainMenuScene::build(b, {}); });
@@ -81,7 +81,6 @@ protected:
         ui.reset();
         nav.reset();
         t.prefs().save();
-        rm::GameConfig::setActive(nullptr);
     }
 
     void load(const char* name) {

@@ -20,12 +20,15 @@
 #include "platform/engine/nav/NavMeshAgent.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -216,6 +219,56 @@ TEST_F(SetPieceScene, TheLastLevelEndsWithTheBossAndTheClosingScreen) {
             }
             t.engine().scenes().unloadAll();
         }
+    }
+}
+
+bool overlap(const rm::UiRect& a, const rm::UiRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+bool inside(const rm::UiRect& in, const rm::UiRect& out) {
+    return in.min.x >= out.min.x && in.min.y >= out.min.y && in.max().x <= out.max().x && in.max().y <= out.max().y;
+}
+
+// The closing banner comes over the last result: its stars, figures and
+// buttons stay in sight beside it on a wide, a square and a banner-cut screen.
+TEST_F(SetPieceScene, TheClosingBannerLeavesTheLastResultsStarsInSight) {
+    rm::UiSystem ui(t.engine());
+    const auto& levels = shippedContent().sheriff.levels;
+    play(0, int(levels.size()) - 1);
+    LevelsController::instence->levelsHeadshot = 10;
+    for (int w = 0; w < 6 && !LevelsController::isLevelComplete; ++w) clearWave();
+    ASSERT_TRUE(LevelsController::isLevelComplete);
+    t.stepSeconds(2.0f);
+    UIController* hud = UIController::instence;
+    rm::GameObject* shade = hud->gameComplete.get();
+    ASSERT_TRUE(shade && shade->activeInHierarchy());
+    rm::GameObject* result = hud->levelCompleteDialog.get();
+    ASSERT_TRUE(result && result->activeInHierarchy());
+    auto rectOf = [](rm::GameObject* o) { return o->getComponent<rm::RectTransform>()->screenRect(); };
+    const struct {
+        int w, h;
+        float inset;
+    } screens[] = {{1280, 720, 0.0f}, {1024, 768, 0.0f}, {2560, 1080, 0.0f}, {1280, 720, 90.0f}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " inset " << s.inset);
+        ui.setScreenSize(s.w, s.h);
+        ui.setBottomInset(s.inset);
+        t.step();
+        const rm::UiRect band = rectOf(shade);
+        const rm::UiRect screen{{0.0f, 0.0f}, {float(s.w), float(s.h)}};
+        EXPECT_TRUE(inside(band, screen));
+        for (const char* part : {"Stars", "Cash", "Headshots", "UsedTime", "Replay", "Home"}) {
+            rm::GameObject* o = result->findChild(part);
+            ASSERT_TRUE(o) << part;
+            EXPECT_FALSE(overlap(band, rectOf(o))) << part << " is under the banner";
+        }
+        // Both lines of the banner inside it, one above the other.
+        const rm::UiRect heading = rectOf(shade->findChild("Banner/Heading"));
+        const rm::UiRect message = rectOf(shade->findChild("Banner/Message"));
+        EXPECT_TRUE(inside(heading, band));
+        EXPECT_TRUE(inside(message, band));
+        EXPECT_GT(heading.center().y, message.center().y);
+        EXPECT_FALSE(overlap(heading, message));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/engine/render/UiPainter.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiDrawList.h"
+#include "platform/engine/ui/UiNavigator.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +487,40 @@ TEST(ShippedScreens, EveryScreenFitsFrom4By3To21By9) {
             w.t.stepSeconds(0.5f);  // as the player sees it once the opening motion is over
             for (const std::string& fault : layoutFaults(w, size)) ADD_FAILURE() << fault;
         }
+}
+
+// B, Escape and a pad's Start go back the way each screen's own Back (or
+// No, Close, Resume) does: the table names what must follow.
+TEST(ShippedScreens, BackOnEveryScreenDoesWhatItsWayBackDoes) {
+    const std::vector<std::pair<const char*, Check>> rows = {
+        {"menu", shows("MainCanvas/QuitDialog")},
+        {"sheriff levels", both(shows("MainCanvas/MainMenu"), hides("MainCanvas/SherifLevels"))},
+        {"gangster levels", both(shows("MainCanvas/MainMenu"), hides("MainCanvas/GangsterLevels"))},
+        {"shop", both(shows("MainCanvas/MainMenu"), hides("MainCanvas/GunSelection"))},
+        {"not enough cash", both(hides("MainCanvas/GunSelection/NotEnoughCash"), shows("MainCanvas/GunSelection"))},
+        {"buy", both(hides("MainCanvas/GunSelection/BuyPrimary"), shows("MainCanvas/GunSelection"))},
+        {"settings", both(shows("MainCanvas/MainMenu"), hides("MainCanvas/Settings"))},
+        {"free cash", hides("MainCanvas/FreeCash")},
+        {"quit", both(hides("MainCanvas/QuitDialog"), [](ShippedWorld& w) { return expect(!w.quitAsked, "it quit"); })},
+        {"more games", hides("MainCanvas/MoreGames")},
+        {"privacy", hides("MainCanvas/PrivacyPolicy")},
+        {"rate", hides("RatePrompt/RateDialog")},
+        {"hud pause", both(hides("HUD/PauseDialog"), playing())},
+        {"hud settings", both(hides("HUD/SettingsDialog"), shows("HUD/PauseDialog"))},
+    };
+    for (const auto& [name, check] : rows) {
+        SCOPED_TRACE(name);
+        auto screen = std::find_if(screens().begin(), screens().end(), [&](const Screen& s) { return s.name == std::string(name); });
+        ASSERT_NE(screen, screens().end());
+        ShippedWorld w;
+        screen->open(w);
+        w.t.stepSeconds(0.5f);
+        if (MainUIController* m = MainUIController::Instance()) m->quitApplication = [&w] { w.quitAsked = true; };
+        EXPECT_TRUE(w.ui->navigator().cancel());
+        w.t.step();
+        const std::string fault = check(w);
+        EXPECT_EQ(fault, "");
+    }
 }
 
 } // namespace

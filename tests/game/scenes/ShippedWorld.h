@@ -48,7 +48,7 @@ struct ShippedWorld {
         ui = std::make_unique<rm::UiSystem>(t.engine());
         ui->setScreenSize(width, height);
         EXPECT_EQ(rm::GameConfig::load(rm::GameConfig::defaultPath(), config), "");
-        rm::GameConfig::setActive(&config);
+        rm::GameConfig::install(t.engine(), config);
         rm::LinkOpener::of(t.engine()).launcher.install([this](const std::vector<std::string>& argv) {
             links.push_back(argv.size() > 1 ? argv[1] : "");
             return true;
@@ -65,7 +65,6 @@ struct ShippedWorld {
         ui.reset();
         nav.reset();
         world.detach();
-        rm::GameConfig::setActive(nullptr);
     }
 
     void startAtSplash() {

@@ -35,7 +35,7 @@ protected:
         device = d.get();
         render = std::make_unique<RenderSystem>(t.engine(), std::move(d));
         EXPECT_EQ(GameConfig::load(GameConfig::defaultPath(), config), "");
-        GameConfig::setActive(&config);
+        GameConfig::install(t.engine(), config);
         t->scenes().loadSceneNow(MainMenuScene::kName);
         t.step();
         EXPECT_TRUE(tap("MainCanvas/MainMenu/Sheriff"));
@@ -46,7 +46,6 @@ protected:
         render.reset();
         ui.reset();
         t.prefs().save();
-        GameConfig::setActive(nullptr);
     }
     GameObject* at(const std::string& path) {
         GameObject* o = t->find(path);
@@ -180,7 +179,7 @@ TEST(ShopTurntableHeadless, TheShopRunsWithoutARenderer) {
     UiSystem ui(t.engine());
     GameConfig config;
     ASSERT_EQ(GameConfig::load(GameConfig::defaultPath(), config), "");
-    GameConfig::setActive(&config);
+    GameConfig::install(t.engine(), config);
     t->scenes().loadSceneNow(MainMenuScene::kName);
     t.step();
     t->find("MainCanvas/GunSelection")->setActive(true);
@@ -189,7 +188,6 @@ TEST(ShopTurntableHeadless, TheShopRunsWithoutARenderer) {
     ASSERT_TRUE(pivot);
     EXPECT_LT(std::abs(pivot->transform().rotation().w), 0.9999f) << "it turns all the same";
     t->scenes().unloadAll();
-    GameConfig::setActive(nullptr);
 }
 
 } // namespace

@@ -64,7 +64,6 @@ Application::Application(AppOptions options)
 
 Application::~Application() {
     m_engine.scenes().unloadAll();  // components release their sounds before the audio system goes
-    if (m_config) GameConfig::setActive(nullptr);
     m_web.reset();
     m_engine.removeSystem(m_inputUi.get());
     m_inputUi.reset();
@@ -97,13 +96,12 @@ int Application::run() {
     if (!m_readOnly && m_paths.ensure() && !Log::openFile(m_paths.logFile()))
         Log::warningf("cannot write the log file {}", m_paths.logFile());
 
-    m_config = std::make_unique<GameConfig>();
-    if (std::string fault = GameConfig::load(DataDir::file("config.json"), *m_config); !fault.empty()) {
+    GameConfig config;
+    if (std::string fault = GameConfig::load(DataDir::file("config.json"), config); !fault.empty()) {
         std::cerr << "redmesa: " << fault << "\n";
-        m_config.reset();
         return 2;
     }
-    GameConfig::setActive(m_config.get());
+    GameConfig::install(m_engine, std::move(config));
 
     m_prefs = std::make_unique<PrefStore>();
     m_prefs->setReadOnly(m_readOnly);

@@ -82,7 +82,6 @@ private:
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<InputUiBridge> m_inputUi;
     std::unique_ptr<WebSystem> m_web;
-    std::unique_ptr<GameConfig> m_config;
     std::unique_ptr<ScriptedInput> m_scriptedInput;
     std::vector<std::function<void(Application&)>> m_startup;
     bool m_quit = false;

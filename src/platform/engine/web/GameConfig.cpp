@@ -1,7 +1,7 @@
 #include "platform/engine/web/GameConfig.h"
 
 #include "platform/engine/core/BoundedFile.h"
-#include "platform/engine/core/StaticReset.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/web/InstalledApps.h"
 #include "platform/engine/core/JsonReader.h"
 #include "platform/engine/web/WebUrl.h"
@@ -13,9 +13,6 @@
 
 namespace rm {
 namespace {
-
-const GameConfig* g_active = nullptr;
-const bool g_reset = registerStaticReset([] { g_active = nullptr; });
 
 enum class Rule { Text, NonEmpty, PackageName, Page, PagePrefix, FetchableOrEmpty };
 
@@ -231,11 +228,8 @@ std::string GameConfig::parse(std::string_view text, const std::string& fileName
     return {};
 }
 
-const GameConfig& GameConfig::active() {
-    static const GameConfig defaults;
-    return g_active ? *g_active : defaults;
-}
+const GameConfig& GameConfig::of(Engine& engine) { return engine.owned<GameConfig>(); }
 
-void GameConfig::setActive(const GameConfig* config) { g_active = config; }
+void GameConfig::install(Engine& engine, GameConfig config) { engine.owned<GameConfig>() = std::move(config); }
 
 } // namespace rm

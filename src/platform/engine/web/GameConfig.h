@@ -19,6 +19,8 @@
 
 namespace rm {
 
+class Engine;
+
 struct AdvertIds {
     std::string displayAppId;
     std::string bannerId;
@@ -70,9 +72,10 @@ struct GameConfig {
     // The environment variable that overrides a key path ("adverts/bannerId").
     static std::string environmentName(std::string_view keyPath);
 
-    // What the game's components read; defaults when none was set.
-    static const GameConfig& active();
-    static void setActive(const GameConfig* config);
+    // The configuration an engine runs with, read by the game's components:
+    // the defaults until the app (or a test) installs one in that engine.
+    static const GameConfig& of(Engine& engine);
+    static void install(Engine& engine, GameConfig config);
 };
 
 } // namespace rm

@@ -1,4 +1,5 @@
 #include "platform/engine/web/GameConfig.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
@@ -150,13 +151,13 @@ TEST(GameConfig, HostileFilesAreFaultsNotHangs) {
     fs::remove_all(dir);
 }
 
-TEST(GameConfig, ActiveFallsBackToDefaults) {
+TEST(GameConfig, AnEngineRunsWithWhatWasInstalledInItElseTheDefaults) {
+    Engine engine, other;
     GameConfig mine;
     mine.packageName = "com.example.mine";
-    GameConfig::setActive(&mine);
-    EXPECT_EQ(GameConfig::active().packageName, "com.example.mine");
-    GameConfig::setActive(nullptr);
-    EXPECT_EQ(GameConfig::active().packageName, "com.redmesa.western");
+    GameConfig::install(engine, mine);
+    EXPECT_EQ(GameConfig::of(engine).packageName, "com.example.mine");
+    EXPECT_EQ(GameConfig::of(other).packageName, "com.redmesa.western");
 }
 
 } // namespace
