@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -259,16 +261,20 @@ TEST_F(RenderE2e, TheGunShopShowsTheGunTurningInItsBox) {
         EXPECT_GT(p->count(x0, y0, x1, y1, cloth), 30000) << "the model leaves most of the cloth showing";
         EXPECT_GT(p->count(x0, y0, x1, y1, metal), 300) << "blued steel";
         EXPECT_GT(p->count(x0, y0, x1, y1, walnut), 1500) << "a walnut stock";
-        // Lit: the faces of the stock catch the lamp differently.
-        int lo = 255, hi = 0;
+        // Lit: the faces of the stock catch the lamp differently, so its
+        // two largest tones (whole faces, not the smoothed edges) differ.
+        std::map<int, int> tones;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const unsigned char* px = &p->rgba[(size_t(y) * size_t(p->width) + size_t(x)) * 4];
-                if (!walnut(px[0], px[1], px[2])) continue;
-                lo = std::min(lo, int(px[0]));
-                hi = std::max(hi, int(px[0]));
+                if (walnut(px[0], px[1], px[2])) tones[px[0]]++;
             }
-        EXPECT_GT(hi - lo, 40) << "flat colour: the model is unlit";
+        std::vector<std::pair<int, int>> bySize;
+        for (auto [red, n] : tones) bySize.push_back({n, red});
+        std::sort(bySize.rbegin(), bySize.rend());
+        ASSERT_GE(bySize.size(), 2u);
+        EXPECT_GT(bySize[1].first, 150) << "a second face";
+        EXPECT_GT(std::abs(bySize[0].second - bySize[1].second), 8) << "flat colour: the model is unlit";
         // Nothing of it outside the box: parchment between the frame and the name.
         EXPECT_EQ(p->count(430, 381, 850, 388, [&](int r, int g, int b) { return metal(r, g, b) || walnut(r, g, b); }), 0);
     }

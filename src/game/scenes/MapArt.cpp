@@ -6,10 +6,12 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/render/RenderServer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 using namespace rm;
@@ -203,13 +205,36 @@ void lamp(Scene& scene, GameObject* root, std::array<MeshBuilder, SurfaceCount>&
 
 void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
     if (!mapRoot) return;
-    std::array<MeshBuilder, SurfaceCount> b;
+    // One set of builders per cell of the renderer's batch grid: the camera
+    // then culls the parts of the town behind it, and a lamp lights only
+    // the cells it reaches, not the whole map.
+    using Builders = std::array<MeshBuilder, SurfaceCount>;
+    const float cell = RenderServer::kBatchCell;
+    using Cell = std::pair<int, int>;
+    std::map<Cell, Builders> cells;
+    std::map<Cell, MeshBuilder> ground;
+    auto cellOf = [&](const Vec3& p) { return Cell{int(std::floor(p.x / cell)), int(std::floor(p.z / cell))}; };
+    auto at = [&](const Vec3& p) -> Builders& { return cells[cellOf(p)]; };
     const Rgba sandFallback = A::sandColor();
-    b[Sand].box(trs(map.groundCenter - Vec3(0, 0.5f, 0), Vec3(0.0f), Vec3(map.groundWidth, 1.0f, map.groundDepth)),
-                colorOf(map, map.groundMaterial, sandFallback));
+    const Rgba groundColor = colorOf(map, map.groundMaterial, sandFallback);
+    // The ground in tiles along the same grid. It is the lowest thing
+    // there is and shades nothing, so the sun's map leaves it out.
+    const Vec3 g0 = map.groundCenter - Vec3(map.groundWidth, 0.0f, map.groundDepth) * 0.5f;
+    const Vec3 g1 = map.groundCenter + Vec3(map.groundWidth, 0.0f, map.groundDepth) * 0.5f;
+    for (float x0 = g0.x; x0 < g1.x;) {
+        const float x1 = std::min(g1.x, (std::floor(x0 / cell) + 1.0f) * cell);
+        for (float z0 = g0.z; z0 < g1.z;) {
+            const float z1 = std::min(g1.z, (std::floor(z0 / cell) + 1.0f) * cell);
+            const Vec3 c((x0 + x1) * 0.5f, map.groundCenter.y - 0.5f, (z0 + z1) * 0.5f);
+            ground[cellOf(c)].box(trs(c, Vec3(0.0f), Vec3(x1 - x0, 1.0f, z1 - z0)), groundColor);
+            z0 = z1;
+        }
+        x0 = x1;
+    }
     int shops = 0;
     for (const MapPieceData& d : map.pieces) {
-        const Mat4 at = trs(d.position + Vec3(0, d.size.y * 0.5f, 0), Vec3(0, d.yaw, 0));
+        Builders& b = at(d.position);
+        const Mat4 place = trs(d.position + Vec3(0, d.size.y * 0.5f, 0), Vec3(0, d.yaw, 0));
         if (d.shape == MapPieceData::Shape::Light || d.role == MapPieceData::Role::Light) {
             lamp(scene, mapRoot, b, d, trs(d.position + Vec3(0, std::max(d.size.y, 0.3f) * 0.5f, 0), Vec3(0, d.yaw, 0)));
             continue;
@@ -217,18 +242,21 @@ void MapArt::dress(Scene& scene, GameObject* mapRoot, const MapData& map) {
         const Surface s = surfaceOf(d.material);
         const Rgba color = colorOf(map, d.material, A::timber());
         if (d.role == MapPieceData::Role::Building) {
-            building(b, s, at, d.size, color, d.name);
+            building(b, s, place, d.size, color, d.name);
             if (d.size.y >= 3.0f && s != Rock && isShop(d.name)) storefront(b, map, d, shops++);
         } else {
-            prop(b, s, d, at, color);
+            prop(b, s, d, place, color);
         }
     }
-    for (int s = 0; s < SurfaceCount; ++s) {
-        if (b[size_t(s)].triangleCount() == 0) continue;
-        MeshRenderer* r = A::attach(*mapRoot, std::string("Art_") + materialOf(s)->name, b[size_t(s)].build(), materialOf(s), true,
-                                    s == Sand ? A::kLayerBigPlanes : A::kLayerWalls);
-        if (s == Glow) r->setCastShadows(false);
-    }
+    for (auto& [key, g] : ground)
+        A::attach(*mapRoot, "Art_ground", g.build(), materialOf(Sand), true, A::kLayerBigPlanes)->setCastShadows(false);
+    for (auto& [key, b] : cells)
+        for (int s = 0; s < SurfaceCount; ++s) {
+            if (b[size_t(s)].triangleCount() == 0) continue;
+            MeshRenderer* r = A::attach(*mapRoot, std::string("Art_") + materialOf(s)->name, b[size_t(s)].build(),
+                                        materialOf(s), true, s == Sand ? A::kLayerBigPlanes : A::kLayerWalls);
+            if (s == Glow) r->setCastShadows(false);
+        }
 }
 
 GameObject* MapArt::surroundings(Scene& scene, GameObject* parent, const MapData& map) {

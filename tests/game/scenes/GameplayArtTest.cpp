@@ -25,6 +25,7 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/NullRenderDevice.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/render/RenderServer.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
@@ -108,6 +109,45 @@ TEST_F(GameplayArt, APlayedLevelDrawsItsWorldThenTheGunInFewCalls) {
     ASSERT_TRUE(b.valid());
     EXPECT_LT(b.max.x - b.min.x, 200.0f);
     EXPECT_LT(b.max.z - b.min.z, 200.0f);
+}
+
+// The town's art comes in one mesh per material and batch cell, the ground
+// in tiles that cast no shadow: the view leaves the cells behind it
+// undrawn, and each lamp lights only the draws it reaches.
+TEST_F(GameplayArt, TheTownIsCulledByCellAndEachLampLightsOnlyWhatItReaches) {
+    play();
+    const float cell = RenderServer::kBatchCell;
+    float sandArea = 0.0f;
+    int sand = 0;
+    Bounds all;
+    for (MeshRenderer* r : te->findObjectsOfType<MeshRenderer>()) {
+        if (r->gameObject().name() != "Art_ground" || !r->mesh()) continue;
+        EXPECT_FALSE(r->castShadows());
+        const Bounds b = r->mesh()->bounds();
+        EXPECT_LE(b.max.x - b.min.x, cell + 0.01f);
+        EXPECT_LE(b.max.z - b.min.z, cell + 0.01f);
+        sandArea += (b.max.x - b.min.x) * (b.max.z - b.min.z);
+        all.expand(b);
+        ++sand;
+    }
+    EXPECT_GT(sand, 3);
+    // Edge to edge: no gap, no overlap, the whole street's width.
+    EXPECT_GT(all.max.x - all.min.x, 100.0f);
+    EXPECT_NEAR(sandArea, (all.max.x - all.min.x) * (all.max.z - all.min.z), 1.0f);
+
+    const ViewData& v = device->views()[0];
+    size_t batched = 0, lit = 0;
+    uint32_t used = 0;
+    for (const DrawCommand& c : v.draws) {
+        batched += c.batched ? 1 : 0;
+        lit += c.lights ? 1 : 0;
+        used |= c.lights;
+    }
+    EXPECT_LT(batched, render->server().batchCount());  // cells behind the camera stay out
+    ASSERT_FALSE(v.pointLights.empty());
+    EXPECT_GT(lit, 0u);
+    EXPECT_LT(lit, v.draws.size());
+    EXPECT_EQ(used >> v.pointLights.size(), 0u);  // no bit past the view's lights
 }
 
 TEST_F(GameplayArt, EveryCharacterWearsAFigureThatMovesWithIt) {

@@ -15,12 +15,22 @@
 #include <iostream>
 #include <thread>
 
+#include <time.h>
+
 namespace rm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Processor time of every thread of the process (the rasteriser's too), in
+// ms: a loaded machine stretches the clock far more than the work.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 std::string line(const char* label, const Timedemo::Figures& f) {
     return fmt::format("  {:<22} median {:7.2f} ms   p95 {:7.2f} ms   p99 {:7.2f} ms   ({:.0f} fps)", label, f.median,
@@ -98,6 +108,7 @@ int Timedemo::run(int frames) {
     std::vector<double> scene;
     double drawCalls = 0, triangles = 0;
     int maxCalls = 0;
+    const double sceneCpu0 = cpuMs();
     for (int i = 0; i < frames; ++i) {
         place(float(i) / float(frames));
         auto t0 = Clock::now();
@@ -107,6 +118,7 @@ int Timedemo::run(int frames) {
         maxCalls = std::max(maxCalls, m_render.lastStats().drawCalls);
         triangles += double(m_render.lastStats().triangles);
     }
+    const double sceneCpu = (cpuMs() - sceneCpu0) / double(frames);
 
     // Bare loop 1: clear and present.
     const int bareFrames = std::max(frames / 2, 60);
@@ -157,16 +169,20 @@ int Timedemo::run(int frames) {
     // a plain diffuse shader, depth test and back-face culling, straight to
     // the window; none of the game's shading, targets or blits.
     std::vector<double> bare;
+    double bareCpu = 0;
     GlBareLoop baseline(*mesh);
     if (baseline.ok() && device.drawsPixels()) {
         const Mat4 vp = view.projection * view.view;
+        double cpu0 = 0;
         for (int i = 0; i < bareFrames + warmup; ++i) {
+            if (i == warmup) cpu0 = cpuMs();
             auto t0 = Clock::now();
             baseline.draw(width, height, vp, view.sunDirection);
             m_window.swap();
             device.finish();
             if (i >= warmup) bare.push_back(msSince(t0));
         }
+        bareCpu = (cpuMs() - cpu0) / double(bareFrames);
     }
 
     Figures fs = summarize(scene), fc = summarize(clear), fl = summarize(lit), fb = summarize(bare);
@@ -182,6 +198,8 @@ int Timedemo::run(int frames) {
                              fl.median > 0 ? fs.median / fl.median : 0.0, fc.median > 0 ? fs.median / fc.median : 0.0);
     // Frame rate against the baseline's: 1 is as fast as the bare loop.
     std::cout << fmt::format("  scene speed / bare diffuse loop {:.2f}x\n", fs.median > 0 ? fb.median / fs.median : 0.0);
+    std::cout << fmt::format("  processor time per frame, all threads: scene {:.2f} ms, bare diffuse {:.2f} ms, bare / scene {:.2f}x\n",
+                             sceneCpu, bareCpu, sceneCpu > 0 ? bareCpu / sceneCpu : 0.0);
     std::cout.flush();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -36,6 +37,10 @@ bool GlRenderDevice::init(std::string& error) {
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
+    for (int mode = 0; mode < 3; ++mode) {
+        m_postSource[mode] = glsl::kPostFragment;
+        m_postSource[mode].insert(m_postSource[mode].find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
+    }
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
 
@@ -90,7 +95,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
-    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_post, &m_ui})
+    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_post[0], &m_post[1], &m_post[2]})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
@@ -115,9 +120,12 @@ unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sce
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points) {
+// shadowTaps 0 = no shadows.
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular) {
+    const bool shadows = shadowTaps > 0;
+    const int taps = shadowTaps == 1 ? 1 : 4;
     const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
-                         uint32_t(points) << 11;
+                         uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(taps == 1) << 13;
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
@@ -125,7 +133,8 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, bool sh
     const size_t eol = fs.find('\n') + 1;  // after the version line
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
                        std::to_string(int(unlit)) + "\n#define FOG " + std::to_string(int(fog)) + "\n#define SHADOWS " +
-                       std::to_string(int(shadows)) + "\n#define POINTS " + std::to_string(int(points)) + "\n");
+                       std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " + std::to_string(int(points)) +
+                       "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
     GlProgram p;
     std::string error;
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
@@ -190,7 +199,6 @@ void GlRenderDevice::updateMesh(DeviceMesh id, const Mesh& mesh) {
     auto it = m_meshes.find(id);
     if (it == m_meshes.end()) return;
     fillMesh(it->second, mesh);
-    m_meshEdits++;
 }
 
 void GlRenderDevice::destroyMesh(DeviceMesh id) {
@@ -200,7 +208,6 @@ void GlRenderDevice::destroyMesh(DeviceMesh id) {
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ibo);
     m_meshes.erase(it);
-    m_meshEdits++;
 }
 
 DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
@@ -288,38 +295,26 @@ void GlRenderDevice::bindInstances(uint32_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + offsetof(InstanceData, tint)));
 }
 
-// The map is a picture of the casters from the sun: while the sun's matrix,
-// the casters, where they stand and their meshes are what they were when it
-// was last drawn, that picture still holds.
-bool GlRenderDevice::shadowUnchanged(const ShadowView& shadow) const {
-    if (!m_shadowKept || shadow.size != m_targets.shadowSize() || m_meshEdits != m_shadowMeshEdits) return false;
-    if (shadow.viewProjection != m_shadowViewProj || shadow.draws.size() != m_shadowDraws.size() ||
-        shadow.instances.size() != m_shadowInstances.size())
-        return false;
-    for (size_t i = 0; i < shadow.draws.size(); ++i) {
-        const DrawCommand &a = shadow.draws[i], &b = m_shadowDraws[i];
-        if (a.mesh != b.mesh || a.firstInstance != b.firstInstance || a.instanceCount != b.instanceCount) return false;
-    }
-    return shadow.instances.empty() ||
-           std::memcmp(shadow.instances.data(), m_shadowInstances.data(), shadow.instances.size() * sizeof(InstanceData)) == 0;
-}
-
+// Two maps: the static batches alone, drawn when their still revision
+// moves, and the one sampled, which starts as a copy of the first and
+// takes the moving casters on top. A fight then redraws only its figures.
 void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     if (shadow.size <= 0 || !ensure(m_shadow, "shadow", glsl::kShadowVertex, glsl::kShadowFragment)) return;
-    if (shadowUnchanged(shadow)) {
+    // The map still holds the picture of the same revision.
+    if (m_shadowRevision != 0 && shadow.revision == m_shadowRevision && shadow.size == m_targets.shadowSize()) {
         m_shadowReady = true;
         return;
     }
+    if (shadow.size != m_targets.shadowSize()) m_stillRevision = 0;
     m_targets.ensureShadow(shadow.size);
-    m_shadowKept = true;
-    m_shadowViewProj = shadow.viewProjection;
-    m_shadowDraws = shadow.draws;
-    m_shadowInstances = shadow.instances;
-    m_shadowMeshEdits = m_meshEdits;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+    m_targets.ensureStillShadow();
+    m_shadowRevision = shadow.revision;
+    const size_t still = size_t(std::find_if(shadow.draws.begin(), shadow.draws.end(),
+                                             [](const DrawCommand& c) { return !c.batched; }) -
+                                shadow.draws.begin());
     glViewport(0, 0, m_targets.shadowSize(), m_targets.shadowSize());
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -329,13 +324,34 @@ void GlRenderDevice::renderShadow(const ShadowView& shadow) {
     glUseProgram(m_shadow.id);
     glUniformMatrix4fv(m_shadow.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
     uploadInstances(shadow.instances);
-    for (const DrawCommand& c : shadow.draws) {
-        auto it = m_meshes.find(c.mesh);
-        if (it == m_meshes.end()) continue;
-        glBindVertexArray(it->second.vao);
-        bindInstances(c.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(c.instanceCount));
-        m_stats.shadowDrawCalls++;
+    auto draw = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const DrawCommand& c = shadow.draws[i];
+            auto it = m_meshes.find(c.mesh);
+            if (it == m_meshes.end()) continue;
+            glBindVertexArray(it->second.vao);
+            bindInstances(c.firstInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(c.instanceCount));
+            m_stats.shadowDrawCalls++;
+        }
+    };
+    const int size = m_targets.shadowSize();
+    if (m_targets.stillShadowFbo() && shadow.stillRevision != 0) {
+        if (shadow.stillRevision != m_stillRevision) {
+            m_stillRevision = shadow.stillRevision;
+            glBindFramebuffer(GL_FRAMEBUFFER, m_targets.stillShadowFbo());
+            glClear(GL_DEPTH_BUFFER_BIT);
+            draw(0, still);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.stillShadowFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_targets.shadowFbo());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+        draw(still, shadow.draws.size());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_targets.shadowFbo());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw(0, shadow.draws.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -380,6 +396,25 @@ void GlRenderDevice::renderView(const ViewData& view) {
 // over the window as a premultiplied picture.
 void GlRenderDevice::renderOverUi(const ViewData& view) {
     compose();
+    if (m_windowDepth && m_setup.msaa <= 1) {
+        // Without multisampling the picture of a target would be no better:
+        // the view goes onto the window after a depth clear, at full size.
+        if (m_targets.overlay().fbo) m_targets.releaseOverlay();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const Region r = region(view.viewport, m_setup.width, m_setup.height);
+        glViewport(r.x, r.y, r.w, r.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.w, r.h);
+        glDepthMask(GL_TRUE);
+        if (view.clear == ClearFlags::SolidColor) {
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        drawView(view);
+        return;
+    }
     m_targets.ensureOverlay(std::max(1, m_setup.width), std::max(1, m_setup.height));
     glBindFramebuffer(GL_FRAMEBUFFER, m_targets.overlayDrawFbo());
     const Region r = region(view.viewport, m_targets.overlayWidth(), m_targets.overlayHeight());
@@ -427,30 +462,10 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
 void GlRenderDevice::drawView(const ViewData& view) {
     const Mat4 viewProj = view.projection * view.view;
     m_stats.views++;
-    if (view.clear == ClearFlags::Skybox && !ensure(m_sky, "sky", glsl::kFullscreenVertex, glsl::kSkyFragment)) {
+    if (view.clear == ClearFlags::Skybox && !ensure(m_sky, "sky", glsl::kSkyVertex, glsl::kSkyFragment)) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    if (view.clear == ClearFlags::Skybox) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(m_sky.id);
-        Mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
-        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
-        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
-        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
-        glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
-        glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
-        glUniform1f(m_sky.loc("uSunSize"), view.sky.sunSize);
-        glBindVertexArray(m_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        m_stats.worldDrawCalls++;
-    }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -474,11 +489,6 @@ void GlRenderDevice::drawView(const ViewData& view) {
         glUniform3fv(p.loc("uSunColor"), 1, glm::value_ptr(view.sunColor));
         glUniform3fv(p.loc("uAmbSky"), 1, glm::value_ptr(view.ambientSky));
         glUniform3fv(p.loc("uAmbGround"), 1, glm::value_ptr(view.ambientGround));
-        glUniform1i(p.loc("uPointCount"), points);
-        if (points) {
-            glUniform4fv(p.loc("uPointPos"), points, glm::value_ptr(pos[0]));
-            glUniform3fv(p.loc("uPointColor"), points, glm::value_ptr(col[0]));
-        }
         glUniform1i(p.loc("uFog"), view.fog ? 1 : 0);
         glUniform3fv(p.loc("uFogColor"), 1, glm::value_ptr(view.fogColor));
         glUniform2f(p.loc("uFogRange"), view.fogStart, view.fogEnd);
@@ -490,9 +500,36 @@ void GlRenderDevice::drawView(const ViewData& view) {
     glBindTexture(GL_TEXTURE_2D, shadows ? m_targets.shadowTexture() : 0);
     glActiveTexture(GL_TEXTURE0);
     GlProgram* current = nullptr;
+    // The sky comes after the opaque world, at the far plane under the
+    // depth test: only the pixels nothing covers pay for its gradient.
+    bool skyDone = view.clear != ClearFlags::Skybox;
+    auto drawSky = [&] {
+        skyDone = true;
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(m_sky.id);
+        Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
+        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
+        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
+        glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
+        glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
+        glUniform1f(m_sky.loc("uSunCos"), std::cos(view.sky.sunSize * 0.5f));
+        glBindVertexArray(m_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        m_stats.worldDrawCalls++;
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        current = nullptr;  // the next draw sets its program and state again
+    };
 
     uploadInstances(view.instances);
     const Material* bound = nullptr;
+    uint32_t boundLights = ~0u;
     BlendMode blend = BlendMode::Opaque;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -500,13 +537,34 @@ void GlRenderDevice::drawView(const ViewData& view) {
         auto it = m_meshes.find(c.mesh);
         if (it == m_meshes.end() || !c.material) continue;
         const Material& m = *c.material;
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows, points > 0);
+        if (!skyDone && m.blend != BlendMode::Opaque) {
+            drawSky();
+            blend = BlendMode::Opaque;  // as the sky left it
+        }
+        const uint32_t lights = c.lights & ((1u << points) - 1u);
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows ? view.shadowTaps : 0, lights != 0,
+                                        m.specular > 0.0f);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
             bound = nullptr;  // the material's values go to this program too
+            boundLights = ~0u;
         }
         GlProgram& p = variant;
+        if (lights != boundLights) {
+            // Only the lights that reach this draw, packed to the front.
+            boundLights = lights;
+            Vec4 lp[ViewData::kMaxPointLights];
+            Vec3 lc[ViewData::kMaxPointLights];
+            int n = 0;
+            for (int i = 0; i < points; ++i)
+                if (lights & (1u << i)) lp[n] = pos[i], lc[n] = col[i], ++n;
+            glUniform1i(p.loc("uPointCount"), n);
+            if (n) {
+                glUniform4fv(p.loc("uPointPos"), n, glm::value_ptr(lp[0]));
+                glUniform3fv(p.loc("uPointColor"), n, glm::value_ptr(lc[0]));
+            }
+        }
         if (&m != bound) {
             bound = &m;
             glUniform4fv(p.loc("uColor"), 1, glm::value_ptr(m.color));
@@ -540,6 +598,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
         m_stats.worldDrawCalls++;
         m_stats.triangles += (long long)(it->second.indexCount / 3) * c.instanceCount;
     }
+    if (!skyDone) drawSky();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -567,7 +626,11 @@ ImagePass GlRenderDevice::beginImagePass() {
 }
 
 void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
-    if (!ensure(m_post, "image pass", glsl::kFullscreenVertex, glsl::kPostFragment)) return;
+    int mode = 0;
+    if (material && material->shader == MaterialShader::BloodOverlay) mode = 1;
+    if (material && material->shader == MaterialShader::Vignette) mode = 2;
+    GlProgram& post = m_post[mode];
+    if (!ensure(post, "image pass", glsl::kFullscreenVertex, m_postSource[mode].c_str())) return;
     if (m_direct && !m_copied) {
         // The first pass that draws takes the picture from the window.
         m_copied = true;
@@ -582,18 +645,14 @@ void GlRenderDevice::blit(const ImagePass& pass, const Material* material) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(m_post.id);
-    int mode = 0;
-    if (material && material->shader == MaterialShader::BloodOverlay) mode = 1;
-    if (material && material->shader == MaterialShader::Vignette) mode = 2;
-    glUniform1i(m_post.loc("uMode"), mode);
-    glUniform1f(m_post.loc("uFade"), material ? material->getFloat("_fade", 0.0f) : 0.0f);
-    glUniform1f(m_post.loc("uStrength"), material ? material->getFloat("_strength", 0.5f) : 0.0f);
+    glUseProgram(post.id);
+    glUniform1f(post.loc("uFade"), material ? material->getFloat("_fade", 0.0f) : 0.0f);
+    glUniform1f(post.loc("uStrength"), material ? material->getFloat("_strength", 0.5f) : 0.0f);
     Rgba tint = material ? material->color : Rgba(1.0f);
-    glUniform4fv(m_post.loc("uTint"), 1, glm::value_ptr(tint));
+    glUniform4fv(post.loc("uTint"), 1, glm::value_ptr(tint));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, pass.source);
-    glUniform1i(m_post.loc("uSource"), 0);
+    glUniform1i(post.loc("uSource"), 0);
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -612,11 +671,30 @@ void GlRenderDevice::compose() {
     m_composed = true;
     if (m_direct && !m_copied) return;  // the world is on the window already
     const int w = m_targets.sceneWidth(), h = m_targets.sceneHeight();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
-                      (w == m_setup.width && h == m_setup.height) ? GL_NEAREST : GL_LINEAR);
+    if ((w == m_setup.width && h == m_setup.height) ||
+        !ensure(m_post[0], "copy", glsl::kFullscreenVertex, m_postSource[0].c_str())) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
+                          (w == m_setup.width && h == m_setup.height) ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    // Stretched: one full-screen triangle through the plain copy.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_setup.width, m_setup.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_post[0].id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_targets.scene(m_current).color);
+    glUniform1i(m_post[0].loc("uSource"), 0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    m_stats.drawCalls++;
 }
 
 void GlRenderDevice::drawUi(const UiBatch& batch) {

@@ -11,10 +11,12 @@
 // the window, and the UI is drawn over it at full resolution. At full
 // scale without multisampling the world goes straight to the window and
 // is copied out only for an image pass that draws. The shadow map is drawn
-// again only when the sun's matrix or a caster changed. Views marked
-// overUi come after the UI: drawn at the window's resolution in a target
-// of their own (multisampled where the driver can) and laid over the
-// window inside their viewport.
+// again only when the server's revision of it moves. The sky comes after
+// the opaque world, where nothing covers the far plane. Views marked
+// overUi come after the UI, at the window's resolution: straight onto the
+// window after a depth clear when the preset has no multisampling, else in
+// a multisampled target of their own laid over the window inside their
+// viewport.
 
 #include "platform/engine/render/GlProgram.h"
 #include "platform/engine/render/GlRenderTargets.h"
@@ -64,7 +66,9 @@ private:
     };
 
     std::string m_renderer;
-    GlProgram m_lit, m_shadow, m_sky, m_post, m_ui;
+    GlProgram m_lit, m_shadow, m_sky, m_ui;
+    GlProgram m_post[3];  // by mode: copy, blood, vignette
+    std::string m_postSource[3];
     // Lit programs compiled for one pattern and one set of view switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.
@@ -74,7 +78,7 @@ private:
     std::map<uint32_t, uint64_t> m_variantUsed;
     uint64_t m_frames = 0;
     void dropIdleVariants();
-    GlProgram& litVariant(int pattern, bool unlit, bool fog, bool shadows, bool points);
+    GlProgram& litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;
@@ -91,12 +95,9 @@ private:
     bool m_copied = false;       // ...and an image pass has copied it out
     int m_sceneW = 0, m_sceneH = 0;  // the world's pixels this frame
     bool m_shadowReady = false;
-    // What the shadow map holds, to draw it again only when that changed.
-    bool m_shadowKept = false;
-    Mat4 m_shadowViewProj{1.0f};
-    std::vector<DrawCommand> m_shadowDraws;
-    std::vector<InstanceData> m_shadowInstances;
-    uint64_t m_meshEdits = 0, m_shadowMeshEdits = 0;
+    // The server's revision of what the shadow map holds (0 = nothing).
+    uint64_t m_shadowRevision = 0;
+    uint64_t m_stillRevision = 0;  // ...and of its static layer
     int m_current = 0;
     bool m_resolved = false, m_composed = false, m_passWrote = false;
 
@@ -108,7 +109,6 @@ private:
     // it would not build.
     bool ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment);
     unsigned worldFbo() const;
-    bool shadowUnchanged(const ShadowView& shadow) const;
     void resolve();
     void compose();
     static Region region(const Vec4& viewport, int width, int height);

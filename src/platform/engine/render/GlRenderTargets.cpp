@@ -109,6 +109,11 @@ void GlRenderTargets::resolveScene() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderTargets::releaseOverlay() {
+    freeOverlay();
+    m_overlayW = m_overlayH = 0;
+}
+
 void GlRenderTargets::freeOverlay() {
     for (unsigned* fbo : {&m_overlay.fbo, &m_overlayMsaaFbo})
         if (*fbo) glDeleteFramebuffers(1, fbo);
@@ -144,18 +149,19 @@ void GlRenderTargets::resolveOverlay(int x, int y, int w, int h) {
 }
 
 void GlRenderTargets::freeShadow() {
-    if (m_shadowFbo) glDeleteFramebuffers(1, &m_shadowFbo);
-    if (m_shadowTex) glDeleteTextures(1, &m_shadowTex);
-    m_shadowFbo = m_shadowTex = 0;
+    for (unsigned* fbo : {&m_shadowFbo, &m_stillFbo})
+        if (*fbo) glDeleteFramebuffers(1, fbo);
+    for (unsigned* tex : {&m_shadowTex, &m_stillTex})
+        if (*tex) glDeleteTextures(1, tex);
+    m_shadowFbo = m_shadowTex = m_stillFbo = m_stillTex = 0;
     m_shadowSize = 0;
 }
 
-void GlRenderTargets::ensureShadow(int size) {
-    if (size == m_shadowSize && m_shadowFbo) return;
-    freeShadow();
-    m_shadowSize = size;
-    glGenTextures(1, &m_shadowTex);
-    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+namespace {
+
+void makeDepthMap(unsigned& fbo, unsigned& tex, int size) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -163,11 +169,25 @@ void GlRenderTargets::ensureShadow(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
+}
+
+} // namespace
+
+void GlRenderTargets::ensureStillShadow() {
+    if (m_stillFbo || !m_shadowSize) return;
+    makeDepthMap(m_stillFbo, m_stillTex, m_shadowSize);
+}
+
+void GlRenderTargets::ensureShadow(int size) {
+    if (size == m_shadowSize && m_shadowFbo) return;
+    freeShadow();
+    m_shadowSize = size;
+    makeDepthMap(m_shadowFbo, m_shadowTex, size);
 }
 
 } // namespace rm

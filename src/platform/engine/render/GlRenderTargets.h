@@ -39,12 +39,18 @@ public:
     unsigned overlayDrawFbo() const { return m_overlayMsaaFbo ? m_overlayMsaaFbo : m_overlay.fbo; }
     // The twin's samples inside the pixel rectangle into overlay().
     void resolveOverlay(int x, int y, int w, int h);
+    // Frees it while those views go straight to the window.
+    void releaseOverlay();
 
     // A size×size depth texture compared on sampling, and its framebuffer.
     void ensureShadow(int size);
     unsigned shadowFbo() const { return m_shadowFbo; }
     unsigned shadowTexture() const { return m_shadowTex; }
     int shadowSize() const { return m_shadowSize; }
+    // A second map of that size for the casters that stand still, copied
+    // under the moving ones each time those move.
+    void ensureStillShadow();
+    unsigned stillShadowFbo() const { return m_stillFbo; }
 
 private:
     int m_sceneW = 0, m_sceneH = 0, m_sceneMsaa = 0;
@@ -54,6 +60,7 @@ private:
     unsigned m_overlayMsaaFbo = 0, m_overlayMsaaColor = 0, m_overlayMsaaDepth = 0;
     int m_overlayW = 0, m_overlayH = 0;
     unsigned m_shadowFbo = 0, m_shadowTex = 0;
+    unsigned m_stillFbo = 0, m_stillTex = 0;
     int m_shadowSize = 0;
 
     void freeScene();

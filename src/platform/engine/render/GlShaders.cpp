@@ -21,7 +21,11 @@ void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The cofactors: the inverse transpose up to its determinant, whose
+    // sign keeps mirrored parts facing out. No inverse per vertex.
+    mat3 m = mat3(model);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = normalize(cof * aNormal) * (dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0);
     vColor = aColor * aTint;
     vShadow = uShadowMatrix * w;
     gl_Position = uViewProj * w;
@@ -68,9 +72,23 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 4
+#endif
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float hash1(float n) { return fract(sin(n * 91.3458) * 47453.5453); }
+// Hashes of multiplies and fractions, no sine: a software rasteriser
+// spends a sine's worth of instructions on each of a pattern's many taps.
+float hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float hash1(float n) {
+    n = fract(n * 0.1031);
+    n *= n + 33.33;
+    n *= n + n;
+    return fract(n);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
@@ -137,6 +155,10 @@ float shadowAt(vec3 n) {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+#if SHADOW_TAPS == 1
+    // One bilinear compare: the sampler blends the nearest 2x2 itself.
+    return texture(uShadowMap, vec3(c.xy, c.z - bias));
+#else
     // Four bilinear compares: a soft 3x3 texel footprint for the price of four taps.
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
@@ -144,6 +166,7 @@ float shadowAt(vec3 n) {
         sum += texture(uShadowMap, vec3(c.xy + o * uShadowTexel, c.z - bias));
     }
     return sum * 0.25;
+#endif
 }
 
 void main() {
@@ -165,11 +188,14 @@ void main() {
             light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
         }
         color = base.rgb * light;
+#if !defined(VARIANT) || SPECULAR
         if (uSpecular > 0.0) {
             vec3 v = normalize(uEye - vWorld);
             vec3 h = normalize(v - uSunDir);
-            color += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 40.0) * sh;
+            float s = max(dot(n, h), 0.0), s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+            color += uSunColor * uSpecular * s32 * s8 * sh;
         }
+#endif
         color = mix(color, base.rgb, uEmission);
     }
     if (uFog == 1) {
@@ -204,25 +230,42 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-out vec4 fragColor;
+// The ray to the far plane is linear across the screen (the far plane's w
+// is the same everywhere), so the vertices work it out and the pixels only
+// normalise it.
+const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uEye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// One power for the gradient above or below the horizon, and the sun's
+// glow by repeated squaring: a software rasteriser pays per instruction.
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+out vec4 fragColor;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform float uSunCos;
 void main() {
-    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uEye);
+    vec3 dir = normalize(vDir);
     float t = dir.y;
-    vec3 c = t > 0.0 ? mix(uHorizon, uZenith, pow(t, 0.55)) : mix(uHorizon, uGround, pow(min(-t * 6.0, 1.0), 0.6));
-    float d = dot(dir, -uSunDir);
-    c += uSunColor * (0.25 * pow(max(d, 0.0), 12.0) + 0.35 * pow(max(d, 0.0), 200.0));
-    if (d > cos(uSunSize * 0.5)) c = mix(c, vec3(1.0, 0.97, 0.88), 0.95);
+    bool up = t > 0.0;
+    float k = pow(up ? t : min(-t * 6.0, 1.0), up ? 0.55 : 0.6);
+    vec3 c = mix(uHorizon, up ? uZenith : uGround, k);
+    float d = max(dot(dir, -uSunDir), 0.0);
+    float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8, d32 = d16 * d16, d64 = d32 * d32;
+    c += uSunColor * (0.25 * d8 * d4 + 0.35 * d64 * d64 * d64 * d8);
+    if (d > uSunCos) c = mix(c, vec3(1.0, 0.97, 0.88), 0.95);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -231,7 +274,12 @@ const char* const kPostFragment = R"(#version 330 core
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uSource;
+// Built once per mode (MODE defined): the copy then pays for no blood.
+#ifdef MODE
+const int uMode = MODE;
+#else
 uniform int uMode;
+#endif
 uniform float uFade;
 uniform float uStrength;
 uniform vec4 uTint;

@@ -6,12 +6,15 @@ namespace rm::glsl {
 
 extern const char* const kLitVertex;
 // Compiled as is, every switch is a uniform; with VARIANT and PATTERN, UNLIT,
-// FOG, SHADOWS and POINTS defined after the version line, they are constants.
+// FOG, SHADOWS, SHADOW_TAPS, POINTS and SPECULAR defined after the version line, they are constants.
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// MODE 0 copies, 1 lays blood over, 2 darkens the edges; defined after
+// the version line it is a constant.
 extern const char* const kPostFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

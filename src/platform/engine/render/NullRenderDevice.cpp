@@ -43,6 +43,14 @@ void NullRenderDevice::beginFrame(const FrameSetup& setup) {
 void NullRenderDevice::renderShadow(const ShadowView& shadow) {
     m_shadow = shadow;
     m_callsBuilding.push_back(Call::Shadow);
+    if (shadow.size > 0 && shadow.revision != m_shadowRevision) {
+        m_shadowRevision = shadow.revision;
+        m_shadowRedraws++;
+        if (shadow.stillRevision != m_stillRevision) {
+            m_stillRevision = shadow.stillRevision;
+            m_stillRedraws++;
+        }
+    }
     m_counting.shadowDrawCalls += int(shadow.draws.size());
 }
 

@@ -44,6 +44,11 @@ public:
     // Materials the image chain drew through, in order (null = plain copy).
     const std::vector<const Material*>& passes() const { return m_passes; }
     int frames() const { return m_frames; }
+    // Shadow maps a GPU would have drawn: frames whose shadow revision
+    // differed from the one before.
+    int shadowRedraws() const { return m_shadowRedraws; }
+    // ...and of those, the ones that drew the static layer again.
+    int stillShadowRedraws() const { return m_stillRedraws; }
     size_t liveMeshes() const { return m_meshes.size(); }
     size_t liveTextures() const { return m_textures.size(); }
     // Triangles of a live mesh, 0 when the id is unknown.
@@ -61,6 +66,8 @@ private:
     std::vector<Call> m_calls, m_callsBuilding;
     FrameStats m_counting;
     int m_frames = 0;
+    int m_shadowRedraws = 0, m_stillRedraws = 0;
+    uint64_t m_shadowRevision = 0, m_stillRevision = 0;
 };
 
 } // namespace rm

@@ -6,10 +6,10 @@ namespace rm {
 
 const std::vector<QualityPreset>& QualityPreset::all() {
     static const std::vector<QualityPreset> presets = {
-        {"Low", 0.6f, 0, 0, 180.0f, 250},
-        {"Medium", 0.8f, 1024, 0, 300.0f, 600},
-        {"High", 1.0f, 1024, 0, 450.0f, 1500},
-        {"Ultra", 1.0f, 2048, 4, 700.0f, 3000},
+        {"Low", 0.6f, 0, 0, 180.0f, 250, 1},
+        {"Medium", 0.8f, 1024, 0, 300.0f, 600, 1},
+        {"High", 1.0f, 1024, 0, 450.0f, 1500, 4},
+        {"Ultra", 1.0f, 2048, 4, 700.0f, 3000, 4},
     };
     return presets;
 }

@@ -23,6 +23,9 @@ struct DrawCommand {
     uint32_t triangles = 0;      // per instance
     int layer = 0;
     bool batched = false;        // a merged static batch
+    // Bit i: ViewData::pointLights[i] reaches this draw's bounds. A pixel
+    // pays only for the lights that can touch it.
+    uint32_t lights = 0;
 };
 
 struct PointLightData {
@@ -64,6 +67,7 @@ struct ViewData {
     float fogStart = 50.0f, fogEnd = 1000.0f;
 
     bool shadows = false;  // samples the frame's shadow map
+    int shadowTaps = 4;    // compares per pixel: 1 or 4
     Mat4 shadowMatrix{1.0f};
 
     std::vector<DrawCommand> draws;  // opaque first, then blended
@@ -75,6 +79,12 @@ struct ViewData {
 struct ShadowView {
     Mat4 viewProjection{1.0f};
     int size = 0;  // map size in texels; 0 = no shadows this frame
+    // Moves on whenever the picture changes (the area, a caster, a mesh):
+    // a device keeps the map it drew while this stays the same.
+    uint64_t revision = 0;
+    // The same for the merged static batches alone (the draws marked
+    // batched, which come first): while it holds, only the rest move.
+    uint64_t stillRevision = 0;
     std::vector<DrawCommand> draws;
     std::vector<InstanceData> instances;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace rm {
@@ -278,6 +279,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
 
     std::vector<DrawCommand> opaque, blend;
     std::vector<float> opaqueDepth, blendDepth;
+    std::vector<Bounds> opaqueBounds, blendBounds;
     for (const Batch& b : m_batches) {
         if (!b.merged || b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
         DrawCommand c;
@@ -292,6 +294,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         (blended(c.material) ? blend : opaque).push_back(c);
         if (blended(c.material)) blendDepth.push_back(glm::distance(b.bounds.center(), cam.position));
         else opaqueDepth.push_back(b.bounds.distanceTo(cam.position));
+        (blended(c.material) ? blendBounds : opaqueBounds).push_back(b.bounds);
     }
 
     // Everything else, grouped by mesh and material for instanced calls.
@@ -299,6 +302,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         const InstanceSlot* first;
         std::vector<InstanceData> items;
         float nearest = 1e30f;
+        Bounds bounds;
     };
     std::map<std::pair<const Mesh*, const Material*>, Group> groups;
     m_instances.forEach([&](Handle, const InstanceSlot& s) {
@@ -308,6 +312,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         if (!g.first) g.first = &s;
         g.items.push_back({s.desc.world, s.desc.tint});
         g.nearest = std::min(g.nearest, s.bounds.distanceTo(cam.position));
+        g.bounds.expand(s.bounds);
     });
     for (auto& [key, g] : groups) {
         DrawCommand c;
@@ -320,6 +325,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         view.instances.insert(view.instances.end(), g.items.begin(), g.items.end());
         (blended(c.material) ? blend : opaque).push_back(c);
         (blended(c.material) ? blendDepth : opaqueDepth).push_back(g.nearest);
+        (blended(c.material) ? blendBounds : opaqueBounds).push_back(g.bounds);
     }
 
     // Particles: camera-facing soft hexagons, one mesh per blend mode.
@@ -362,7 +368,30 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
         view.instances.push_back({Mat4(1.0f), Rgba(1.0f)});
         blend.push_back(c);
         blendDepth.push_back(-1.0f);  // drawn last
+        blendBounds.push_back(Bounds{});  // unlit: no lights
     }
+
+    // Lights.
+    std::vector<std::pair<float, PointLightData>> points;
+    m_lights.forEach([&](Handle, const LightDesc& l) {
+        if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
+        float d = glm::distance(l.position, cam.position) - l.range;
+        if (d > detailReach) return;
+        points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
+    });
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < points.size() && i < ViewData::kMaxPointLights; ++i) view.pointLights.push_back(points[i].second);
+
+    // Each draw gets the lights whose reach meets its bounds.
+    auto reached = [&](const Bounds& b) {
+        uint32_t mask = 0;
+        if (!b.valid()) return mask;
+        for (size_t i = 0; i < view.pointLights.size(); ++i)
+            if (b.distanceTo(view.pointLights[i].position) < view.pointLights[i].range) mask |= 1u << i;
+        return mask;
+    };
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i].lights = reached(opaqueBounds[i]);
+    for (size_t i = 0; i < blend.size(); ++i) blend[i].lights = reached(blendBounds[i]);
 
     // Opaque: near to far, so the depth test spares the hidden pixels their
     // shading (what a software rasteriser spends its frame on).
@@ -376,39 +405,82 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     view.draws.clear();
     for (size_t i : near) view.draws.push_back(opaque[i]);
     for (size_t i : order) view.draws.push_back(blend[i]);
+}
 
-    // Lights.
-    std::vector<std::pair<float, PointLightData>> points;
-    m_lights.forEach([&](Handle, const LightDesc& l) {
-        if (!l.enabled || l.type != LightType::Point || l.intensity <= 0.0f) return;
-        float d = glm::distance(l.position, cam.position) - l.range;
-        if (d > detailReach) return;
-        points.push_back({d, {l.position, std::max(l.range, 0.01f), l.color * l.intensity}});
-    });
-    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < points.size() && i < ViewData::kMaxPointLights; ++i) view.pointLights.push_back(points[i].second);
+// The area moves only when the eye leaves its inner region (or the sun
+// turns, or the map's size changes); its centre sits on whole texels of
+// the sun's view, so a recentred map draws the same edges as before.
+void RenderServer::placeShadow(const Vec3& eye, const Vec3& sunDirection, int size) {
+    const float radius = kShadowReach + kShadowSlack;
+    const Vec3 dir = glm::normalize(sunDirection);
+    const bool stays = m_shadowAnchored && size == m_shadowSize && dir == m_shadowSun &&
+                       glm::distance(eye, m_shadowCenter) <= kShadowSlack;
+    if (stays) return;
+    const Vec3 up = std::fabs(dir.y) > 0.99f ? kForward : kUp;
+    // Texel steps measured in a view through the world's origin, so they
+    // line up wherever the centre lands.
+    const Mat4 axes = glm::lookAtLH(Vec3(0.0f), dir, up);
+    const float texel = 2.0f * radius / float(size);
+    Vec3 local = Vec3(axes * Vec4(eye, 1.0f));
+    local.x = std::round(local.x / texel) * texel;
+    local.y = std::round(local.y / texel) * texel;
+    const Vec3 center = Vec3(glm::inverse(axes) * Vec4(local, 1.0f));
+    const Mat4 lightView = glm::lookAtLH(center - dir * 200.0f, center, up);
+    const Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 400.0f);
+    m_shadowViewProj = proj * lightView;
+    m_shadowCenter = center;
+    m_shadowSun = dir;
+    m_shadowSize = size;
+    m_shadowAnchored = true;
+    m_shadowMoved = true;
+}
+
+// A new revision when anything the map shows differs from last frame's,
+// and a new still revision when the static batches among it do.
+void RenderServer::stampShadow(ShadowView& shadow, std::vector<uint32_t>& versions) {
+    auto sameDraw = [](const DrawCommand& a, const DrawCommand& b) {
+        return a.mesh == b.mesh && a.firstInstance == b.firstInstance && a.instanceCount == b.instanceCount &&
+               a.batched == b.batched;
+    };
+    auto stillCount = [](const std::vector<DrawCommand>& draws) {
+        size_t n = 0;
+        while (n < draws.size() && draws[n].batched) ++n;
+        return n;
+    };
+    const size_t still = stillCount(shadow.draws);
+    bool stillSame = m_shadowStillRevision > 0 && !m_shadowMoved && still == stillCount(m_shadowDraws) &&
+                     versions.size() >= still && m_shadowVersions.size() >= still &&
+                     std::equal(versions.begin(), versions.begin() + long(still), m_shadowVersions.begin());
+    for (size_t i = 0; stillSame && i < still; ++i) stillSame = sameDraw(shadow.draws[i], m_shadowDraws[i]);
+    bool same = stillSame && m_shadowRevision > 0 && versions == m_shadowVersions &&
+                shadow.draws.size() == m_shadowDraws.size() && shadow.instances.size() == m_shadowInstances.size();
+    for (size_t i = still; same && i < shadow.draws.size(); ++i) same = sameDraw(shadow.draws[i], m_shadowDraws[i]);
+    same = same && (shadow.instances.empty() || std::memcmp(shadow.instances.data(), m_shadowInstances.data(),
+                                                            shadow.instances.size() * sizeof(InstanceData)) == 0);
+    if (!stillSame) m_shadowStillRevision++;
+    if (!same) {
+        m_shadowRevision++;
+        m_shadowDraws = shadow.draws;
+        m_shadowInstances = shadow.instances;
+        m_shadowVersions.swap(versions);
+    }
+    m_shadowMoved = false;
+    shadow.revision = m_shadowRevision;
+    shadow.stillRevision = m_shadowStillRevision;
 }
 
 void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun) {
     const int size = preset().shadowMapSize;
-    const float radius = 45.0f;
-    Vec3 forward = Vec3(glm::inverse(focus.view) * Vec4(0, 0, 1, 0));
-    Vec3 center = focus.eye + forward * (radius * 0.6f);
-    Vec3 dir = glm::normalize(sun.direction);
-    Vec3 up = std::fabs(dir.y) > 0.99f ? kForward : kUp;
-    Mat4 lightView = glm::lookAtLH(center - dir * 200.0f, center, up);
-    // Snap the centre to whole texels so the shadows do not crawl as the camera moves.
-    float texel = 2.0f * radius / float(size);
-    Vec4 origin = lightView * Vec4(center, 1.0f);
-    Vec2 snap = Vec2(std::floor(origin.x / texel) * texel - origin.x, std::floor(origin.y / texel) * texel - origin.y);
-    Mat4 proj = glm::orthoLH_NO(-radius + snap.x, radius + snap.x, -radius + snap.y, radius + snap.y, 1.0f, 400.0f);
-    shadow.viewProjection = proj * lightView;
+    placeShadow(focus.eye, sun.direction, size);
+    shadow.viewProjection = m_shadowViewProj;
     shadow.size = size;
+    std::vector<uint32_t> versions;  // of each draw's mesh: an edited mesh draws the map again
     const Frustum frustum = Frustum::fromMatrix(shadow.viewProjection);
     for (const Batch& b : m_batches) {
         if (!b.merged || b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
         DrawCommand c;
         c.mesh = upload(b.merged);
+        versions.push_back(b.merged->version());
         c.material = b.material.get();
         c.firstInstance = uint32_t(shadow.instances.size());
         c.triangles = uint32_t(b.merged->triangleCount());
@@ -429,6 +501,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     for (auto& [mesh, g] : groups) {
         DrawCommand c;
         c.mesh = upload(g.first->desc.mesh);
+        versions.push_back(mesh->version());
         c.material = g.first->desc.material.get();
         c.firstInstance = uint32_t(shadow.instances.size());
         c.instanceCount = uint32_t(g.second.size());
@@ -436,6 +509,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
         shadow.instances.insert(shadow.instances.end(), g.second.begin(), g.second.end());
         shadow.draws.push_back(c);
     }
+    stampShadow(shadow, versions);
 }
 
 FrameStats RenderServer::render(RenderDevice& device, int width, int height,
@@ -485,6 +559,7 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
         for (size_t i = 0; i < views.size(); ++i)
             if (m_cameras.get(order[i].second)->world) {
                 views[i].shadows = true;
+                views[i].shadowTaps = q.shadowTaps;
                 views[i].shadowMatrix = bias * shadow.viewProjection;
             }
     }

@@ -7,8 +7,9 @@
 // Each frame it culls per camera (layer mask, per-layer cull distance or
 // the far plane, frustum), merges static instances of one material into
 // batches by 48 m cell, draws other instances of one mesh and material in
-// one instanced call, picks the sun and the nearest point lights, fits the
-// sun's shadow map around the first world camera, and hands the lists to a
+// one instanced call, picks the sun and the nearest point lights (and for
+// each draw the ones that reach it), keeps the sun's shadow map over the
+// first world camera's inner region, and hands the lists to a
 // RenderDevice. World cameras end at the preset's draw distance, where the
 // fog is full. Cameras marked overUi are drawn after the UI, in their own
 // depth order.
@@ -94,6 +95,11 @@ class RenderServer {
 public:
     using Handle = uint32_t;
     static constexpr float kBatchCell = 48.0f;
+    // The sun's shadow map covers kShadowReach around the eye wherever it
+    // stands in the map's inner region, kShadowSlack across: the map is
+    // drawn again when the eye leaves that region, not at every step.
+    static constexpr float kShadowReach = 44.0f;
+    static constexpr float kShadowSlack = 14.0f;
 
     RenderServer();
     ~RenderServer();
@@ -143,6 +149,8 @@ public:
     size_t batchCount() const;
     // The world camera the frame was focused on last (0 when none).
     Handle lastWorldCamera() const { return m_lastWorldCamera; }
+    // Where the shadow map is centred now (valid once a frame had shadows).
+    Vec3 shadowCenter() const { return m_shadowCenter; }
 
 private:
     struct BatchKey {
@@ -186,6 +194,15 @@ private:
     RenderDevice* m_device = nullptr;
     Handle m_lastWorldCamera = 0;
     bool m_cameraDrawn = false;  // a camera has drawn since the device came
+    // The shadow map's area and what was in it last frame.
+    bool m_shadowAnchored = false, m_shadowMoved = false;
+    Vec3 m_shadowCenter{0.0f}, m_shadowSun{0.0f};
+    int m_shadowSize = 0;
+    Mat4 m_shadowViewProj{1.0f};
+    std::vector<DrawCommand> m_shadowDraws;
+    std::vector<InstanceData> m_shadowInstances;
+    std::vector<uint32_t> m_shadowVersions;
+    uint64_t m_shadowRevision = 0, m_shadowStillRevision = 0;
 
     void place(Handle h, InstanceSlot& slot);
     void unplace(Handle h, InstanceSlot& slot);
@@ -194,6 +211,8 @@ private:
     void sweepUploads();
     void buildView(ViewData& view, const CameraDesc& cam, Handle handle, int width, int height, int viewIndex);
     void buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun);
+    void placeShadow(const Vec3& eye, const Vec3& sunDirection, int size);
+    void stampShadow(ShadowView& shadow, std::vector<uint32_t>& versions);
 };
 
 } // namespace rm

@@ -18,6 +18,7 @@ TEST(QualityPresets, FourPresetsByIndexEachAStepUp) {
         EXPECT_LE(a.msaa, b.msaa);
         EXPECT_LT(a.drawDistance, b.drawDistance);
         EXPECT_LT(a.particleBudget, b.particleBudget);
+        EXPECT_LE(a.shadowTaps, b.shadowTaps);
     }
     EXPECT_EQ(QualityPreset::at(0).shadowMapSize, 0);  // Low has no shadows
     EXPECT_GT(QualityPreset::at(3).msaa, 1);           // Ultra is anti-aliased
@@ -55,6 +56,7 @@ TEST(QualityPresets, SwitchingChangesWhatTheDeviceIsAskedFor) {
         EXPECT_EQ(device.views()[0].shadows, p.shadowMapSize > 0);
         if (p.shadowMapSize > 0) {
             EXPECT_FALSE(device.shadow().draws.empty());
+            EXPECT_EQ(device.views()[0].shadowTaps, p.shadowTaps);
         }
         // The particle budget caps what is drawn: six triangles a particle.
         const DrawCommand& particles = device.views()[0].draws.back();
