@@ -121,11 +121,20 @@ unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sce
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
 // shadowTaps 0 = no shadows.
+uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular) {
+    // An unlit draw reads none of the lighting nor the pattern: one program
+    // per fog switch serves them all, the same pixels for the same work.
+    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
+    const bool shadows = shadowTaps > 0;
+    return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
+           uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(shadows && shadowTaps == 1) << 13;
+}
+
 GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular) {
+    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
-    const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
-                         uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(taps == 1) << 13;
+    const uint32_t key = litVariantKey(pattern, unlit, fog, shadowTaps, points, specular);
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
@@ -143,6 +152,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int sha
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
+    Log::debugf("lit variant {:#x} built, {} live", key, m_litVariants.size() + 1);
     return m_litVariants.emplace(key, std::move(p)).first->second;
 }
 

@@ -35,6 +35,8 @@ public:
 
     std::string name() const override;
     bool drawsPixels() const override { return true; }
+    // Which lit program draws a case: cases that compile to the same code share one.
+    static uint32_t litVariantKey(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular);
 
     DeviceMesh createMesh(const Mesh& mesh) override;
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
