@@ -64,6 +64,13 @@ bool innocent(const GameObject* o) {
     return false;
 }
 
+// A body, or anyone else with hit points.
+bool character(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->getComponent<rm::CharacterDamage>() || o->getComponent<HitBody>()) return true;
+    return false;
+}
+
 // A finger on the dialog's button when the HUD has one on screen; its
 // handler otherwise (a HUD built without views).
 void press(rm::Engine& e, const rm::Ref<GameObject>& dialog, const char* button, const std::function<void()>& handler) {
@@ -270,7 +277,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     return best;
 }
 
-bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float range, Vec3* blocker) const {
+bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float range, std::optional<Vec3>* blocker) const {
     GameObject* view = p.viewObject();
     rm::Transform& t = view ? view->transform() : p.transform();
     Vec3 from = t.position(), fwd = t.forward();
@@ -300,7 +307,8 @@ bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float rang
     for (const rm::RaycastHit& h : rm::Physics::raycastAll(engine(), from, fwd, range)) {
         if (isUnder(h.gameObject, &p.gameObject())) continue;
         if (isUnder(h.gameObject, root)) return true;
-        return blocked(h.point);
+        // Somebody (alive or a body) can be stepped round; a wall or a crate edge cannot.
+        return innocent(h.gameObject) || character(h.gameObject) ? blocked(h.point) : false;
     }
     return true;
 }
@@ -443,17 +451,17 @@ void AutoplayBot::play(float dt) {
         in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->gun().zoomFov < 60.0f;
         float tolerance = glm::degrees(std::atan2(aimTolerance, std::max(t->distance, 0.5f)));
         if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame) {
-            Vec3 blocker(0.0f);
+            std::optional<Vec3> blocker;
             if (clearLineOfFire(*p, t->root, w->gun().range, &blocker)) {
                 in->fireHold = true;
                 ++m_shots;
                 m_blocked = 0.0f;
-            } else if ((m_blocked += dt) > blockedPatience && m_sidestep <= 0.0f) {
+            } else if (blocker && (m_blocked += dt) > blockedPatience && m_sidestep <= 0.0f) {
                 // Somebody innocent or a body stays in the way: step aside, away
                 // from the side it stands on, as a player would.
                 GameObject* view = p->viewObject();
                 rm::Transform& vt = view ? view->transform() : p->transform();
-                float side = glm::dot(blocker - vt.position(), vt.right());
+                float side = glm::dot(*blocker - vt.position(), vt.right());
                 m_sideDir = side > 0.0f ? -1.0f : 1.0f;
                 m_sidestep = sidestepTime;
                 m_blocked = 0.0f;

@@ -96,8 +96,9 @@ private:
     void leave();
     std::optional<Target> chooseTarget(rm::FpsPlayer& p) const;
     bool visible(rm::FpsPlayer& p, const rm::Vec3& point, rm::GameObject* root) const;
-    // False when something is in the way; `blocker` then says where.
-    bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range, rm::Vec3* blocker = nullptr) const;
+    // False when something is in the way; `blocker` then says where, when
+    // it is somebody to step round (not a wall).
+    bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range, std::optional<rm::Vec3>* blocker = nullptr) const;
     // Turns toward the point; returns the angle left, in degrees.
     float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake, rm::Vec2 offset = rm::Vec2(0.0f));
     void walk(rm::FpsPlayer& p, float dt);

@@ -90,8 +90,8 @@ struct Pin {
 
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
-        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=95s stars=2 headshots=53 cash=+5600 total=6100\n",
-         3326011317690674744ull},
+        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=95s stars=2 headshots=52 cash=+5500 total=6000\n",
+         17149855264874443423ull},
         {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=55s stars=3 headshots=48 cash=+5100 total=5600\n",
          11332481206913084934ull},
     };
