@@ -115,8 +115,9 @@ const Row kHud[] = {
      [](UIController& h) { h.OnCLickLevelStart(); }},
 
     // The pause dialog: the ways on, then the look sensitivity with its number.
-    {Part::Dialog, "PauseDialog", kMid, {}, {560, 640}},
-    {Part::Caption, "PauseDialog/Heading", kMid, {0, 262}, {400, 56}, kInk, "Paused", 40, kSerif},
+    // Below the bar, which stays in sight over it.
+    {Part::Dialog, "PauseDialog", kMid, {0, -26}, {560, 600}},
+    {Part::Caption, "PauseDialog/Heading", kMid, {0, 252}, {400, 56}, kInk, "Paused", 40, kSerif},
     {Part::Button, "PauseDialog/Resume", kMid, {0, 190}, {300, 56}, kTimber, "Resume", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickUnPause(); }},
     {Part::Button, "PauseDialog/Restart", kMid, {0, 122}, {300, 56}, kTimber, "Restart", 24, kSans, kCentred,
@@ -125,7 +126,7 @@ const Row kHud[] = {
      [](UIController& h) { h.OnClickSettings(); }},
     {Part::Button, "PauseDialog/ControlsLayout", kMid, {0, -14}, {300, 56}, kTimber, "Controls layout", 24, kSans, kCentred,
      [](UIController& h) { h.OnClickControlsLayout(); }},
-    {Part::Button, "PauseDialog/Home", kMid, {0, -250}, {300, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
+    {Part::Button, "PauseDialog/Home", kMid, {0, -240}, {300, 56}, kTimber, "Main Menu", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickHome(true); }},
     {Part::Panel, "PauseDialog/Sensitivity", kMid, {-40, -160}, {320, 24}, kTimberDark},
     {Part::Caption, "PauseDialog/SensitivityCaption", kMid, {0, -118}, {360, 32}, kInk, "Look sensitivity", 22, kSans},
@@ -229,8 +230,8 @@ void backing(GameObject* parent, const char* name, Vec2 inset, Color c) {
 }
 
 // A timber frame around a parchment face with a pale rule inside its edge.
-void dialog(GameObject* d, Vec2 size) {
-    rect(d, kMid, {0.0f, 0.0f}, size);
+void dialog(GameObject* d, Vec2 pos, Vec2 size) {
+    rect(d, kMid, pos, size);
     panel(d, kTimberDark);
     // Made innermost first: each goes to the front of the list, behind the last.
     backing(d, "Paper", {30.0f, 30.0f}, kParchment);
@@ -284,7 +285,7 @@ void place(UIController& h, const Row& r) {
             o->addComponent<rm::RectTransform>()->stretchToParent();
             if (r.color.a > 0.0f) panel(o, r.color);
             break;
-        case Part::Dialog: dialog(o, r.size); break;
+        case Part::Dialog: dialog(o, r.pos, r.size); break;
         case Part::Caption: {
             GameObject* c = root.engine().createObject(name, parent);
             rect(c, r.anchor, r.pos, r.size);

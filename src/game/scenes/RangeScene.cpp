@@ -31,6 +31,7 @@
 #include "platform/engine/anim/Animator.h"
 #include "platform/engine/anim/AnimatorController.h"
 #include "platform/engine/anim/LegacyAnimation.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/core/Engine.h"
@@ -48,6 +49,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shooter/Footsteps.h"
 #include "platform/weaponkit/KitCameraRotator.h"
 #include "platform/weaponkit/KitRayFirer.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
@@ -379,6 +381,10 @@ void RangeScene::build(SceneBuild& b) {
     camera->farClipPlane = 600.0f;
     camera->cullingMask = ~(1u << kWeapon);
     cam->addComponent<KitCameraRotator>();
+    // The player's ears: without them every placed sound (a shot, a blast
+    // down the range) is heard from the world's origin.
+    cam->addComponent<AudioListener>();
+    p->addComponent<Footsteps>()->volume = 1.0f;
     auto* blood = cam->addComponent<BloodScreen>();
     blood->fadespeed = 0.5f;
     auto* draw = cam->addComponent<DistanceDrawByLayer>();

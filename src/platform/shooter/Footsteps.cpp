@@ -6,6 +6,7 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/CharacterController.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsMotor.h"
 
@@ -51,6 +52,12 @@ void Footsteps::update() {
         const Vec3 v = motor->velocity();
         speed = glm::length(Vec3(v.x, 0.0f, v.z));
         onGround = motor->grounded();
+    } else if (auto* cc = gameObject().getComponent<CharacterController>(); cc && cc->isActiveAndEnabled()) {
+        // A walker moved by its controller (the range's): its own ground
+        // contact, not the transform, which bobs as the capsule settles.
+        const Vec3 v = cc->velocity();
+        speed = glm::length(Vec3(v.x, 0.0f, v.z));
+        onGround = cc->isGrounded();
     }
     if (auto* body = gameObject().getComponent<CharacterDamage>(); body && body->isDead()) onGround = false;
     if (!onGround || speed < minSpeed) {

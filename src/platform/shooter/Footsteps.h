@@ -4,8 +4,8 @@
 // stroll to 1.2 m at a sprint), and nothing while it stands, falls or is dead.
 //
 // The speed is the player's motor velocity when the object has an FpsMotor
-// (so a train carrying the player does not walk him), else the ground
-// distance its transform moved, in the air (rising or falling fast, as in
+// (so a train carrying the player does not walk him), else its character
+// controller's, else the ground distance its transform moved, in the air (rising or falling fast, as in
 // a leap aboard the train) making no steps. Each step is a take of "footstep" at the
 // feet, placed in the world; takes and pitch come from the component's own
 // generator, never the game's, so sound leaves the game's dice alone. Steps

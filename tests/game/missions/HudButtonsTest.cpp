@@ -5,6 +5,7 @@
 #include "game/player/TouchControlsVisibility.h"
 #include "platform/engine/app/InputUiBridge.h"
 #include "platform/engine/input/InputSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiSystem.h"
 
 namespace {
@@ -188,6 +189,39 @@ TEST_F(HudPadTest, StartPausesALevelBeingPlayedAndBResumesIt) {
     EXPECT_TRUE(playing());
     pad(B::B);  // crouch while playing: no pause, no dialog
     EXPECT_FALSE(shown(hud().pauseDialog));
+}
+
+// The paused dialog sits below the bar (which stays in sight over it) and on
+// the screen, with every button inside its face, on wide and square screens.
+TEST_F(HudPadTest, ThePauseDialogStaysClearOfTheBar) {
+    load(kLevel);
+    startLevel();
+    hud().OnCLickPause();
+    ASSERT_TRUE(shown(hud().pauseDialog));
+    auto rectOf = [](rm::GameObject* o) { return o->getComponent<rm::RectTransform>()->screenRect(); };
+    auto overlap = [](const rm::UiRect& a, const rm::UiRect& b) {
+        return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+    };
+    auto inside = [](const rm::UiRect& in, const rm::UiRect& out) {
+        return in.min.x >= out.min.x && in.min.y >= out.min.y && in.max().x <= out.max().x && in.max().y <= out.max().y;
+    };
+    rm::GameObject* dialog = hud().pauseDialog.get();
+    rm::GameObject* bar = hud().gameObject().findChild("Bar");
+    ASSERT_TRUE(bar);
+    for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}, {2560, 1080}, {800, 480}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        ui.setScreenSize(w, h);
+        t.step();
+        const rm::UiRect box = rectOf(dialog);
+        EXPECT_FALSE(overlap(box, rectOf(bar)));
+        EXPECT_TRUE(inside(box, rm::UiRect{{0.0f, 0.0f}, {float(w), float(h)}}));
+        const rm::UiRect face = rectOf(dialog->findChild("Face"));
+        for (const char* part : {"Heading", "Resume", "Restart", "Settings", "ControlsLayout", "Sensitivity", "Home"}) {
+            rm::GameObject* o = dialog->findChild(part);
+            ASSERT_TRUE(o) << part;
+            EXPECT_TRUE(inside(rectOf(o), face)) << part;
+        }
+    }
 }
 
 TEST_F(HudPadTest, TheResultScreenIsReachedAndLeftWithThePadAfterAHeadshot) {

@@ -16,8 +16,10 @@
 #include "game/weapons/shovel.h"
 #include "game/weapons/springfield.h"
 #include "game/weapons/trenchgun.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/shooter/Footsteps.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,22 @@ TEST_F(RangeSoundsTest, EveryGunSoundsAndTheNewSoundsGoToTheirGuns) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->name(), bank.has(w.sound) ? std::string(w.sound) : std::string(RangeSounds::standIn(w.sound)));
     }
+}
+
+// The range's player hears from its eyes (with no listener every placed
+// sound was heard from the world's origin) and walks on its own feet.
+TEST_F(RangeSoundsTest, ThePlayerHearsFromItsEyesAndStepsWhenItWalks) {
+    const auto listeners = t->findObjectsOfType<AudioListener>();
+    ASSERT_EQ(listeners.size(), 1u);
+    EXPECT_EQ(listeners[0]->gameObject().path(), "playerController/MainCamera");
+    auto* feet = t->find("playerController")->getComponent<Footsteps>();
+    ASSERT_TRUE(feet);
+    t.stepSeconds(0.5f);
+    EXPECT_EQ(feet->steps(), 0) << "none while standing";
+    input.setScriptedAxis("Vertical", 1.0f);
+    t.stepSeconds(1.5f);
+    input.setScriptedAxis("Vertical", 0.0f);
+    EXPECT_GE(feet->steps(), 3) << "a second and a half of walking";
 }
 
 } // namespace
