@@ -64,6 +64,13 @@ bool innocent(const GameObject* o) {
     return false;
 }
 
+// A body, or anyone else with hit points.
+bool character(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (o->getComponent<rm::CharacterDamage>() || o->getComponent<HitBody>()) return true;
+    return false;
+}
+
 // A finger on the dialog's button when the HUD has one on screen; its
 // handler otherwise (a HUD built without views).
 void press(rm::Engine& e, const rm::Ref<GameObject>& dialog, const char* button, const std::function<void()>& handler) {
@@ -270,7 +277,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     return best;
 }
 
-bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float range) const {
+bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float range, std::optional<Vec3>* blocker) const {
     GameObject* view = p.viewObject();
     rm::Transform& t = view ? view->transform() : p.transform();
     Vec3 from = t.position(), fwd = t.forward();
@@ -285,17 +292,23 @@ bool AutoplayBot::clearLineOfFire(rm::FpsPlayer& p, GameObject* root, float rang
         if (along <= 0.0f || along > range) return false;
         return glm::length(v - fwd * along) < along * cone + 0.7f;
     };
+    auto blocked = [&](const Vec3& at) {
+        if (blocker) *blocker = at;
+        return false;
+    };
     for (HitBody* h : engine().findObjectsOfType<HitBody>())
-        if (h->isCivilian && nearLine(h->transform().position())) return false;
-    bool friendInTheWay = false;
+        if (h->isCivilian && nearLine(h->transform().position())) return blocked(h->transform().position());
+    std::optional<Vec3> friendInTheWay;
     rm::CharacterRegistry::eachCharacter(engine(), [&](rm::CharacterDamage* c) {
-        friendInTheWay = friendInTheWay || (c->isFriendly && !c->isDead() && nearLine(c->transform().position() + Vec3(0.0f, 1.0f, 0.0f)));
+        if (!friendInTheWay && c->isFriendly && !c->isDead() && nearLine(c->transform().position() + Vec3(0.0f, 1.0f, 0.0f)))
+            friendInTheWay = c->transform().position();
     });
-    if (friendInTheWay) return false;
+    if (friendInTheWay) return blocked(*friendInTheWay);
     for (const rm::RaycastHit& h : rm::Physics::raycastAll(engine(), from, fwd, range)) {
         if (isUnder(h.gameObject, &p.gameObject())) continue;
-        if (innocent(h.gameObject)) return false;
-        return isUnder(h.gameObject, root);
+        if (isUnder(h.gameObject, root)) return true;
+        // Somebody (alive or a body) can be stepped round; a wall or a crate edge cannot.
+        return innocent(h.gameObject) || character(h.gameObject) ? blocked(h.point) : false;
     }
     return true;
 }
@@ -437,10 +450,31 @@ void AutoplayBot::play(float dt) {
         float left = turnTowards(*p, t->point, dt, true, m_aimOffset);
         in->zoomHold = w && !w->isMelee() && t->distance > 10.0f && w->gun().zoomFov < 60.0f;
         float tolerance = glm::degrees(std::atan2(aimTolerance, std::max(t->distance, 0.5f)));
-        if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame &&
-            clearLineOfFire(*p, t->root, w->gun().range)) {
-            in->fireHold = true;
-            ++m_shots;
+        if (w && m_reaction <= 0.0f && left < tolerance && w->ready() && !m_firedLastFrame) {
+            std::optional<Vec3> blocker;
+            if (clearLineOfFire(*p, t->root, w->gun().range, &blocker)) {
+                in->fireHold = true;
+                ++m_shots;
+                m_blocked = 0.0f;
+            } else if (blocker && (m_blocked += dt) > blockedPatience && m_sidestep <= 0.0f) {
+                // Somebody innocent or a body stays in the way: step aside, away
+                // from the side it stands on, as a player would.
+                GameObject* view = p->viewObject();
+                rm::Transform& vt = view ? view->transform() : p->transform();
+                float side = glm::dot(*blocker - vt.position(), vt.right());
+                m_sideDir = side > 0.0f ? -1.0f : 1.0f;
+                m_sidestep = sidestepTime;
+                m_blocked = 0.0f;
+            }
+        }
+        if (m_sidestep > 0.0f) {
+            m_sidestep -= dt;
+            in->moveX = m_sideDir;
+            // Against a wall: the other way.
+            if (m_sidestep < sidestepTime - 0.3f && horizontal(p->transform().position(), m_lastPos) < 0.3f * dt) {
+                m_sideDir = -m_sideDir;
+                m_sidestep = sidestepTime;
+            }
         }
         // Out of the gun's reach: close in.
         if (walking && w && t->distance > w->gun().range * 0.7f && left < 20.0f) in->moveY = 1.0f;

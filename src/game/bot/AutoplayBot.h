@@ -5,7 +5,8 @@
 // it can see (a ray to the head or body must be clear: no reading through
 // walls), turns toward it at a human rate with a little hand shake, waits a
 // reaction time, fires when the crosshair is on it and nothing else is in
-// the line of fire (never a civilian, a friendly or a hostage), reloads
+// the line of fire (never a civilian, a friendly or a hostage; when one of
+// them or a body stays in the way it strafes to a clear line), reloads
 // when empty, switches to the other gun carried when the one in hand is
 // dry, and in walking levels walks the nav mesh toward the enemies
 // it has not found yet. It can lose. On the result screen or the game-over
@@ -42,6 +43,8 @@ public:
     float resultDelay = 1.2f;
     float hostageKeepOut = 3.0f;     // metres outside a hostage scene's trigger
     float useDistance = 1.8f;        // a cash register is used from this close (the reach is 2.5)
+    float blockedPatience = 0.4f;    // seconds aimed with the line blocked before stepping aside
+    float sidestepTime = 0.7f;       // seconds of one step aside
 
     // Where the result line goes (standard output unless a test sets it).
     std::function<void(const std::string&)> print;
@@ -83,13 +86,19 @@ private:
     float m_stuck = 0.0f;
     float m_unstick = 0.0f;
     float m_scanYaw = 0.0f;
+    // Stepping aside when somebody innocent or a body is in the line of fire.
+    float m_blocked = 0.0f;
+    float m_sidestep = 0.0f;
+    float m_sideDir = 1.0f;
 
     void play(float dt);
     void finish(bool won);
     void leave();
     std::optional<Target> chooseTarget(rm::FpsPlayer& p) const;
     bool visible(rm::FpsPlayer& p, const rm::Vec3& point, rm::GameObject* root) const;
-    bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range) const;
+    // False when something is in the way; `blocker` then says where, when
+    // it is somebody to step round (not a wall).
+    bool clearLineOfFire(rm::FpsPlayer& p, rm::GameObject* root, float range, std::optional<rm::Vec3>* blocker = nullptr) const;
     // Turns toward the point; returns the angle left, in degrees.
     float turnTowards(rm::FpsPlayer& p, const rm::Vec3& point, float dt, bool shake, rm::Vec2 offset = rm::Vec2(0.0f));
     void walk(rm::FpsPlayer& p, float dt);

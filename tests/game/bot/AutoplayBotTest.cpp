@@ -8,6 +8,8 @@
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponSet.h"
 
+#include <cmath>
+
 namespace {
 
 const char* kEnemyAhead = R"({"levelsEnemy": 1, "actors": [
@@ -56,17 +58,41 @@ TEST_F(BotTest, DoesNotReadEnemiesThroughWalls) {
     EXPECT_FALSE(t->find("Levels/Sheriff/L1/Wave0/Outlaw")->getComponent<rm::CharacterDamage>()->isDead());
 }
 
-TEST_F(BotTest, HoldsFireWhileACivilianStandsInTheLine) {
-    AutoplaySettings::giveUpSeconds = 15.0f;
-    load(R"({"levelsEnemy": 1, "actors": [
-        {"type": "enemy", "name": "Outlaw", "position": [0, 0, 20], "yaw": 180, "accuracy": 0.0},
-        {"type": "civilian", "name": "Townsman", "position": [0.4, 0, 10], "layer": 1}]})");
-    playFor(30.0f);
+// Somebody the bot must not hit stands in the line to the only enemy: it
+// holds fire, strafes to a clear line and wins without hitting them.
+struct BlockerCase {
+    const char* name;
+    const char* actor;   // JSON of who stands in the way
+    const char* extra;   // counts the level keeps of them
+};
+
+void PrintTo(const BlockerCase& c, std::ostream* os) { *os << c.name; }
+
+class BotBlockedTest : public BotTest, public testing::WithParamInterface<BlockerCase> {};
+
+TEST_P(BotBlockedTest, StepsAsideToAClearLineAndWins) {
+    AutoplaySettings::giveUpSeconds = 25.0f;
+    load(fmt::format(R"({{"levelsEnemy": 1{}, "actors": [
+        {{"type": "enemy", "name": "Outlaw", "position": [0, 0, 20], "yaw": 180, "accuracy": 0.0}}, {}]}})",
+                     GetParam().extra, GetParam().actor));
+    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+    ASSERT_TRUE(p);
+    const rm::Vec3 start = p->transform().position();
+    for (int i = 0; i < int(20.0f / t.dt()) && bot->shotsFired() == 0 && !bot->result(); ++i) t.step();
+    ASSERT_GE(bot->shotsFired(), 1) << "stood behind them and never fired";
+    const rm::Vec3 at = p->transform().position();
+    EXPECT_GT(std::hypot(at.x - start.x, at.z - start.z), 0.5f) << "fired without stepping out of the line";
+    playFor(25.0f);
     ASSERT_TRUE(bot->result());
-    EXPECT_NE(bot->result()->cause, "civilian");
-    EXPECT_EQ(bot->shotsFired(), 0);
-    EXPECT_FALSE(LevelsController::isGameOver);
+    EXPECT_TRUE(bot->result()->won) << lines.at(0);
+    EXPECT_EQ(bot->result()->cause, "cleared");
 }
+
+INSTANTIATE_TEST_SUITE_P(Blockers, BotBlockedTest,
+                         testing::Values(BlockerCase{"Townsman", R"({"type": "civilian", "name": "Townsman", "position": [0.4, 0, 10], "layer": 1})", ""},
+                                         BlockerCase{"Deputy", R"({"type": "friendly", "name": "Deputy", "position": [-0.3, 0, 10], "yaw": 0, "viewRange": 1})",
+                                                     R"(, "levelsFriendly": 1)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BotTest, NeverAimsAtFriendlies) {
     AutoplaySettings::giveUpSeconds = 10.0f;

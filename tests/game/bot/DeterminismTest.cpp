@@ -92,8 +92,8 @@ TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
         {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=95s stars=2 headshots=52 cash=+5500 total=6000\n",
          17149855264874443423ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=55s stars=3 headshots=48 cash=+5100 total=5600\n",
-         11332481206913084934ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=56s stars=3 headshots=53 cash=+5600 total=6100\n",
+         5265379555781943557ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);
