@@ -39,16 +39,51 @@ AudioClipPtr AudioClip::deferred(std::string name, std::function<AudioClipPtr()>
 
 const AudioClip& AudioClip::makeNow() const {
     Deferred& d = *m_deferred;
-    std::call_once(d.once, [&d] {
-        if (d.maker) d.clip = d.maker();
-        d.maker = nullptr;
-        d.done.store(true, std::memory_order_release);
-    });
+    std::lock_guard lock(d.mutex);
+    if (!d.clip && d.maker) {
+        d.clip = d.maker();
+        if (d.clip)
+            d.count = d.clip->sampleCount(), d.rate = d.clip->sampleRate();
+        else
+            d.maker = nullptr;  // nothing to make again
+    }
+    d.done.store(true, std::memory_order_release);
     return d.clip ? *d.clip : *this;  // a maker that made nothing: this empty clip
+}
+
+size_t AudioClip::sampleCount() const {
+    if (!m_deferred) return m_samples.size();
+    if (!m_deferred->done.load(std::memory_order_acquire)) makeNow();
+    std::lock_guard lock(m_deferred->mutex);
+    return m_deferred->count;
+}
+
+int AudioClip::sampleRate() const {
+    if (!m_deferred) return m_rate;
+    if (!m_deferred->done.load(std::memory_order_acquire)) makeNow();
+    std::lock_guard lock(m_deferred->mutex);
+    return m_deferred->rate;
+}
+
+double AudioClip::length() const {
+    const int rate = sampleRate();
+    return rate > 0 ? double(sampleCount()) / rate : 0.0;
 }
 
 bool AudioClip::synthesised() const {
     return !m_deferred || m_deferred->done.load(std::memory_order_acquire);
+}
+
+bool AudioClip::holdsSamples() const {
+    if (!m_deferred) return true;
+    std::lock_guard lock(m_deferred->mutex);
+    return m_deferred->clip != nullptr;
+}
+
+void AudioClip::forget() const {
+    if (!m_deferred) return;
+    std::lock_guard lock(m_deferred->mutex);
+    m_deferred->clip.reset();
 }
 
 std::vector<int16_t> AudioClip::toPcm16() const {

@@ -5,7 +5,10 @@
 // Clips are immutable once made and shared: sources and the library hold
 // them through AudioClipPtr, so a clip outlives every voice that plays it.
 // A deferred clip has its name and id at once and makes its samples the
-// first time anything asks for them (from any thread, once).
+// first time anything asks for them (from any thread). Its maker is
+// deterministic, so the audio server may forget the samples of a clip
+// nobody is playing and they are made again, the same, on the next use;
+// its length and rate stay known without them.
 
 #include <atomic>
 #include <cstdint>
@@ -32,17 +35,20 @@ public:
 
     const std::string& name() const { return m_name; }
     uint64_t id() const { return m_id; }
-    int sampleRate() const { return made().m_rate; }
+    int sampleRate() const;
     int channels() const { return 1; }
+    // Valid until the clip's samples are next forgotten.
     const std::vector<float>& samples() const { return made().m_samples; }
-    size_t sampleCount() const { return made().m_samples.size(); }
+    size_t sampleCount() const;
     // Seconds at pitch 1.
-    double length() const {
-        const AudioClip& c = made();
-        return c.m_rate > 0 ? double(c.m_samples.size()) / c.m_rate : 0.0;
-    }
+    double length() const;
     // False for a deferred clip whose samples nobody has asked for yet.
     bool synthesised() const;
+    // False for a deferred clip whose samples are not in memory now.
+    bool holdsSamples() const;
+    // Drops a deferred clip's samples until they are next asked for; a clip
+    // made whole at once keeps them. Not while anyone reads samples().
+    void forget() const;
 
     // Signed 16-bit copy, clamped, for devices that take integer PCM.
     std::vector<int16_t> toPcm16() const;
@@ -60,9 +66,11 @@ private:
     // Deferred clips: what makes the samples, and what it made.
     struct Deferred {
         std::function<AudioClipPtr()> maker;
-        std::once_flag once;
+        std::mutex mutex;
         AudioClipPtr clip;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false};  // made at least once: the figures below hold
+        size_t count = 0;
+        int rate = kDefaultRate;
     };
     std::unique_ptr<Deferred> m_deferred;
 

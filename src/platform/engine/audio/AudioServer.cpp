@@ -36,7 +36,7 @@ AudioServer::AudioServer(std::unique_ptr<AudioDevice> device)
 
 AudioServer::~AudioServer() {
     for (Voice& v : m_voices) silence(v);
-    for (auto& [clip, buffer] : m_buffers) m_device->destroyBuffer(buffer);
+    for (auto& [id, b] : m_buffers) m_device->destroyBuffer(b.buffer);
 }
 
 AudioServer::Voice* AudioServer::slot(VoiceId id) {
@@ -233,12 +233,30 @@ VoiceParams AudioServer::params(VoiceId id) const {
     return v ? paramsOf(*v) : VoiceParams{};
 }
 
-AudioDevice::Buffer AudioServer::bufferFor(const AudioClip& clip) {
-    auto it = m_buffers.find(clip.id());
-    if (it != m_buffers.end()) return it->second;
-    const AudioDevice::Buffer b = m_device->createBuffer(clip);
-    m_buffers.emplace(clip.id(), b);
+AudioDevice::Buffer AudioServer::bufferFor(const AudioClipPtr& clip) {
+    auto it = m_buffers.find(clip->id());
+    if (it != m_buffers.end()) return it->second.buffer;
+    const AudioDevice::Buffer b = m_device->createBuffer(*clip);
+    m_buffers.emplace(clip->id(), ClipBuffer{b, clip, m_clock});
     return b;
+}
+
+void AudioServer::forgetIdleClips() {
+    for (const Voice& v : m_voices) {
+        if (!v.used || !v.clip) continue;
+        auto it = m_buffers.find(v.clip->id());
+        if (it != m_buffers.end()) it->second.lastHeld = m_clock;
+    }
+    for (auto it = m_buffers.begin(); it != m_buffers.end();) {
+        AudioClipPtr clip = it->second.clip.lock();
+        if (clip && m_clock - it->second.lastHeld < kForgetAfter) {
+            ++it;
+            continue;
+        }
+        m_device->destroyBuffer(it->second.buffer);
+        if (clip) clip->forget();
+        it = m_buffers.erase(it);
+    }
 }
 
 void AudioServer::update(double dt) {
@@ -254,7 +272,7 @@ void AudioServer::update(double dt) {
         const bool paused = v.paused || m_pausedAll;
         if (v.pendingStart) {
             v.pendingStart = false;
-            const AudioDevice::Buffer buffer = bufferFor(*v.clip);
+            const AudioDevice::Buffer buffer = bufferFor(v.clip);
             v.deviceVoice = buffer ? m_device->startVoice(buffer, p, v.time, v.loop) : 0;
             v.devicePaused = false;
         } else if (v.deviceVoice) {
@@ -281,6 +299,11 @@ void AudioServer::update(double dt) {
         if (v.oneShot) release(index);
     }
     if (!m_pausedAll) m_sinceLead += dt;
+    m_clock += dt;
+    if (m_clock >= m_nextSweep) {
+        m_nextSweep = m_clock + 1.0;
+        forgetIdleClips();
+    }
     m_device->endFrame();
 }
 

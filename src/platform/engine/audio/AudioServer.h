@@ -122,6 +122,9 @@ public:
     static constexpr float kAmbienceDuck = 0.4f;
     static constexpr double kDuckHold = 0.12;
     static constexpr double kDuckRelease = 0.4;
+    static constexpr double kForgetAfter = 20.0;
+    // Clips the server holds a device buffer for (tests).
+    size_t bufferedClipCount() const { return m_buffers.size(); }
     // What the mix gives a bus now (before the global volume).
     float busGain(AudioBus bus) const;
 
@@ -145,7 +148,17 @@ private:
     std::unique_ptr<AudioDevice> m_device;
     std::vector<Voice> m_voices;
     std::vector<uint32_t> m_free;
-    std::unordered_map<uint64_t, AudioDevice::Buffer> m_buffers;
+    // Device buffers by clip id. One whose clip no voice holds for kForgetAfter
+    // seconds goes, and the clip's samples with it (made again when next
+    // played): a level's sounds do not stay in memory through the next.
+    struct ClipBuffer {
+        AudioDevice::Buffer buffer = 0;
+        std::weak_ptr<const AudioClip> clip;
+        double lastHeld = 0.0;
+    };
+    std::unordered_map<uint64_t, ClipBuffer> m_buffers;
+    double m_clock = 0.0, m_nextSweep = 0.0;
+    void forgetIdleClips();
     glm::vec3 m_listenerPosition{0.0f};
     glm::quat m_listenerRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float m_volume = 1.0f;
@@ -159,7 +172,7 @@ private:
     void release(uint32_t index);
     void silence(Voice& v);
     VoiceParams paramsOf(const Voice& v) const;
-    AudioDevice::Buffer bufferFor(const AudioClip& clip);
+    AudioDevice::Buffer bufferFor(const AudioClipPtr& clip);
 };
 
 } // namespace rm

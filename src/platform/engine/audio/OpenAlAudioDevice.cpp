@@ -95,6 +95,18 @@ AudioDevice::Buffer OpenAlAudioDevice::createBuffer(const AudioClip& clip) {
 void OpenAlAudioDevice::destroyBuffer(Buffer buffer) {
     if (!m_buffers.erase(buffer)) return;
     makeCurrent();
+    // OpenAL keeps a buffer a source still holds: let go of it on any tail left playing it.
+    for (size_t i = 0; i < m_draining.size();) {
+        ALint held = 0;
+        alGetSourcei(m_draining[i], AL_BUFFER, &held);
+        if (ALuint(held) == buffer) {
+            recycle(m_draining[i]);
+            m_draining[i] = m_draining.back();
+            m_draining.pop_back();
+        } else {
+            ++i;
+        }
+    }
     ALuint buf = buffer;
     alDeleteBuffers(1, &buf);
 }

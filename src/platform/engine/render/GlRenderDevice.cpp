@@ -121,18 +121,28 @@ unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sce
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
 // shadowTaps 0 = no shadows.
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular) {
+uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, bool points, bool specular) {
+    // An unlit draw reads none of the lighting nor the pattern: one program
+    // serves them all, the same pixels for the same work.
+    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
+    const bool shadows = shadowTaps > 0;
+    return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 |
+           uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(shadows && shadowTaps == 1) << 13;
+}
+
+// Fog is a uniform: the gun's fogless view draws with the world's programs.
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, bool points, bool specular) {
+    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
-    const uint32_t key = uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(fog) << 9 | uint32_t(shadows) << 10 |
-                         uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(taps == 1) << 13;
+    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular);
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
     std::string fs = glsl::kLitFragment;
     const size_t eol = fs.find('\n') + 1;  // after the version line
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
-                       std::to_string(int(unlit)) + "\n#define FOG " + std::to_string(int(fog)) + "\n#define SHADOWS " +
+                       std::to_string(int(unlit)) + "\n#define SHADOWS " +
                        std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " + std::to_string(int(points)) +
                        "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
     GlProgram p;
@@ -143,6 +153,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, bool fog, int sha
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
+    Log::debugf("lit variant {:#x} built, {} live", key, m_litVariants.size() + 1);
     return m_litVariants.emplace(key, std::move(p)).first->second;
 }
 
@@ -542,7 +553,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
             blend = BlendMode::Opaque;  // as the sky left it
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, view.fog, shadows ? view.shadowTaps : 0, lights != 0,
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows ? view.shadowTaps : 0, lights != 0,
                                         m.specular > 0.0f);
         if (&variant != current) {
             current = &variant;

@@ -35,6 +35,8 @@ public:
 
     std::string name() const override;
     bool drawsPixels() const override { return true; }
+    // Which lit program draws a case: cases that compile to the same code share one.
+    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, bool points, bool specular);
 
     DeviceMesh createMesh(const Mesh& mesh) override;
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
@@ -69,7 +71,7 @@ private:
     GlProgram m_lit, m_shadow, m_sky, m_ui;
     GlProgram m_post[3];  // by mode: copy, blood, vignette
     std::string m_postSource[3];
-    // Lit programs compiled for one pattern and one set of view switches,
+    // Lit programs compiled for one pattern and one set of lighting switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.
     std::map<uint32_t, GlProgram> m_litVariants;
@@ -78,7 +80,7 @@ private:
     std::map<uint32_t, uint64_t> m_variantUsed;
     uint64_t m_frames = 0;
     void dropIdleVariants();
-    GlProgram& litVariant(int pattern, bool unlit, bool fog, int shadowTaps, bool points, bool specular);
+    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, bool points, bool specular);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;

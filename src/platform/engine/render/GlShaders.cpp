@@ -41,15 +41,16 @@ out vec4 fragColor;
 uniform vec4 uColor;
 // A variant fixes the pattern, the lighting and the view's switches when it
 // is compiled, so the dead branches cost a software rasteriser nothing.
+// Fog stays a uniform: the gun's fogless view shares the world's programs
+// (a program costs the driver about two megabytes, the fog a few sums).
+uniform int uFog;
 #ifdef VARIANT
 const int uPattern = PATTERN;
 const int uUnlit = UNLIT;
-const int uFog = FOG;
 const int uShadows = SHADOWS;
 #else
 uniform int uPattern;
 uniform int uUnlit;
-uniform int uFog;
 uniform int uShadows;
 #endif
 uniform float uPatternScale;

@@ -275,6 +275,56 @@ TEST_F(Server, ClipsUploadOncePerClip) {
     EXPECT_EQ(j.starts, 6);
 }
 
+TEST_F(Server, AClipNobodyHoldsIsForgottenWhileOnePlayingKeepsItsSamples) {
+    int made = 0;
+    auto deferred = [&made](const char* name, double seconds) {
+        return AudioClip::deferred(name, [&made, name, seconds] {
+            ++made;
+            std::vector<float> s(size_t(seconds * AudioClip::kDefaultRate));
+            for (size_t i = 0; i < s.size(); ++i) s[i] = float(i % 100) / 100.0f;
+            return AudioClip::make(name, std::move(s));
+        });
+    };
+    AudioClipPtr hum = deferred("hum", 2.0), tap = deferred("tap", 0.1);
+    auto loop = server.createVoice();
+    server.play(loop, hum, true);
+    server.playOneShot(tap, {});
+    run(1.0);
+    EXPECT_TRUE(hum->holdsSamples());
+    EXPECT_TRUE(tap->holdsSamples());
+    EXPECT_EQ(server.bufferedClipCount(), 2u);
+    const std::vector<float> tapSamples = tap->samples();
+
+    run(AudioServer::kForgetAfter + 1.5);
+    // The finished one-shot went with its buffer; the loop plays on whole.
+    EXPECT_FALSE(tap->holdsSamples());
+    EXPECT_TRUE(hum->holdsSamples());
+    EXPECT_TRUE(server.isPlaying(loop));
+    ASSERT_EQ(j.buffers.size(), 1u);
+    EXPECT_EQ(j.buffers.begin()->second, "hum");
+    EXPECT_EQ(made, 2);
+
+    // Played again it is uploaded again, and made again under its id, the
+    // same samples, when they are read.
+    const uint64_t id = tap->id();
+    server.playOneShot(tap, {});
+    run(0.05);
+    EXPECT_EQ(j.buffers.size(), 2u);
+    EXPECT_EQ(tap->id(), id);
+    EXPECT_EQ(tap->samples(), tapSamples);
+    EXPECT_EQ(made, 3);
+
+    // A stopped voice still holds its clip; a destroyed one lets it go.
+    server.stop(loop);
+    run(AudioServer::kForgetAfter + 1.5);
+    EXPECT_TRUE(hum->holdsSamples());
+    server.destroyVoice(loop);
+    run(AudioServer::kForgetAfter + 1.5);
+    EXPECT_FALSE(hum->holdsSamples());
+    EXPECT_EQ(server.bufferedClipCount(), 0u);
+    EXPECT_TRUE(j.buffers.empty());
+}
+
 } // namespace
 
 namespace {

@@ -187,4 +187,26 @@ TEST(ClipLibrary, ADeferredClipIsMadeOnceWhoeverAsksFirst) {
     EXPECT_EQ(none->length(), 0.0);
 }
 
+TEST(ClipLibrary, AForgottenClipKeepsItsLengthAndIsMadeAgainTheSame) {
+    const ClipLibrary l = ClipLibrary::synthesise(ClipLibrary::kDefaultSeed);
+    AudioClipPtr tap = l.get("ui_tap");
+    const std::vector<float> first = tap->samples();
+    const double length = tap->length();
+    ASSERT_FALSE(first.empty());
+    tap->forget();
+    EXPECT_FALSE(tap->holdsSamples());
+    // Its length and rate do not bring the samples back...
+    EXPECT_DOUBLE_EQ(tap->length(), length);
+    EXPECT_EQ(tap->sampleRate(), AudioClip::kDefaultRate);
+    EXPECT_FALSE(tap->holdsSamples());
+    // ...reading them does, the same as before.
+    EXPECT_EQ(tap->samples(), first);
+    EXPECT_TRUE(tap->holdsSamples());
+    // A clip made whole at once has nothing to make again and keeps its samples.
+    AudioClipPtr whole = AudioClip::make("whole", std::vector<float>(10, 0.25f));
+    whole->forget();
+    EXPECT_TRUE(whole->holdsSamples());
+    EXPECT_EQ(whole->sampleCount(), 10u);
+}
+
 }  // namespace
