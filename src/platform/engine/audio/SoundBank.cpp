@@ -111,7 +111,7 @@ AudioClipPtr finishLoop(std::string_view name, Buf b, double length, float level
 // ---------------------------------------------------------------------------
 // Guns.
 
-struct ShotSpec {
+struct ShotShape {
     float crackCut, crackDecay;     // the supersonic snap
     float bodyCut0, bodyCut1, bodyDecay;  // the blast
     float thumpF0, thumpF1, thumpDecay, thumpLevel;  // the chest punch
@@ -121,7 +121,7 @@ struct ShotSpec {
     int echoRepeats;
 };
 
-Buf shot(Synth& s, const ShotSpec& p) {
+Buf shot(Synth& s, const ShotShape& p) {
     Buf crack = s.noise(0.06);
     Synth::highPass(crack, 1200.0f);
     Synth::lowPass(crack, p.crackCut, p.crackCut * 0.5f);
@@ -149,7 +149,7 @@ Buf shot(Synth& s, const ShotSpec& p) {
 // Plain gunfire: one row a gun, read by shot().
 struct ShotRecipe {
     const char* name;
-    ShotSpec spec;
+    ShotShape shape;
 };
 
 // clang-format off
@@ -806,7 +806,7 @@ const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> table = [] {
         std::vector<Recipe> t;
         for (const ShotRecipe& r : kShots)
-            t.push_back({r.name, [&r](Synth& s) { return finish(r.name, shot(s, r.spec), kShotLevel); }});
+            t.push_back({r.name, [&r](Synth& s) { return finish(r.name, shot(s, r.shape), kShotLevel); }});
         for (const LayeredRecipe& r : layeredRecipes()) t.push_back({r.name, [&r](Synth& s) { return layered(s, r); }});
         const std::pair<const char*, AudioClipPtr (*)(Synth&)> made[] = {
             {"shot_heavy", shotHeavy},
