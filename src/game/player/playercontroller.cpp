@@ -8,6 +8,7 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/physics/CharacterController.h"
 #include "platform/engine/physics/Physics.h"
@@ -20,10 +21,8 @@
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
 rm::Color lerpColor(const rm::Color& a, const rm::Color& b, float t) {
-    return rm::Color(lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t));
+    return rm::Color(rm::lerp(a.r, b.r, t), rm::lerp(a.g, b.g, t), rm::lerp(a.b, b.b, t), rm::lerp(a.a, b.a, t));
 }
 
 rm::Vec3 normalizedOrZero(const rm::Vec3& v) {
@@ -145,10 +144,10 @@ void playercontroller::update() {
         running = button("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
         speed = running ? runspeed : crouching ? crouchspeed : normalspeed;
         if (respondstoInput) {
-            wantedspeed = lerp(wantedspeed, speed, 2.0f * dt);
+            wantedspeed = rm::lerp(wantedspeed, speed, 2.0f * dt);
             targetVelocity *= wantedspeed;
-            moveDirection.z = lerp(moveDirection.z, targetVelocity.z, inputsmoothspeed);
-            moveDirection.x = lerp(moveDirection.x, targetVelocity.x, inputsmoothspeed);
+            moveDirection.z = rm::lerp(moveDirection.z, targetVelocity.z, inputsmoothspeed);
+            moveDirection.x = rm::lerp(moveDirection.x, targetVelocity.x, inputsmoothspeed);
         } else {
             moveDirection.x = moveDirection.z = 0.0f;
         }
@@ -169,7 +168,7 @@ void playercontroller::update() {
     // 6. The eyes settle to standing or crouched height.
     if (cam) {
         rm::Vec3 p = cam->transform().localPosition();
-        cameranewpositionY = lerp(p.y, cameranextposition, dt * 4.0f);
+        cameranewpositionY = rm::lerp(p.y, cameranextposition, dt * 4.0f);
         cameranewposition = rm::Vec3(p.x, cameranewpositionY, p.z);
         cam->transform().setLocalPosition(cameranewposition);
     }

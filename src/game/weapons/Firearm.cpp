@@ -6,6 +6,7 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/render/Camera.h"
@@ -15,19 +16,6 @@
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <algorithm>
-
-namespace {
-
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-// Linear blend of rotations (normalised), the short way round.
-rm::Quat blend(const rm::Quat& from, rm::Quat to, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(from, to) < 0.0f) to = -to;
-    return glm::normalize(from * (1.0f - t) + to * t);
-}
-
-} // namespace
 
 void Firearm::awake() {
     if (rm::GameObject* r = rayfirer.get()) weaponfirer = r->getComponent<rm::KitRayFirer>();
@@ -139,8 +127,8 @@ void Firearm::update() {
 
     // 2. Fields of view.
     rm::Camera* main = maincamera ? maincamera.get() : rm::Camera::main(e);
-    if (main) main->fieldOfView = lerp(main->fieldOfView, nextField, 2.0f * dt);
-    if (rm::Camera* wc = weaponcamera.get()) wc->fieldOfView = lerp(wc->fieldOfView, weaponnextfield, 2.0f * dt);
+    if (main) main->fieldOfView = rm::lerp(main->fieldOfView, nextField, 2.0f * dt);
+    if (rm::Camera* wc = weaponcamera.get()) wc->fieldOfView = rm::lerp(wc->fieldOfView, weaponnextfield, 2.0f * dt);
 
     // 3-4. Spread and the shown clip.
     if (m_variants.liveSpread && weaponfirer) weaponfirer->inaccuracy = inaccuracy;
@@ -189,7 +177,7 @@ void Firearm::update() {
     }
 
     // 8. Towards the pose's angles.
-    transform().setLocalRotation(blend(transform().localRotation(), rm::quatFromEuler(wantedrotation), 3.0f * step));
+    transform().setLocalRotation(rm::nlerp(transform().localRotation(), rm::quatFromEuler(wantedrotation), 3.0f * step));
 
     // 9. A dry clip.
     dryCheck();

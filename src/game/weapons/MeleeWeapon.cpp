@@ -6,24 +6,13 @@
 #include "platform/engine/core/Describer.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
 #include "platform/engine/input/InputSystem.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/weaponkit/KitRayFirer.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
 
 #include <algorithm>
-
-namespace {
-
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-rm::Quat blend(const rm::Quat& from, rm::Quat to, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    if (glm::dot(from, to) < 0.0f) to = -to;
-    return glm::normalize(from * (1.0f - t) + to * t);
-}
-
-} // namespace
 
 void MeleeWeapon::awake() {
     if (rm::GameObject* r = rayfirer.get()) weaponfirer = r->getComponent<rm::KitRayFirer>();
@@ -96,8 +85,8 @@ void MeleeWeapon::update() {
 
     if (inventory) inventory->displayedClip = 0;
     rm::Camera* main = maincamera ? maincamera.get() : rm::Camera::main(e);
-    if (main) main->fieldOfView = lerp(main->fieldOfView, normalFOV, 2.0f * dt);
-    if (rm::Camera* wc = weaponcamera.get()) wc->fieldOfView = lerp(wc->fieldOfView, weaponnormalFOV, 2.0f * dt);
+    if (main) main->fieldOfView = rm::lerp(main->fieldOfView, normalFOV, 2.0f * dt);
+    if (rm::Camera* wc = weaponcamera.get()) wc->fieldOfView = rm::lerp(wc->fieldOfView, weaponnormalFOV, 2.0f * dt);
 
     if (retract) {
         canfire = false;
@@ -112,7 +101,7 @@ void MeleeWeapon::update() {
             moveModelTowards(normalposition, step);
         }
     }
-    transform().setLocalRotation(blend(transform().localRotation(), rm::quatFromEuler(wantedrotation), 3.0f * step));
+    transform().setLocalRotation(rm::nlerp(transform().localRotation(), rm::quatFromEuler(wantedrotation), 3.0f * step));
 
     if (input("ThrowGrenade") && !animationPlaying() && inventory && inventory->grenades > 0 &&
         float(e.time().timeSinceLevelLoad()) - inventory->lastGrenadeTime > 1.0f) {

@@ -5,6 +5,8 @@
 // it and the dummy; the weapon's clip, reserve, shots and cases and what
 // the dummy took from it are checked here.
 
+#include "game/scenes/RangeRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,32 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-RunResult runRange(const std::string& script) {
-    std::string tmpl = (fs::temp_directory_path() / "redmesa-rack-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return {};
-    fs::path dir(tmpl);
-    std::ofstream(dir / "script.txt") << script;
-    const std::string cmd = std::string(REDMESA_BINARY) + " --headless --seed 1 --range --user-dir " + (dir / "user").string() +
-                            " --script " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
-                            (dir / "err.txt").string();
-    const int status = std::system(cmd.c_str());
-    RunResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(dir / "out.txt");
-    for (std::string l; std::getline(out, l);) r.lines.push_back(l);
-    std::stringstream e;
-    e << std::ifstream(dir / "err.txt").rdbuf();
-    r.err = e.str();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return r;
-}
+RangeRunResult runRange(const std::string& script) { return runHeadless("--range", script); }
 
 // A number of the component of type `type` in a dump line.
 double field(const std::string& dump, const std::string& type, const std::string& name) {
@@ -99,7 +76,7 @@ TEST(RackRun, EveryGunEmptiesItsClipIntoTheDummyAndReloadsAndTheBladesStrikeIt) 
            << "press Fire1\nwait 1.5\nrelease Fire1\nwait 0.6\n"
            << "dump " << root << "Shovel\ndump Targets/Dummy0\ndump playerController\nquit\n";
 
-    RunResult r = runRange(script.str());
+    RangeRunResult r = runRange(script.str());
     ASSERT_EQ(r.code, 0) << r.err;
     const size_t n = std::size(guns);
     ASSERT_EQ(r.lines.size(), 2 * n + 6) << r.err;

@@ -4,6 +4,8 @@
 // the ladder to the lookout and the fall from it, then the pause dialog's
 // way out to the menu. Each step is read back from `dump`.
 
+#include "game/scenes/RangeRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,32 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RangeRunResult {
-    int code = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
 RangeRunResult runRange(const std::string& script, const std::string& args = "") {
-    std::string tmpl = (fs::temp_directory_path() / "redmesa-range-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return {};
-    fs::path dir(tmpl);
     // A fresh store: the splash asks for advertising consent first (the range start skips the splash).
-    std::ofstream(dir / "script.txt") << (args.empty() ? "tap Splash/Consent/Accept\n" : "") << script;
-    std::string cmd = std::string(REDMESA_BINARY) + " --headless --seed 1 " + args + " --user-dir " + (dir / "user").string() +
-                      " --script " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
-                      (dir / "err.txt").string();
-    int status = std::system(cmd.c_str());
-    RangeRunResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(dir / "out.txt");
-    for (std::string l; std::getline(out, l);) r.lines.push_back(l);
-    std::stringstream e;
-    e << std::ifstream(dir / "err.txt").rdbuf();
-    r.err = e.str();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return r;
+    return runHeadless(args, (args.empty() ? "tap Splash/Consent/Accept\n" : "") + script);
 }
 
 // The state a target's dump line gives it.

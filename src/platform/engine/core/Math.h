@@ -28,6 +28,10 @@ Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 
 float moveTowards(float current, float target, float maxDelta);
 float lerpAngle(float a, float b, float t);
+// From a to b by t, t held to [0, 1].
+float lerp(float a, float b, float t);
+// Linear blend of rotations (normalised), the short way round; t held to [0, 1].
+Quat nlerp(const Quat& from, Quat to, float t);
 float deltaAngle(float a, float b);
 float clamp01(float v);
 float inverseLerp(float a, float b, float v);
