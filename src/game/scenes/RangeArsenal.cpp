@@ -166,7 +166,8 @@ const Entry kArsenal[] = {
      }},
     {.object = "DoubleBarrel", .name = "Double barrel", .model = KitGun::DoubleBarrel, .make = add<DBshotgun>,
      .clip = 2, .reserve = 24, .damage = 18.0f, .range = 40.0f, .spreadNormal = 0.07f, .spreadAim = 0.045f,
-     .force = 150.0f, .caseDelay = 0.5f, .pellets = 8, .fireAnimSpeed = 1.1f, .aim = {0.0f, -0.112f, 0.36f},
+     .force = 150.0f, .caseDelay = 0.5f, .pellets = 8, .fireAnimSpeed = 1.1f,
+     .normal = {0.07f, -0.16f, 0.44f}, .aim = {0.0f, -0.112f, 0.36f},
      .shot = "shot_shotgun", .reload = "break_open",
      .wire = [](const Wiring& w) {
          auto& f = w.as<DBshotgun>();
@@ -228,7 +229,7 @@ const Entry kArsenal[] = {
          oneMuzzle(w, 3);
      }},
     {.object = "DynamiteLauncher", .name = "Dynamite gun", .model = KitGun::DynamiteLauncher, .make = add<panzershreck>,
-     .clip = 1, .reserve = 6, .normal = {0.17f, -0.22f, 0.32f}, .aim = {0.06f, -0.2f, 0.26f},
+     .clip = 1, .reserve = 6, .normal = {0.05f, -0.21f, 0.38f}, .aim = {0.06f, -0.2f, 0.26f},
      .shot = "shot_rocket", .reload = "reload_clip", .cardDamage = 150.0f,
      .wire = [](const Wiring& w) {
          auto& f = w.as<panzershreck>();
@@ -265,7 +266,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "CrankGun", .name = "Crank gun", .model = KitGun::CrankGun, .make = add<MG42Shooter>,
      .clip = 40, .reserve = 200, .damage = 24.0f, .range = 100.0f, .inaccuracy = 0.035f, .caseDelay = 0.02f,
-     .normal = {0.12f, -0.2f, 0.62f}, .aim = {0.07f, -0.27f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
+     .normal = {0.08f, -0.28f, 0.75f}, .aim = {0.07f, -0.27f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
      .wire = [](const Wiring& w) {
          auto& f = w.as<MG42Shooter>();
          oneMuzzle(w, 1);
