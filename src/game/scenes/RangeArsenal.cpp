@@ -116,7 +116,8 @@ struct Entry {
     std::optional<float> damage, range, spreadNormal, spreadAim, inaccuracy, force, aimFOV, weaponaimFOV, caseDelay;
     int pellets = 1;
     float fireAnimSpeed = 1.0f;
-    Vec3 normal{0.1f, -0.12f, 0.36f};
+    // At the hip, low enough that the gun stays clear of the readout board on 4:3 to 19.5:9.
+    Vec3 normal{0.065f, -0.155f, 0.43f};
     Vec3 aim{0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel
     const char* shot = nullptr;
     const char* reload = nullptr;
@@ -275,18 +276,21 @@ const Entry kArsenal[] = {
      }},
     {.object = "ClipRifle", .name = "Clip rifle", .model = KitGun::ClipBoltRifle, .make = add<Kar98>,
      .clip = 5, .reserve = 40, .damage = 75.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.002f,
-     .aimFOV = 35.0f, .caseDelay = 0.25f, .shot = "shot_rifle", .reload = "reload_clip", .cycleClip = "bolt",
+     .aimFOV = 35.0f, .caseDelay = 0.25f, .normal = {0.05f, -0.16f, 0.4f},  // the bolt's knob stays below the board
+     .shot = "shot_rifle", .reload = "reload_clip", .cycleClip = "bolt",
      .wire = [](const Wiring& w) {
          boltSounds(w);
          w.as<Kar98>().clipShell = w.part("Clip");
      }},
     {.object = "BoltRifle", .name = "Bolt rifle", .model = KitGun::BoltRifle, .make = add<springfield>,
      .clip = 5, .reserve = 40, .damage = 70.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.003f,
-     .aimFOV = 35.0f, .caseDelay = 0.2f, .shot = "shot_rifle", .reload = "shell_insert", .cycleClip = "bolt",
+     .aimFOV = 35.0f, .caseDelay = 0.2f, .normal = {0.05f, -0.16f, 0.4f},
+     .shot = "shot_rifle", .reload = "shell_insert", .cycleClip = "bolt",
      .wire = boltSounds},
     {.object = "PumpGun", .name = "Pump gun", .model = KitGun::PumpGun, .make = add<trenchgun>,
      .clip = 5, .reserve = 30, .damage = 15.0f, .range = 40.0f, .spreadNormal = 0.07f, .spreadAim = 0.05f,
-     .caseDelay = 0.15f, .pellets = 8, .shot = "shot_shotgun", .reload = "shell_insert", .cycleClip = "pump",
+     .caseDelay = 0.15f, .pellets = 8, .normal = {0.06f, -0.17f, 0.46f},
+     .shot = "shot_shotgun", .reload = "shell_insert", .cycleClip = "pump",
      .wire = [](const Wiring& w) {
          auto& f = w.as<trenchgun>();
          f.pumpSound = w.sound("pump_action");

@@ -75,9 +75,11 @@ void drawInto(Coverage& cover, GameObject* o, const Mat4& viewProjection, Vec2 s
 
 class RangeHipViewTest : public RangeFixture {};
 
-// The guns whose hip poses were set for these screens. The shot line at the
-// bottom is words over the scene, readable over a sleeve, so it may overlap.
-TEST_F(RangeHipViewTest, TheHeavyGunsAtTheHipAreInViewNotTooBigAndClearOfTheBoard) {
+// The long guns and the heavy ones. (A gun in each hand still reaches both
+// lower corners, and a blade is swung across the view.) The shot line at
+// the bottom is words over the scene, readable over a sleeve, so it may
+// overlap.
+TEST_F(RangeHipViewTest, TheLongAndHeavyGunsAtTheHipAreInViewNotTooBigAndClearOfTheBoard) {
     const struct {
         int w, h;
         const char* shape;
@@ -85,7 +87,7 @@ TEST_F(RangeHipViewTest, TheHeavyGunsAtTheHipAreInViewNotTooBigAndClearOfTheBoar
     auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
     auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
     ASSERT_TRUE(selector && camera);
-    for (const char* name : {"DoubleBarrel", "DynamiteLauncher", "CrankGun"}) {
+    for (const char* name : {"Sharps", "DoubleBarrel", "LeverRifle", "DynamiteLauncher", "CrankGun", "ClipRifle", "BoltRifle", "PumpGun"}) {
         const auto at = std::find_if(selector->weapons.begin(), selector->weapons.end(), [&](const auto& w) { return w->name() == name; });
         ASSERT_NE(at, selector->weapons.end()) << name;
         selector->selectWeapon(int(at - selector->weapons.begin()));
@@ -100,7 +102,7 @@ TEST_F(RangeHipViewTest, TheHeavyGunsAtTheHipAreInViewNotTooBigAndClearOfTheBoar
             Coverage cover(s.w, s.h);
             drawInto(cover, weapon, camera->viewProjection(screen.x / screen.y), screen);
             const float share = float(cover.count()) / float(cover.cols * cover.rows);
-            EXPECT_GT(share, 0.035f) << "in view";
+            EXPECT_GT(share, 0.025f) << "in view";
             EXPECT_LT(share, 0.08f) << "not filling the view";
             for (const char* hud : {"RangeCanvas/Board", "RangeCanvas/Health", "RangeCanvas/Heart", "RangeCanvas/Crosshair"}) {
                 const UiRect r = t->find(hud)->getComponent<RectTransform>()->screenRect();
