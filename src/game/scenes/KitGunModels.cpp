@@ -143,7 +143,8 @@ void buildModel(Model& m, KitGun kind) {
     switch (kind) {
     case KitGun::DualRevolvers: {
         // Gun 1 in the left hand, gun 2 in the right.
-        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.3f, 0, 0));
+        // Close enough that both hands stay between the corners of the view.
+        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.2f, 0, 0));
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(0.0f));
         revolverAt(g1, true);
         revolverAt(g2, true);
@@ -152,7 +153,7 @@ void buildModel(Model& m, KitGun kind) {
         break;
     }
     case KitGun::Akimbo: {
-        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.26f, 0, 0));
+        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.18f, 0, 0));
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(0.0f));
         pocketPistol(g1);
         pocketPistol(g2);
@@ -163,7 +164,7 @@ void buildModel(Model& m, KitGun kind) {
     case KitGun::Sawnoffs: {
         // Gun 1 in the right hand, gun 2 in the left.
         Piece& g1 = m.piece("Gun1", nullptr, Vec3(0.0f));
-        Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.36f, 0, 0));
+        Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.22f, 0, 0));
         sawnOff(m, g1);
         sawnOff(m, g2);
         break;

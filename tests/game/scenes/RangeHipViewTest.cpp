@@ -75,11 +75,10 @@ void drawInto(Coverage& cover, GameObject* o, const Mat4& viewProjection, Vec2 s
 
 class RangeHipViewTest : public RangeFixture {};
 
-// The long guns and the heavy ones. (A gun in each hand still reaches both
-// lower corners, and a blade is swung across the view.) The shot line at
-// the bottom is words over the scene, readable over a sleeve, so it may
-// overlap.
-TEST_F(RangeHipViewTest, TheLongAndHeavyGunsAtTheHipAreInViewNotTooBigAndClearOfTheBoard) {
+// Every weapon of the rack, a gun in each hand and the blades too. The shot
+// line at the bottom is words over the scene, readable over a sleeve, so it
+// may overlap.
+TEST_F(RangeHipViewTest, EveryWeaponAtTheHipIsInViewNotTooBigAndClearOfTheBoard) {
     const struct {
         int w, h;
         const char* shape;
@@ -87,15 +86,15 @@ TEST_F(RangeHipViewTest, TheLongAndHeavyGunsAtTheHipAreInViewNotTooBigAndClearOf
     auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
     auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
     ASSERT_TRUE(selector && camera);
-    for (const char* name : {"Sharps", "DoubleBarrel", "LeverRifle", "DynamiteLauncher", "CrankGun", "ClipRifle", "BoltRifle", "PumpGun"}) {
-        const auto at = std::find_if(selector->weapons.begin(), selector->weapons.end(), [&](const auto& w) { return w->name() == name; });
-        ASSERT_NE(at, selector->weapons.end()) << name;
-        selector->selectWeapon(int(at - selector->weapons.begin()));
-        t.stepSeconds(1.5f);  // readied and settled at the hip
-        GameObject* weapon = at->get();
+    ASSERT_EQ(selector->weapons.size(), 13u);
+    for (size_t slot = 0; slot < selector->weapons.size(); ++slot) {
+        selector->selectWeapon(int(slot));  // the first is in the hands already
+        t.stepSeconds(1.5f);                // readied and settled at the hip
+        GameObject* weapon = selector->weapons[slot].get();
+        const std::string& name = weapon->name();
         ASSERT_TRUE(weapon->activeInHierarchy()) << name;
         for (const auto& s : screens) {
-            SCOPED_TRACE(std::string(name) + " on " + s.shape);
+            SCOPED_TRACE(name + " on " + s.shape);
             ui.setScreenSize(s.w, s.h);
             t.step();
             const Vec2 screen(float(s.w), float(s.h));
