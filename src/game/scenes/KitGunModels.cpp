@@ -484,7 +484,8 @@ std::vector<AnimationClip> pairClips(float fireLength, float reload1, float relo
             const std::string gun = "Model/Gun" + std::to_string(g);
             const float side = g == 1 ? 1.0f : -1.0f;
             // Revolvers turn up to open their gates; the sawn-offs show their breeches.
-            const Vec3 at = breakOpen ? Vec3(-0.06f * side, 0.05f, 0.0f) : Vec3(0, 0.05f, -0.05f);
+            // The sawn-offs sit close, so each stays on its own side as it breaks open.
+            const Vec3 at = breakOpen ? Vec3(0.02f * side, 0.05f, 0.0f) : Vec3(0, 0.05f, -0.05f);
             const Vec3 turned = breakOpen ? Vec3(-15, 0, 25 * side) : Vec3(-50, 0, 20 * side);
             track(r, gun, {{0.0f}, {len * 0.2f, at, turned}, {len * 0.8f, at, turned}, {len}});
             if (!breakOpen) continue;
