@@ -184,7 +184,7 @@ const Entry kArsenal[] = {
     {.object = "DualRevolvers", .name = "Two revolvers", .model = KitGun::DualRevolvers, .make = add<DualRevolvers>,
      .clip = 12, .reserve = 72, .damage = 35.0f, .range = 60.0f, .spreadNormal = 0.05f, .spreadAim = 0.03f,
      .weaponaimFOV = 28.0f,  // both guns stay in the frame
-     .caseDelay = 0.6f, .normal = {0.08f, -0.18f, 0.55f}, .aim = {0.1f, -0.15f, 0.55f},
+     .caseDelay = 0.6f, .normal = {0.08f, -0.18f, 0.55f}, .aim = {0.1f, -0.15f, 0.6f},
      .shot = "shot_revolver", .reload = "reload_revolver", .fireClip = "fire1",
      .wire = [](const Wiring& w) {
          auto& f = w.as<DualRevolvers>();
@@ -199,7 +199,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "Akimbo", .name = "Pocket pistols", .model = KitGun::Akimbo, .make = add<akimboshooter>,
      .clip = 16, .reserve = 96, .damage = 22.0f, .range = 50.0f, .spreadNormal = 0.06f, .spreadAim = 0.035f,
-     .weaponaimFOV = 28.0f, .caseDelay = 0.05f, .normal = {0.07f, -0.16f, 0.48f}, .aim = {0.09f, -0.12f, 0.42f},
+     .weaponaimFOV = 28.0f, .caseDelay = 0.05f, .normal = {0.07f, -0.16f, 0.48f}, .aim = {0.09f, -0.12f, 0.54f},
      .shot = "shot_revolver", .reload = "reload_clip", .fireClip = "fire1",
      .wire = [](const Wiring& w) {
          auto& f = w.as<akimboshooter>();
@@ -243,7 +243,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "Sawnoffs", .name = "Two sawn-offs", .model = KitGun::Sawnoffs, .make = add<Sawnoffs>,
      .clip = 4, .reserve = 32, .damage = 16.0f, .range = 30.0f, .spreadNormal = 0.09f, .spreadAim = 0.07f,
-     .weaponaimFOV = 28.0f, .caseDelay = 0.45f, .pellets = 7, .normal = {0.09f, -0.2f, 0.65f}, .aim = {0.11f, -0.15f, 0.55f},
+     .weaponaimFOV = 28.0f, .caseDelay = 0.45f, .pellets = 7, .normal = {0.09f, -0.2f, 0.65f}, .aim = {0.11f, -0.15f, 0.72f},
      .shot = "shot_shotgun", .reload = "break_open", .fireClip = "fire1",
      .wire = [](const Wiring& w) {
          auto& f = w.as<Sawnoffs>();
