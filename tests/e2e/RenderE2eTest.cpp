@@ -2,6 +2,8 @@
 // display): it starts, draws the showcase, takes screenshots, and the
 // pictures show what a broken renderer gets wrong.
 
+#include "harness/BinaryRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
@@ -9,13 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -67,27 +67,19 @@ struct Picture {
     }
 };
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
+using Result = rm::BinaryRun::Result;
 
 Result launch(const std::string& args, const std::string& script, const fs::path& dir, const std::string& env = "") {
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << script;
+    fs::create_directories(dir);  // where the pictures go
     // The GL driver is unloaded before exit, so its own leaks cannot be told
     // apart or suppressed; the game's code is leak-checked by the unit tests.
     // No advert fills in these runs: the pictures are of the game itself.
-    std::string cmd = "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 REDMESA_ADVERTS_FILL_RATE=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args +
-                      " --user-dir " + (dir / "user").string() + " --script " + (dir / "script.txt").string() + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return rm::BinaryRun{.args = args,
+                         .script = script,
+                         .env = "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 REDMESA_ADVERTS_FILL_RATE=0 " + env,
+                         .userDir = dir / "user",
+                         .mergeErr = true}
+        .run();
 }
 
 class RenderE2e : public ::testing::Test {
@@ -103,9 +95,9 @@ TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
     const std::string first = (dir / "first.png").string(), later = (dir / "later.png").string();
     Result r = launch("--offscreen --scene Showcase --width 1280 --height 720",
                 "frames 1\nscreenshot " + first + "\nframes 20\nscreenshot " + later + "\nquit\n", dir);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
 
-    expectEarlyFirstFrame(r.output);
+    expectEarlyFirstFrame(r.out);
 
     for (const std::string& path : {first, later}) {
         Picture pic;
@@ -146,7 +138,7 @@ TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
         const std::string path = (dir / ("q" + std::string(qualities[i]) + ".png")).string();
         Result r = launch(std::string("--offscreen --scene Showcase --width 640 --height 360 --quality ") + qualities[i],
                           "frames 30\nscreenshot " + path + "\nquit\n", dir);
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_TRUE(pics[i].load(path)) << path;
         ASSERT_EQ(pics[i].width, 640);
         auto sky = pics[i].mean(0.45, 0.18, 0.55, 0.26);
@@ -181,9 +173,9 @@ TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
                       "wait 0.5\nscreenshot " + start + "\nautoplay on quit\nwait 2\nscreenshot " + fight +
                           "\nwaitfor HUD/LevelCompleteDialog 120\nframes 3\nscreenshot " + result + "\nwait 5\n",
                       dir, "REDMESA_DATA_DIR=" + data.string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("autoplay: won"), std::string::npos) << r.output;
-    expectEarlyFirstFrame(r.output);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("autoplay: won"), std::string::npos) << r.out;
+    expectEarlyFirstFrame(r.out);
 
     auto light = [](int r, int g, int b) { return r > 200 && g > 180 && b > 130; };
     auto ink = [](int r, int g, int b) { return r + g + b < 200; };
@@ -222,7 +214,7 @@ TEST_F(RenderE2e, ABotPlayedLevelShowsTheWorldUnderItsHudFromStartToResult) {
 TEST_F(RenderE2e, EveryGunLiesOnTheTable) {
     const std::string shot = (dir / "guns.png").string();
     Result r = launch("--offscreen --scene Guns --width 960 --height 540", "screenshot " + shot + "\nquit\n", dir);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
     Picture pic;
     ASSERT_TRUE(pic.load(shot));
     // Timber fills the view, and dark gun metal shows in each of the eight slots.
@@ -246,7 +238,7 @@ TEST_F(RenderE2e, TheGunShopShowsTheGunTurningInItsBox) {
                       "tap Splash/Consent/Accept\nwaitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\nwait 0.5\n"
                       "screenshot " + first + "\nwait 2\nscreenshot " + later + "\nquit\n",
                       dir);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
     Picture a, b;
     ASSERT_TRUE(a.load(first));
     ASSERT_TRUE(b.load(later));
@@ -301,8 +293,8 @@ TEST_F(RenderE2e, ThePadsSelectionIsFramedOnScreenAndAFingerHidesIt) {
                           "selected\nscreenshot " + framed + "\ntouch 0 began 5 5\nframes 1\ntouch 0 ended 5 5\nframes 1\nscreenshot " +
                           hidden + "\nquit\n",
                       dir);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_NE(r.output.find("selected MainCanvas/MainMenu/Gangster highlighted"), std::string::npos) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_NE(r.out.find("selected MainCanvas/MainMenu/Gangster highlighted"), std::string::npos) << r.out;
     // The Gangster button spans x 660..960, y 205..295 (from the top); the
     // frame sits just outside it, a light line on the red-brown backdrop.
     auto light = [](int r, int g, int b) { return r > 235 && g > 225 && b > 190; };
@@ -327,17 +319,17 @@ TEST_F(RenderE2e, ThePadsSelectionIsFramedOnScreenAndAFingerHidesIt) {
 TEST_F(RenderE2e, TheSplashIsTheFirstSceneDrawnAndNeedsNoWorldShaders) {
     const std::string shot = (dir / "splash.png").string();
     Result r = launch("--offscreen -v", "frames 1\nscreenshot " + shot + "\nquit\n", dir);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    expectEarlyFirstFrame(r.output);
+    ASSERT_EQ(r.code, 0) << r.out;
+    expectEarlyFirstFrame(r.out);
     size_t at = 0;
     for (const char* step : {"start-up: window and context made at ", "start-up: render device made at ",
                              "first frame presented ", "start-up: first scene built at ",
                              "first frame of scene Splash presented "}) {
-        const size_t found = r.output.find(step, at);
-        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << r.output;
+        const size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << r.out;
         at = found;
     }
-    EXPECT_EQ(r.output.find(" shader built"), std::string::npos) << r.output;
+    EXPECT_EQ(r.out.find(" shader built"), std::string::npos) << r.out;
 
     Picture pic;
     ASSERT_TRUE(pic.load(shot));
@@ -354,23 +346,23 @@ TEST_F(RenderE2e, TheSplashIsTheFirstSceneDrawnAndNeedsNoWorldShaders) {
 
     // The showcase has a world to draw: its shaders build for it.
     Result world = launch("--offscreen -v --scene Showcase", "frames 1\nquit\n", dir);
-    ASSERT_EQ(world.exitCode, 0) << world.output;
-    EXPECT_NE(world.output.find("the sky shader built"), std::string::npos) << world.output;
+    ASSERT_EQ(world.code, 0) << world.out;
+    EXPECT_NE(world.out.find("the sky shader built"), std::string::npos) << world.out;
 }
 
 TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
     // Mesa can be told to offer an older OpenGL, as an old driver would.
     Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");
-    EXPECT_EQ(r.exitCode, 3) << r.output;
-    EXPECT_NE(r.output.find("trying again on the Low preset"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("no OpenGL 3.3 window could be opened"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Try: updating the graphics driver"), std::string::npos) << r.output;
+    EXPECT_EQ(r.code, 3) << r.out;
+    EXPECT_NE(r.out.find("trying again on the Low preset"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no OpenGL 3.3 window could be opened"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Try: updating the graphics driver"), std::string::npos) << r.out;
 }
 
 TEST_F(RenderE2e, HeadlessRunsSayWhyThereIsNoScreenshot) {
     Result r = launch("--headless --scene Showcase", "screenshot " + (dir / "x.png").string() + "\n", dir);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("screenshot needs a render device"), std::string::npos) << r.output;
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("screenshot needs a render device"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 

@@ -2,6 +2,8 @@
 // with a plain message and the first's progress survives it; asked for, a
 // scripted copy may look at the folder read-only and cannot write to it.
 
+#include "harness/BinaryRun.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -23,28 +25,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
 // No adverts cover the screens these runs look at.
-std::string env() {
-    return "env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 REDMESA_ADVERTS_FILL_RATE=0 ";
+constexpr const char* kEnv = "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 REDMESA_ADVERTS_FILL_RATE=0";
+
+rm::BinaryRun::Result runScript(const fs::path& user, const std::string& args, const std::string& script) {
+    return rm::BinaryRun{.args = args, .script = script, .env = kEnv, .userDir = user, .mergeErr = true}.run();
 }
 
-Outcome runScript(const fs::path& user, const std::string& args, const std::string& script, const fs::path& scriptFile) {
-    std::ofstream(scriptFile) << script;
-    std::string cmd = env() + REDMESA_BINARY + " " + args + " --user-dir " + user.string() + " --script " +
-                      scriptFile.string() + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// A run that may hang on what it is given is cut off after a minute.
+rm::BinaryRun::Result runBounded(const fs::path& user, const std::string& args, const std::string& env = "") {
+    return rm::BinaryRun{.args = args, .env = env + kEnv, .userDir = user, .mergeErr = true, .timeoutSeconds = 60}.run();
 }
 
 std::string readFile(const fs::path& p) {
@@ -69,8 +59,8 @@ TEST_F(UserFolderE2e, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
     // The first copy reads its script from a pipe, so it holds the folder
     // for as long as we keep the pipe open.
     const fs::path out = dir / "first.out";
-    std::string cmd = env() + REDMESA_BINARY + " --headless --user-dir " + user.string() + " --script - > " +
-                      out.string() + " 2>&1";
+    std::string cmd = std::string("env ") + kEnv + " " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
+                      " --script - > " + out.string() + " 2>&1";
     FILE* first = popen(cmd.c_str(), "w");
     ASSERT_NE(first, nullptr);
     fputs("pref set Cash int 1700\n", first);
@@ -83,19 +73,19 @@ TEST_F(UserFolderE2e, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
 
     // A second copy, the way a player starts one, and a scripted one.
     for (const std::string& args : {std::string("--headless --frames 5"), std::string("--headless")}) {
-        Outcome second = runScript(user, args, "pref set Cash int 500\nquit\n", dir / "second.txt");
-        EXPECT_EQ(second.exitCode, 4) << second.output;
-        EXPECT_NE(second.output.find("already running on this folder"), std::string::npos) << second.output;
+        rm::BinaryRun::Result second = runScript(user, args, "pref set Cash int 500\nquit\n");
+        EXPECT_EQ(second.code, 4) << second.out;
+        EXPECT_NE(second.out.find("already running on this folder"), std::string::npos) << second.out;
     }
     EXPECT_NE(readFile(prefs).find("\"Cash\": 1700"), std::string::npos);
 
     // Read-only: it sees the first copy's progress, and a write it is asked for fails the run.
-    Outcome look = runScript(user, "--headless --read-only", "pref get Cash\nquit\n", dir / "look.txt");
-    EXPECT_EQ(look.exitCode, 0) << look.output;
-    EXPECT_NE(look.output.find("Cash int 1700"), std::string::npos) << look.output;
-    Outcome write = runScript(user, "--headless --read-only", "pref set Cash int 500\nquit\n", dir / "write.txt");
-    EXPECT_NE(write.exitCode, 0) << write.output;
-    EXPECT_NE(write.output.find("could not be saved"), std::string::npos) << write.output;
+    rm::BinaryRun::Result look = runScript(user, "--headless --read-only", "pref get Cash\nquit\n");
+    EXPECT_EQ(look.code, 0) << look.out;
+    EXPECT_NE(look.out.find("Cash int 1700"), std::string::npos) << look.out;
+    rm::BinaryRun::Result write = runScript(user, "--headless --read-only", "pref set Cash int 500\nquit\n");
+    EXPECT_NE(write.code, 0) << write.out;
+    EXPECT_NE(write.out.find("could not be saved"), std::string::npos) << write.out;
 
     fputs("pref set Stars int 3\nquit\n", first);
     const int status = pclose(first);
@@ -108,8 +98,8 @@ TEST_F(UserFolderE2e, ASecondCopyIsRefusedAndTheFirstKeepsItsProgress) {
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 
     // Once the first copy is gone the folder is free again.
-    Outcome after = runScript(user, "--headless", "pref get Cash\nquit\n", dir / "after.txt");
-    EXPECT_EQ(after.exitCode, 0) << after.output;
+    rm::BinaryRun::Result after = runScript(user, "--headless", "pref get Cash\nquit\n");
+    EXPECT_EQ(after.code, 0) << after.out;
 }
 
 } // namespace
@@ -134,13 +124,13 @@ TEST_F(UserFolderE2e, AFailedSaveInPlayIsShownOnceOnScreen) {
         "frames 2\n"
         "dump SaveNotice\n"
         "quit\n";
-    Outcome r = runScript(user, "--offscreen --dev --fail-saves --width 1280 --height 720", script, dir / "s.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const size_t first = r.output.find("\"failures\":");
-    ASSERT_NE(first, std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":true"), std::string::npos) << r.output;
+    rm::BinaryRun::Result r = runScript(user, "--offscreen --dev --fail-saves --width 1280 --height 720", script);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const size_t first = r.out.find("\"failures\":");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":true"), std::string::npos) << r.out;
     // More failed saves (the level's start), after the banner went, bring no second banner.
-    EXPECT_NE(r.output.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":false"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("\"shown\":true,\"type\":\"SaveNotice\",\"visible\":false"), std::string::npos) << r.out;
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
@@ -158,12 +148,11 @@ TEST_F(UserFolderE2e, AFailedSaveInPlayIsShownOnceOnScreen) {
 
 // Without the aid nothing is shown.
 TEST_F(UserFolderE2e, GoodSavesShowNoNotice) {
-    Outcome r = runScript(user, "--headless",
+    rm::BinaryRun::Result r = runScript(user, "--headless",
                           "tap Splash/Consent/Accept\nwaitscene Main\ntap MainCanvas/MainMenu/Sheriff\ntap MainCanvas/SherifLevels/Levels/0\n"
-                          "frames 2\ndump SaveNotice\nquit\n",
-                          dir / "s.txt");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("\"failures\":0,\"shown\":false"), std::string::npos) << r.output;
+                          "frames 2\ndump SaveNotice\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"failures\":0,\"shown\":false"), std::string::npos) << r.out;
 }
 
 } // namespace
@@ -196,17 +185,9 @@ TEST_F(UserFolderE2e, AMissingOrBrokenMapStopsStartUp) {
         fs::remove_all(data, ec);
         fs::copy(fs::path(REDMESA_DATA_DIR), data, fs::copy_options::recursive);
         c.spoil(data);
-        const std::string cmd = env() + "REDMESA_DATA_DIR=" + data.string() + " timeout 60 " + REDMESA_BINARY +
-                                " --headless --frames 5 --user-dir " + user.string() + " 2>&1";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        const int status = pclose(p);
-        ASSERT_TRUE(WIFEXITED(status)) << out;
-        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
-        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        const rm::BinaryRun::Result r = runBounded(user, "--headless --frames 5", "REDMESA_DATA_DIR=" + data.string() + " ");
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
 }
 
@@ -234,57 +215,34 @@ TEST_F(UserFolderE2e, ScriptsEndHonestly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome r = runScript(user, "--headless", c.script, dir / "s.txt");
-        EXPECT_EQ(r.exitCode, 1) << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        rm::BinaryRun::Result r = runScript(user, "--headless", c.script);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
     // Not a readable file: a folder, a device, a FIFO.
     fs::create_directories(dir / "folder");
     ::mkfifo((dir / "fifo").c_str(), 0644);
     for (const fs::path& p : {dir / "folder", fs::path("/dev/zero"), dir / "fifo", dir / "missing.txt"}) {
-        const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
-                                " --script " + p.string() + " 2>&1";
-        std::string out;
-        FILE* f = popen(cmd.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-        const int status = pclose(f);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << p << ": " << out;
-        EXPECT_NE(out.find("cannot read the script " + p.string()), std::string::npos) << out;
+        const rm::BinaryRun::Result r = runBounded(user, "--headless --script " + p.string());
+        EXPECT_EQ(r.code, 2) << p << ": " << r.out;
+        EXPECT_NE(r.out.find("cannot read the script " + p.string()), std::string::npos) << r.out;
     }
 }
 
 // A windowed run whose level cannot start ends with the failure's code.
 TEST_F(UserFolderE2e, AWindowedRunThatCannotStartItsLevelFails) {
-    const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --offscreen --campaign sheriff --level 99 --frames 20 --user-dir " +
-                            user.string() + " 2>&1";
-    std::string out;
-    FILE* f = popen(cmd.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-    const int status = pclose(f);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
-    EXPECT_NE(out.find("the sheriff campaign has no level 99"), std::string::npos) << out;
+    const rm::BinaryRun::Result r = runBounded(user, "--offscreen --campaign sheriff --level 99 --frames 20");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("the sheriff campaign has no level 99"), std::string::npos) << r.out;
 }
 
 // No display and no request to draw without one: a clear message and a
 // failed exit, not a game running where nobody can see it.
 TEST_F(UserFolderE2e, WithNoDisplayItSaysSoAndStops) {
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env() + "timeout 60 " +
-                            REDMESA_BINARY + " --frames 30 --user-dir " + user.string() + " 2>&1";
-    std::string out;
-    FILE* f = popen(cmd.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-    const int status = pclose(f);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
-    EXPECT_NE(out.find("there is no display to show a window on"), std::string::npos) << out;
-    EXPECT_NE(out.find("--offscreen"), std::string::npos) << out;
+    const rm::BinaryRun::Result r = runBounded(user, "--frames 30", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.code, 3) << r.out;
+    EXPECT_NE(r.out.find("there is no display to show a window on"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--offscreen"), std::string::npos) << r.out;
 }
 
 } // namespace
@@ -297,18 +255,15 @@ TEST_F(UserFolderE2e, FifosAndDevicesInTheUserFolderNeverHoldStartUp) {
     ASSERT_EQ(::mkfifo((user / "log.txt").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo((user / "settings.json").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", user / "prefs.json");
-    const std::string script = dir.string() + "/s.txt";
-    std::ofstream(script) << "pref get Cash\nsetting get fieldOfView\npref set Cash int 5\nquit\n";
-    const std::string cmd = env() + "timeout 60 " + REDMESA_BINARY + " --headless --user-dir " + user.string() +
-                            " --script " + script + " 2>&1";
-    std::string out;
-    FILE* f = popen(cmd.c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-    const int status = pclose(f);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    const rm::BinaryRun::Result r = rm::BinaryRun{.args = "--headless",
+                                                  .script = "pref get Cash\nsetting get fieldOfView\npref set Cash int 5\nquit\n",
+                                                  .env = kEnv,
+                                                  .userDir = user,
+                                                  .mergeErr = true,
+                                                  .timeoutSeconds = 60}
+                                        .run();
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string& out = r.out;
     EXPECT_NE(out.find("cannot write the log file"), std::string::npos) << out;
     EXPECT_NE(out.find("Cash (none)"), std::string::npos) << out;
     EXPECT_NE(out.find("fieldOfView 70"), std::string::npos) << out;

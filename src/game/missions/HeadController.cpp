@@ -1,18 +1,24 @@
 #include "game/missions/HeadController.h"
 
 #include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
 
-void HeadController::awake() { onMessage("playfootsound", [this] { playfootsound(); }); }
+#include <functional>
+#include <string_view>
+
+void HeadController::awake() {
+    m_random.setSeed(std::hash<std::string_view>{}(gameObject().name()) ^ 0xf007u);
+    onMessage("playfootsound", [this] { playfootsound(); });
+}
 
 void HeadController::playfootsound() {
     int n = int(footnormal.size());
     // Slot 0 holds the clip played last, so with fewer than two there is no other.
     if (n < 2) return;
-    int a = engine().random().range(1, n);
+    int a = m_random.range(1, n);
     rm::AudioClipPtr clip = footnormal[size_t(a)];
     if (rm::AudioSource* src = footaudiosource.get()) {
-        src->setPitch(engine().random().range(0.8f, 1.2f));
+        src->setPitch(m_random.range(0.8f, 1.2f));
         src->setClip(clip);
         src->play();
     }

@@ -1,9 +1,12 @@
 #pragma once
-// A character's footsteps, played from its walk animation's events: a
-// random clip other than the one before, at a random pitch.
+// A character's footsteps, played from its walk's footfalls (the message
+// "playfootsound", which Footsteps sends at each step): a random clip other
+// than the one before, at a random pitch. The dice are its own, seeded by
+// the character's name, so sound never moves the game's random stream.
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Random.h"
 #include "platform/engine/core/Ref.h"
 
 #include <vector>
@@ -20,5 +23,6 @@ public:
     const rm::AudioClipPtr& lastPlayed() const { return m_last; }
 
 private:
+    rm::Random m_random{1};
     rm::AudioClipPtr m_last;
 };

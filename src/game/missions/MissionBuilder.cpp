@@ -3,6 +3,7 @@
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/GameComplete.h"
+#include "game/missions/HeadController.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/HudLayout.h"
 #include "game/missions/InvisiblePlayer.h"
@@ -14,6 +15,8 @@
 #include "game/missions/UIController.h"
 #include "game/missions/civiliansLyerChange.h"
 #include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/ClipLibrary.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/nav/NavMeshAgent.h"
@@ -58,6 +61,20 @@ void place(GameObject* o, const Vec3& p, float yaw) {
     o->transform().setRotation(rm::quatFromEuler({0.0f, yaw, 0.0f}));
 }
 
+// A walker's feet: Footsteps says when a step falls, HeadController plays
+// it from a source at the feet, full within 2 m.
+void feet(rm::Scene& s, GameObject* walker, float volume) {
+    walker->addComponent<rm::Footsteps>()->volume = volume;
+    auto* source = child(s, walker, "Feet")->addComponent<rm::AudioSource>();
+    source->setPlayOnAwake(false);
+    source->setSpatialBlend(1.0f);
+    source->setVolume(volume);
+    source->setMinDistance(2.0f);
+    auto* head = walker->addComponent<HeadController>();
+    head->footaudiosource = source;
+    head->footnormal = rm::ClipLibrary::standard().variants("footstep");
+}
+
 HudLabel label(rm::Scene& s, GameObject* parent, const std::string& name) {
     HudLabel l;
     l.object = child(s, parent, name);
@@ -72,7 +89,7 @@ void buildCharacter(Ctx& c, GameObject* parent, const ActorData& a, const std::s
     dmg->hitPoints = a.hitPoints;
     dmg->isFriendly = a.kind == ActorData::Kind::Friendly;
     auto* ai = o->addComponent<rm::EnemyAI>();
-    o->addComponent<rm::Footsteps>();
+    feet(c.scene, o, 0.6f);
     ai->behaviour = a.patrol ? rm::EnemyAI::Behaviour::Patrol : rm::EnemyAI::Behaviour::Post;
     ai->patrolPoints = a.patrolPoints;
     ai->mobile = a.mobile;
@@ -298,7 +315,7 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     player->addComponent<rm::WeaponHitHandler>();
     player->addComponent<rm::FpsUse>();
     // The player's own boots, right under its ears, at full.
-    player->addComponent<rm::Footsteps>()->volume = 1.0f;
+    feet(scene, player, 1.0f);
     MissionColliders::player(player);
     GameObject* weapons = child(scene, view, "Weapons");
     if (setup.guns) ws->buildFrom(*setup.guns, weapons);

@@ -5,6 +5,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -106,6 +107,10 @@ void pocketPistol(Piece& p) {
     rightHand(p, Vec3(0, 0.0f, -0.035f));
 }
 
+// A shell in a shut breech would show its head above the action: the
+// shells are shrunk to nothing but while the barrels are broken open.
+constexpr float kHidden = 0.01f;
+
 // A shotgun shell along +Z: the paper hull and its brass head.
 void shotShell(MeshBuilder& b, const Vec3& at) {
     b.cylinder(trs(at + Vec3(0, 0, 0.005f), Vec3(90, 0, 0), Vec3(0.03f, 0.05f, 0.03f)), kHull, 8);
@@ -123,6 +128,7 @@ void sawnOff(Model& m, Piece& gun) {
     for (const char* side : {"ShellLeft", "ShellRight"}) {
         Piece& shell = m.piece(side, barrels.obj, Vec3(side[5] == 'L' ? -0.018f : 0.018f, 0.01f, 0.036f));
         shotShell(shell.metal, Vec3(0.0f));
+        shell.obj->transform().setLocalScale(Vec3(kHidden));
     }
     // The action under the line of the bore, so the chambers show over it once open.
     gun.metal.box(trs(Vec3(0, 0.02f, 0.0f), Vec3(0.0f), Vec3(0.07f, 0.05f, 0.09f)), hexColor(0x6a6a70));
@@ -137,7 +143,8 @@ void buildModel(Model& m, KitGun kind) {
     switch (kind) {
     case KitGun::DualRevolvers: {
         // Gun 1 in the left hand, gun 2 in the right.
-        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.3f, 0, 0));
+        // Close enough that both hands stay between the corners of the view.
+        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.2f, 0, 0));
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(0.0f));
         revolverAt(g1, true);
         revolverAt(g2, true);
@@ -146,7 +153,7 @@ void buildModel(Model& m, KitGun kind) {
         break;
     }
     case KitGun::Akimbo: {
-        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.26f, 0, 0));
+        Piece& g1 = m.piece("Gun1", nullptr, Vec3(-0.18f, 0, 0));
         Piece& g2 = m.piece("Gun2", nullptr, Vec3(0.0f));
         pocketPistol(g1);
         pocketPistol(g2);
@@ -157,7 +164,7 @@ void buildModel(Model& m, KitGun kind) {
     case KitGun::Sawnoffs: {
         // Gun 1 in the right hand, gun 2 in the left.
         Piece& g1 = m.piece("Gun1", nullptr, Vec3(0.0f));
-        Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.36f, 0, 0));
+        Piece& g2 = m.piece("Gun2", nullptr, Vec3(-0.22f, 0, 0));
         sawnOff(m, g1);
         sawnOff(m, g2);
         break;
@@ -206,6 +213,7 @@ void buildModel(Model& m, KitGun kind) {
             const float x = side[5] == 'L' ? -0.018f : 0.018f;
             Piece& shell = m.piece(side, barrels.obj, Vec3(x, 0.035f, 0.026f));
             shotShell(shell.metal, Vec3(0.0f));
+            shell.obj->transform().setLocalScale(Vec3(kHidden));
         }
         break;
     }
@@ -436,14 +444,30 @@ std::vector<AnimationClip> boltClips(bool clipLoaded) {
     return out;
 }
 
+// Shares of a break-open clip: the shells show once the barrels are part
+// open and go as they close again. Clips scale on top of the rest pose, so
+// a shell is seen at 1 / kHidden.
+struct Breech {
+    float shown, gone;
+};
+
+// A shell left in its chamber: seen only while the breech is open.
+void shellSeen(AnimationClip& c, const std::string& path, Breech b) {
+    const float l = c.length, v = 1.0f / kHidden;
+    const Vec3 rest(0.0f);
+    track(c, path, {{0.0f}, {l * b.shown - 0.001f}, {l * b.shown, rest, rest, v}, {l * b.gone, rest, rest, v}, {l * b.gone + 0.001f}, {l}});
+}
+
 // A shell of a gun broken open: drawn along the bore, thrown up and away,
 // then back from the hand and seated at `load` (a share of the clip).
-void shellOutAndIn(AnimationClip& c, const std::string& path, float load) {
-    const float l = c.length, t = l * load;
-    const Vec3 drawn(0, 0, -0.045f), thrown(0.08f, 0.12f, -0.08f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
+void shellOutAndIn(AnimationClip& c, const std::string& path, float load, Breech b) {
+    const float l = c.length, t = l * load, v = 1.0f / kHidden;
+    const Vec3 rest(0.0f), drawn(0, 0, -0.045f), thrown(0.08f, 0.12f, -0.08f), inHand(0, -0.09f, -0.16f), mouth(0, 0, -0.05f);
     track(c, path,
-          {{0.0f}, {l * 0.2f}, {l * 0.24f, drawn}, {l * 0.3f, thrown, Vec3(140, 0, 0)}, {l * 0.301f, thrown, Vec3(140, 0, 0), 0.01f},
-           {t - l * 0.14f, inHand, Vec3(0.0f), 0.01f}, {t - l * 0.139f, inHand}, {t - l * 0.05f, mouth}, {t}, {l}});
+          {{0.0f}, {l * b.shown - 0.001f}, {l * b.shown, rest, rest, v}, {l * 0.2f, rest, rest, v}, {l * 0.24f, drawn, rest, v},
+           {l * 0.3f, thrown, Vec3(140, 0, 0), v}, {l * 0.301f, thrown, Vec3(140, 0, 0)}, {t - l * 0.14f, inHand},
+           {t - l * 0.139f, inHand, rest, v}, {t - l * 0.05f, mouth, rest, v}, {t, rest, rest, v}, {l * b.gone, rest, rest, v},
+           {l * b.gone + 0.001f}, {l}});
 }
 
 // The two guns of a pair, each kicking on its own shot; both up for the reload.
@@ -460,13 +484,14 @@ std::vector<AnimationClip> pairClips(float fireLength, float reload1, float relo
             const std::string gun = "Model/Gun" + std::to_string(g);
             const float side = g == 1 ? 1.0f : -1.0f;
             // Revolvers turn up to open their gates; the sawn-offs show their breeches.
-            const Vec3 at = breakOpen ? Vec3(-0.06f * side, 0.05f, 0.0f) : Vec3(0, 0.05f, -0.05f);
+            // The sawn-offs sit close, so each stays on its own side as it breaks open.
+            const Vec3 at = breakOpen ? Vec3(0.02f * side, 0.05f, 0.0f) : Vec3(0, 0.05f, -0.05f);
             const Vec3 turned = breakOpen ? Vec3(-15, 0, 25 * side) : Vec3(-50, 0, 20 * side);
             track(r, gun, {{0.0f}, {len * 0.2f, at, turned}, {len * 0.8f, at, turned}, {len}});
             if (!breakOpen) continue;
             track(r, gun + "/Barrels", {{0.0f}, {len * 0.25f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.75f, Vec3(0.0f), Vec3(55, 0, 0)}, {len * 0.9f}});
             // The clip fills at half the reload: every shell out, fresh ones in by then.
-            for (const char* shell : {"/Barrels/ShellLeft", "/Barrels/ShellRight"}) shellOutAndIn(r, gun + shell, 0.5f);
+            for (const char* shell : {"/Barrels/ShellLeft", "/Barrels/ShellRight"}) shellOutAndIn(r, gun + shell, 0.5f, {0.1f, 0.86f});
         }
         out.push_back(r);
     }
@@ -483,7 +508,13 @@ AnimationClip breakOpen(const char* name, float length, std::initializer_list<st
     const Vec3 at(-0.06f, 0.03f, 0.05f), turned(-12, -10, 20);  // across the body, breech up to the eye
     track(c, "", {{0.0f}, {l * 0.15f, at, turned}, {l * 0.85f, at, turned}, {l}});
     track(c, "Model/Barrels", {{0.0f}, {l * 0.2f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.82f, Vec3(0.0f), Vec3(38, 0, 0)}, {l * 0.92f}});
-    for (auto [shell, load] : loads) shellOutAndIn(c, std::string("Model/Barrels/") + shell, load);
+    const Breech open{0.08f, 0.9f};
+    for (const char* shell : {"ShellLeft", "ShellRight"}) {
+        const std::string path = std::string("Model/Barrels/") + shell;
+        const auto* load = std::find_if(loads.begin(), loads.end(), [&](const auto& p) { return std::string(p.first) == shell; });
+        if (load != loads.end()) shellOutAndIn(c, path, load->second, open);
+        else shellSeen(c, path, open);  // the barrel not fired keeps its shell
+    }
     return c;
 }
 

@@ -555,7 +555,7 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         {"Fire1", "Fire", "Fire1", 0.0f},           {"Aim", "Aim", "Aim", 0.0f},
         {"Sprint", "Run", "Sprint", 0.0f},          {"Jump", "Jump", "Jump", 0.0f},
         {"Crouch", "Crouch", "Crouch", 0.0f},       {"Reload", "Reload", "Reload", 0.0f},
-        {"ThrowGrenade", "Throw dynamite", "ThrowGrenade", 0.0f}, {"Melee", "Knife", "Melee", 0.0f},
+        {"ThrowGrenade", "Throw dynamite", "ThrowGrenade", 0.0f}, {"Melee", "Melee", "Melee", 0.0f},
         {"SwitchWeapon", "Switch gun", "SwitchWeapon", 0.0f},     {"Use", "Use", "Use", 0.0f},
         {"Pause", "Pause", "Pause", 0.0f},
     };

@@ -116,7 +116,8 @@ struct Entry {
     std::optional<float> damage, range, spreadNormal, spreadAim, inaccuracy, force, aimFOV, weaponaimFOV, caseDelay;
     int pellets = 1;
     float fireAnimSpeed = 1.0f;
-    Vec3 normal{0.1f, -0.12f, 0.36f};
+    // At the hip, low enough that the gun stays clear of the readout board on 4:3 to 19.5:9.
+    Vec3 normal{0.065f, -0.155f, 0.43f};
     Vec3 aim{0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel
     const char* shot = nullptr;
     const char* reload = nullptr;
@@ -166,7 +167,8 @@ const Entry kArsenal[] = {
      }},
     {.object = "DoubleBarrel", .name = "Double barrel", .model = KitGun::DoubleBarrel, .make = add<DBshotgun>,
      .clip = 2, .reserve = 24, .damage = 18.0f, .range = 40.0f, .spreadNormal = 0.07f, .spreadAim = 0.045f,
-     .force = 150.0f, .caseDelay = 0.5f, .pellets = 8, .fireAnimSpeed = 1.1f, .aim = {0.0f, -0.112f, 0.36f},
+     .force = 150.0f, .caseDelay = 0.5f, .pellets = 8, .fireAnimSpeed = 1.1f,
+     .normal = {0.07f, -0.16f, 0.44f}, .aim = {0.0f, -0.112f, 0.36f},
      .shot = "shot_shotgun", .reload = "break_open",
      .wire = [](const Wiring& w) {
          auto& f = w.as<DBshotgun>();
@@ -182,7 +184,7 @@ const Entry kArsenal[] = {
     {.object = "DualRevolvers", .name = "Two revolvers", .model = KitGun::DualRevolvers, .make = add<DualRevolvers>,
      .clip = 12, .reserve = 72, .damage = 35.0f, .range = 60.0f, .spreadNormal = 0.05f, .spreadAim = 0.03f,
      .weaponaimFOV = 28.0f,  // both guns stay in the frame
-     .caseDelay = 0.6f, .normal = {0.15f, -0.17f, 0.5f}, .aim = {0.15f, -0.15f, 0.55f},
+     .caseDelay = 0.6f, .normal = {0.08f, -0.18f, 0.55f}, .aim = {0.1f, -0.15f, 0.6f},
      .shot = "shot_revolver", .reload = "reload_revolver", .fireClip = "fire1",
      .wire = [](const Wiring& w) {
          auto& f = w.as<DualRevolvers>();
@@ -197,7 +199,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "Akimbo", .name = "Pocket pistols", .model = KitGun::Akimbo, .make = add<akimboshooter>,
      .clip = 16, .reserve = 96, .damage = 22.0f, .range = 50.0f, .spreadNormal = 0.06f, .spreadAim = 0.035f,
-     .weaponaimFOV = 28.0f, .caseDelay = 0.05f, .normal = {0.13f, -0.13f, 0.36f}, .aim = {0.13f, -0.12f, 0.42f},
+     .weaponaimFOV = 28.0f, .caseDelay = 0.05f, .normal = {0.07f, -0.16f, 0.48f}, .aim = {0.09f, -0.12f, 0.54f},
      .shot = "shot_revolver", .reload = "reload_clip", .fireClip = "fire1",
      .wire = [](const Wiring& w) {
          auto& f = w.as<akimboshooter>();
@@ -228,7 +230,7 @@ const Entry kArsenal[] = {
          oneMuzzle(w, 3);
      }},
     {.object = "DynamiteLauncher", .name = "Dynamite gun", .model = KitGun::DynamiteLauncher, .make = add<panzershreck>,
-     .clip = 1, .reserve = 6, .normal = {0.17f, -0.22f, 0.32f}, .aim = {0.06f, -0.2f, 0.26f},
+     .clip = 1, .reserve = 6, .normal = {0.05f, -0.21f, 0.38f}, .aim = {0.06f, -0.2f, 0.26f},
      .shot = "shot_rocket", .reload = "reload_clip", .cardDamage = 150.0f,
      .wire = [](const Wiring& w) {
          auto& f = w.as<panzershreck>();
@@ -241,7 +243,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "Sawnoffs", .name = "Two sawn-offs", .model = KitGun::Sawnoffs, .make = add<Sawnoffs>,
      .clip = 4, .reserve = 32, .damage = 16.0f, .range = 30.0f, .spreadNormal = 0.09f, .spreadAim = 0.07f,
-     .weaponaimFOV = 28.0f, .caseDelay = 0.45f, .pellets = 7, .normal = {0.18f, -0.17f, 0.48f}, .aim = {0.18f, -0.15f, 0.55f},
+     .weaponaimFOV = 28.0f, .caseDelay = 0.45f, .pellets = 7, .normal = {0.09f, -0.2f, 0.65f}, .aim = {0.11f, -0.15f, 0.72f},
      .shot = "shot_shotgun", .reload = "break_open", .fireClip = "fire1",
      .wire = [](const Wiring& w) {
          auto& f = w.as<Sawnoffs>();
@@ -265,7 +267,7 @@ const Entry kArsenal[] = {
      }},
     {.object = "CrankGun", .name = "Crank gun", .model = KitGun::CrankGun, .make = add<MG42Shooter>,
      .clip = 40, .reserve = 200, .damage = 24.0f, .range = 100.0f, .inaccuracy = 0.035f, .caseDelay = 0.02f,
-     .normal = {0.12f, -0.2f, 0.62f}, .aim = {0.07f, -0.27f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
+     .normal = {0.08f, -0.28f, 0.75f}, .aim = {0.07f, -0.27f, 0.62f}, .shot = "shot_crank", .reload = "reload_clip",
      .wire = [](const Wiring& w) {
          auto& f = w.as<MG42Shooter>();
          oneMuzzle(w, 1);
@@ -274,18 +276,21 @@ const Entry kArsenal[] = {
      }},
     {.object = "ClipRifle", .name = "Clip rifle", .model = KitGun::ClipBoltRifle, .make = add<Kar98>,
      .clip = 5, .reserve = 40, .damage = 75.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.002f,
-     .aimFOV = 35.0f, .caseDelay = 0.25f, .shot = "shot_rifle", .reload = "reload_clip", .cycleClip = "bolt",
+     .aimFOV = 35.0f, .caseDelay = 0.25f, .normal = {0.05f, -0.16f, 0.4f},  // the bolt's knob stays below the board
+     .shot = "shot_rifle", .reload = "reload_clip", .cycleClip = "bolt",
      .wire = [](const Wiring& w) {
          boltSounds(w);
          w.as<Kar98>().clipShell = w.part("Clip");
      }},
     {.object = "BoltRifle", .name = "Bolt rifle", .model = KitGun::BoltRifle, .make = add<springfield>,
      .clip = 5, .reserve = 40, .damage = 70.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.003f,
-     .aimFOV = 35.0f, .caseDelay = 0.2f, .shot = "shot_rifle", .reload = "shell_insert", .cycleClip = "bolt",
+     .aimFOV = 35.0f, .caseDelay = 0.2f, .normal = {0.05f, -0.16f, 0.4f},
+     .shot = "shot_rifle", .reload = "shell_insert", .cycleClip = "bolt",
      .wire = boltSounds},
     {.object = "PumpGun", .name = "Pump gun", .model = KitGun::PumpGun, .make = add<trenchgun>,
      .clip = 5, .reserve = 30, .damage = 15.0f, .range = 40.0f, .spreadNormal = 0.07f, .spreadAim = 0.05f,
-     .caseDelay = 0.15f, .pellets = 8, .shot = "shot_shotgun", .reload = "shell_insert", .cycleClip = "pump",
+     .caseDelay = 0.15f, .pellets = 8, .normal = {0.06f, -0.17f, 0.46f},
+     .shot = "shot_shotgun", .reload = "shell_insert", .cycleClip = "pump",
      .wire = [](const Wiring& w) {
          auto& f = w.as<trenchgun>();
          f.pumpSound = w.sound("pump_action");
@@ -295,9 +300,9 @@ const Entry kArsenal[] = {
          oneMuzzle(w, 1);
      }},
     {.object = "Hatchet", .name = "Hatchet", .model = KitGun::Hatchet, .make = add<Hatchet>, .blade = true,
-     .damage = 60.0f, .range = 2.0f, .normal = {0.22f, -0.28f, 0.4f}},
+     .damage = 60.0f, .range = 2.0f, .normal = {0.1f, -0.28f, 0.5f}},
     {.object = "Shovel", .name = "Shovel", .model = KitGun::Shovel, .make = add<shovel>, .blade = true,
-     .damage = 45.0f, .range = 2.4f, .normal = {0.24f, -0.36f, 0.42f}},
+     .damage = 45.0f, .range = 2.4f, .normal = {0.12f, -0.36f, 0.5f}},
 };
 
 template <class T>

@@ -78,6 +78,8 @@ void Footsteps::step() {
     ++m_steps;
     m_lastStepAt = engine().time().time();
     if (!AudioSystem::of(engine())) return;
+    // A walker with foot sounds of its own (a character's) plays the step itself.
+    if (gameObject().sendMessage("playfootsound") > 0) return;
     const auto takes = ClipLibrary::standard().variants("footstep");
     if (takes.empty()) return;
     // Never the same take twice running.

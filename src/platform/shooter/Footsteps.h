@@ -6,10 +6,12 @@
 // The speed is the player's motor velocity when the object has an FpsMotor
 // (so a train carrying the player does not walk him), else its character
 // controller's, else the ground distance its transform moved, in the air (rising or falling fast, as in
-// a leap aboard the train) making no steps. Each step is a take of "footstep" at the
-// feet, placed in the world; takes and pitch come from the component's own
-// generator, never the game's, so sound leaves the game's dice alone. Steps
-// are counted with or without audio; they are heard only with it.
+// a leap aboard the train) making no steps. Each step is sent to the object as
+// the message "playfootsound"; when nothing there takes it, the step is a take
+// of "footstep" at the feet, placed in the world; takes and pitch come from
+// the component's own generator, never the game's, so sound leaves the game's
+// dice alone. Steps are counted with or without audio; they are heard (and
+// sent) only with it.
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"

@@ -1,6 +1,8 @@
 #include "game/missions/HeadController.h"
 #include "harness/TestEngine.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Random.h"
 #include "platform/engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,25 @@ TEST(FootstepTest, TheSameClipIsNeverPlayedTwiceInARow) {
         EXPECT_NE(h->lastPlayed(), prev);
         prev = h->lastPlayed();
     }
+}
+
+TEST(FootstepTest, ItsDiceAreItsOwnAndThePitchStaysWithinAFifth) {
+    rm::TestEngine t;
+    t.loadScene("s", [](rm::SceneBuild&) {});
+    rm::GameObject* walker = t->createObject("Walker");
+    auto* h = walker->addComponent<HeadController>();
+    auto* source = walker->addComponent<rm::AudioSource>();
+    h->footaudiosource = source;
+    for (const char* n : {"a", "b", "c"}) h->footnormal.push_back(rm::AudioClip::make(n, std::vector<float>(10, 0.0f)));
+    const rm::Random before = t->random();
+    for (int i = 0; i < 30; ++i) {
+        h->playfootsound();
+        EXPECT_EQ(source->clip(), h->lastPlayed());
+        EXPECT_GE(source->pitch(), 0.8f);
+        EXPECT_LE(source->pitch(), 1.2f);
+    }
+    rm::Random after = t->random();
+    EXPECT_EQ(rm::Random(before).next(), after.next()) << "the game's stream is left alone";
 }
 
 }  // namespace

@@ -1,40 +1,19 @@
 // The real binary, scripted, from a fresh store: consent, free cash, the
 // revive and the result screen's cash video, each through a house advert.
 
+#include "harness/BinaryRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
+using Outcome = rm::BinaryRun::Result;
 
-Outcome play(const std::string& script, const std::string& env = "") {
-    std::string tmpl = (fs::temp_directory_path() / "redmesa-adverts-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return {};
-    fs::path dir(tmpl);
-    std::ofstream(dir / "script.txt") << script;
-    std::string cmd = "env " + env + " " + std::string(REDMESA_BINARY) + " --headless --seed 1 --user-dir " +
-                      (dir / "user").string() + " --script " + (dir / "script.txt").string() + " > " +
-                      (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    std::stringstream s;
-    s << std::ifstream(dir / "out.txt").rdbuf();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
+Outcome play(const std::string& script) {
+    return rm::BinaryRun{.args = "--headless --seed 1", .script = script, .mergeErr = true}.run();
 }
 
 int cashLine(const std::string& out, int nth) {

@@ -251,6 +251,8 @@ TEST_F(FrontEndTest, BindingsReadInPlainWordsAndARebindSaysWhatElseUsesTheKey) {
     EXPECT_EQ(row("Sprint"), "Run: Left Shift \u00b7 Left stick press");
     EXPECT_EQ(row("MoveForward"), "Move forward: W \u00b7 Up \u00b7 Left stick \u00b7 D-pad up");
     EXPECT_EQ(row("Pause"), "Pause: Escape \u00b7 Start");
+    // Named for the strike, not for one blade: the carried one may be a hatchet or a shovel.
+    EXPECT_EQ(row("Melee"), "Melee: V \u00b7 Left shoulder");
 
     // Forward onto Space, which Jump has too: bound, with a warning.
     ASSERT_TRUE(tap("MainCanvas/Settings/Bindings/MoveForward"));

@@ -1,11 +1,12 @@
 #include "game/scenes/GameplayArgs.h"
+#include "harness/BinaryRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -73,22 +74,9 @@ TEST(GameplayArgsTest, RejectsBadValues) {
 }
 
 TEST(GameplayArgsTest, VersionPrintsTheGamesVersionAndStops) {
-    FILE* p = ::popen(REDMESA_BINARY " --version 2>&1", "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(::pclose(p), 0);
-    EXPECT_EQ(out, "Red Mesa 0.1.0\n");
-}
-
-std::string run(const std::string& args) {
-    FILE* p = ::popen((std::string(REDMESA_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    if (p) ::pclose(p);
-    return out;
+    const rm::BinaryRun::Result r = rm::BinaryRun{.args = "--version", .mergeErr = true}.run();
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Red Mesa 0.1.0\n");
 }
 
 TEST(GameplayArgsTest, TheDeveloperOptionsClearProgressAndStartInTheLevelAsked) {
@@ -97,16 +85,17 @@ TEST(GameplayArgsTest, TheDeveloperOptionsClearProgressAndStartInTheLevelAsked) 
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "prefs.json") << R"({"version": 1, "int": {"PlayerTotalCash": 9999}, "string": {"FirstTimePlayer": "No"}})";
-    std::ofstream(dir / "menu.txt") << "tap Splash/Consent/Accept\nwaitscene Main\npref get PlayerTotalCash\nquit\n";
-    std::ofstream(dir / "level.txt") << "waitscene Gameplay\npref get CurrentGangsterLevel\nquit\n";
-    const std::string user = " --headless --user-dir " + dir.string();
-    EXPECT_NE(run("--dev --clear-progress" + user + " --script " + (dir / "menu.txt").string()).find("PlayerTotalCash int 500"),
+    auto run = [&](const std::string& args, std::optional<std::string> script = {}) {
+        return rm::BinaryRun{.args = "--headless " + args, .script = script, .userDir = dir, .mergeErr = true}.run().out;
+    };
+    EXPECT_NE(run("--dev --clear-progress", "tap Splash/Consent/Accept\nwaitscene Main\npref get PlayerTotalCash\nquit\n")
+                  .find("PlayerTotalCash int 500"),
               std::string::npos)
         << "a new player's 500";
-    EXPECT_NE(run("--dev --test-level 3 --campaign gangster" + user + " --script " + (dir / "level.txt").string())
+    EXPECT_NE(run("--dev --test-level 3 --campaign gangster", "waitscene Gameplay\npref get CurrentGangsterLevel\nquit\n")
                   .find("CurrentGangsterLevel int 2"),
               std::string::npos);
-    EXPECT_NE(run("--test-level 3" + user).find("need --dev"), std::string::npos);
+    EXPECT_NE(run("--test-level 3").find("need --dev"), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 
 #include "../../platform/engine/audio/RecordingAudioDevice.h"
 #include "ShippedWorld.h"
+#include "game/missions/HeadController.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyShouts.h"
@@ -60,8 +61,17 @@ TEST_F(LevelSounds, ThePlayersStepsAreUnderItsFeetAndStopWhenItStands) {
     auto* input = w.player()->gameObject().getComponent<rm::FpsInput>();
     auto* steps = w.player()->gameObject().getComponent<rm::Footsteps>();
     ASSERT_TRUE(steps) << "the shipped player has feet";
-    for (rm::EnemyAI* e : w.t->findObjectsOfType<rm::EnemyAI>(true))
+    for (rm::EnemyAI* e : w.t->findObjectsOfType<rm::EnemyAI>(true)) {
         EXPECT_TRUE(e->gameObject().getComponent<rm::Footsteps>()) << e->gameObject().name() << " has feet too";
+        auto* sounds = e->gameObject().getComponent<HeadController>();
+        ASSERT_TRUE(sounds) << e->gameObject().name();
+        EXPECT_TRUE(sounds->footaudiosource.get());
+        EXPECT_EQ(sounds->footnormal.size(), 4u) << "the four takes";
+    }
+    // The steps are played by the character's own foot sounds, a take other than the last each time.
+    auto* sounds = w.player()->gameObject().getComponent<HeadController>();
+    ASSERT_TRUE(sounds);
+    EXPECT_EQ(sounds->lastPlayed(), nullptr);
     const size_t before = started("footstep_").size();
     input->moveY = 1.0f;
     w.t.stepSeconds(1.5f);
@@ -78,6 +88,10 @@ TEST_F(LevelSounds, ThePlayersStepsAreUnderItsFeetAndStopWhenItStands) {
         EXPECT_NEAR(heard[i]->params.gain, steps->volume, 0.01f);
     }
     EXPECT_GE(below, walked);
+    ASSERT_TRUE(sounds->lastPlayed());
+    EXPECT_EQ(heard.back()->clip, sounds->lastPlayed()->name());
+    EXPECT_EQ(sounds->footnormal[0], sounds->lastPlayed()) << "the take just played waits in slot 0";
+    for (size_t i = before + 1; i < heard.size(); ++i) EXPECT_NE(heard[i]->clip, heard[i - 1]->clip) << i;
     w.t.stepSeconds(1.0f);
     EXPECT_EQ(steps->steps(), walked) << "none while standing";
 }

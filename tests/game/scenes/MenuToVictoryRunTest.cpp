@@ -4,16 +4,15 @@
 // and the store and menu afterwards; once with taps, once with nothing but
 // a gamepad.
 
+#include "harness/BinaryRun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,31 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out, err;
-};
+using GameRun = rm::BinaryRun::Result;
 
+// The runs start from a fresh store: consent is asked first. These runs are
+// about the menus and the level, so no advert fills. The script comes on
+// standard input.
 GameRun runGame(const std::string& args, const std::string& script, const std::string& env = {}) {
-    std::string tmpl = (fs::temp_directory_path() / "redmesa-menu-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return {};
-    fs::path dir(tmpl);
-    // The runs start from a fresh store: consent is asked first. These runs
-    // are about the menus and the level, so no advert fills.
-    std::ofstream(dir / "script.txt") << "tap Splash/Consent/Accept\n" << script;
-    std::string cmd = "env REDMESA_ADVERTS_FILL_RATE=0 " + env + " " + std::string(REDMESA_BINARY) + " " + args + " --user-dir " + (dir / "user").string() +
-                      " --script - < " + (dir / "script.txt").string() + " > " + (dir / "out.txt").string() + " 2> " +
-                      (dir / "err.txt").string();
-    int status = std::system(cmd.c_str());
-    auto slurp = [](const fs::path& p) {
-        std::stringstream s;
-        s << std::ifstream(p).rdbuf();
-        return s.str();
-    };
-    GameRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"), slurp(dir / "err.txt")};
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return r;
+    return rm::BinaryRun{.args = args + " --script -", .input = "tap Splash/Consent/Accept\n" + script,
+                         .env = "REDMESA_ADVERTS_FILL_RATE=0 " + env}
+        .run();
 }
 
 TEST(MenuToVictoryRun, FromAnEmptyStoreThroughTheMenusToAWonLevelAndHome) {

@@ -5,25 +5,20 @@
 // it and the dummy; the weapon's clip, reserve, shots and cases and what
 // the dummy took from it are checked here.
 
-#include "game/scenes/RangeRun.h"
+#include "harness/BinaryRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-RangeRunResult runRange(const std::string& script) { return runHeadless("--range", script); }
+rm::BinaryRun::Result runRange(const std::string& script) {
+    return rm::BinaryRun{.args = "--headless --seed 1 --range", .script = script}.run();
+}
 
 // A number of the component of type `type` in a dump line.
 double field(const std::string& dump, const std::string& type, const std::string& name) {
@@ -76,17 +71,18 @@ TEST(RackRun, EveryGunEmptiesItsClipIntoTheDummyAndReloadsAndTheBladesStrikeIt) 
            << "press Fire1\nwait 1.5\nrelease Fire1\nwait 0.6\n"
            << "dump " << root << "Shovel\ndump Targets/Dummy0\ndump playerController\nquit\n";
 
-    RangeRunResult r = runRange(script.str());
+    rm::BinaryRun::Result r = runRange(script.str());
     ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> lines = r.lines();
     const size_t n = std::size(guns);
-    ASSERT_EQ(r.lines.size(), 2 * n + 6) << r.err;
+    ASSERT_EQ(lines.size(), 2 * n + 6) << r.err;
 
     double taken = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const Gun& g = guns[i];
         SCOPED_TRACE(g.object);
-        const std::string& gun = r.lines[2 * i];
-        const std::string& dummy = r.lines[2 * i + 1];
+        const std::string& gun = lines[2 * i];
+        const std::string& dummy = lines[2 * i + 1];
         ASSERT_NE(gun.find("\"name\":\"" + std::string(g.object) + "\""), std::string::npos) << gun.substr(0, 120);
         EXPECT_EQ(field(gun, g.type, "shots"), g.clip);  // the whole clip went
         EXPECT_EQ(field(gun, g.type, "clip"), g.clip);   // and the reload filled it again
@@ -97,8 +93,8 @@ TEST(RackRun, EveryGunEmptiesItsClipIntoTheDummyAndReloadsAndTheBladesStrikeIt) 
         EXPECT_GE(now - taken, g.minDamage);
         taken = now;
     }
-    const std::string &hatchet = r.lines[2 * n], &afterHatchet = r.lines[2 * n + 1], &body1 = r.lines[2 * n + 2];
-    const std::string &shovel = r.lines[2 * n + 3], &afterShovel = r.lines[2 * n + 4], &body2 = r.lines[2 * n + 5];
+    const std::string &hatchet = lines[2 * n], &afterHatchet = lines[2 * n + 1], &body1 = lines[2 * n + 2];
+    const std::string &shovel = lines[2 * n + 3], &afterShovel = lines[2 * n + 4], &body2 = lines[2 * n + 5];
     // Three swings in 1.5 s of the 0.55 / 0.6 s swings; each lands.
     EXPECT_GE(field(hatchet, "Hatchet", "swings"), 2);
     EXPECT_EQ(field(hatchet, "Hatchet", "strikes"), field(hatchet, "Hatchet", "swings"));

@@ -138,9 +138,18 @@ TEST_F(RangeRackTest, TheDoubleBarrelBreaksOpenThrowsItsShellsTakesFreshOnesAndS
     GameObject* model = w->findChild("Model");
     GameObject* barrels = w->findChild("Model/Barrels");
     GameObject* shell = w->findChild("Model/Barrels/ShellRight");
-    ASSERT_TRUE(model && barrels && shell);
+    GameObject* other = w->findChild("Model/Barrels/ShellLeft");
+    ASSERT_TRUE(model && barrels && shell && other);
     const Vec3 modelRest = model->transform().localPosition(), shellRest = shell->transform().localPosition();
     auto degrees = [](const Quat& q) { return glm::degrees(glm::angle(q)); };
+    // The shells are seen only while the breech is open: shut, their heads would stand over the action.
+    auto seen = [&] {
+        std::string out;
+        for (GameObject* s : {other, shell}) out += s->transform().localScale().x > 0.5f ? "L" : "-";
+        out[1] = out[1] == 'L' ? 'R' : '-';
+        return out;
+    };
+    EXPECT_EQ(seen(), "--") << "shut";
 
     input.setScriptedButton("Fire1", true);
     for (int i = 0; i < 300 && !db.isreloading; ++i) t.step();
@@ -154,8 +163,11 @@ TEST_F(RangeRackTest, TheDoubleBarrelBreaksOpenThrowsItsShellsTakesFreshOnesAndS
     EXPECT_GT(glm::distance(model->transform().localPosition(), modelRest), 0.05f);
     EXPECT_GT(glm::distance(shell->transform().localPosition(), shellRest), 0.05f);
     EXPECT_EQ(db.barrelsClosed(), 0);
+    // Fresh shells going in while it is still open.
+    t.stepSeconds(0.5f);
+    EXPECT_EQ(seen(), "LR");
     // Past the end: both barrels loaded from the reserve, shut once, all at rest.
-    t.stepSeconds(1.3f);
+    t.stepSeconds(0.8f);
     EXPECT_FALSE(db.isreloading);
     EXPECT_EQ(db.currentammo, 2);
     EXPECT_EQ(db.ammo, 22);
@@ -163,6 +175,24 @@ TEST_F(RangeRackTest, TheDoubleBarrelBreaksOpenThrowsItsShellsTakesFreshOnesAndS
     EXPECT_LT(degrees(barrels->transform().localRotation()), 0.5f);
     EXPECT_LT(glm::distance(shell->transform().localPosition(), shellRest), 1e-3f);
     EXPECT_LT(glm::distance(model->transform().localPosition(), modelRest), 1e-3f);
+    EXPECT_EQ(seen(), "--") << "shut again";
+
+    // One barrel fired (the right): broken open, the left keeps its shell in view, the right takes a fresh one.
+    input.setScriptedButton("Fire1", true);
+    t.step();
+    input.setScriptedButton("Fire1", false);
+    t.stepSeconds(0.6f);
+    ASSERT_EQ(db.currentammo, 1);
+    EXPECT_EQ(seen(), "--");
+    input.setScriptedButton("Reload", true);
+    t.step();
+    input.setScriptedButton("Reload", false);
+    EXPECT_EQ(db.myanimation->currentClip(), "reload2");
+    t.stepSeconds(0.6f);
+    EXPECT_EQ(seen(), "LR");
+    t.stepSeconds(0.6f);
+    EXPECT_EQ(db.currentammo, 2);
+    EXPECT_EQ(seen(), "--");
 }
 
 } // namespace

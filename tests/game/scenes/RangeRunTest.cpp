@@ -4,27 +4,21 @@
 // the ladder to the lookout and the fall from it, then the pause dialog's
 // way out to the menu. Each step is read back from `dump`.
 
-#include "game/scenes/RangeRun.h"
+#include "harness/BinaryRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-RangeRunResult runRange(const std::string& script, const std::string& args = "") {
+rm::BinaryRun::Result runRange(const std::string& script, const std::string& args = "") {
     // A fresh store: the splash asks for advertising consent first (the range start skips the splash).
-    return runHeadless(args, (args.empty() ? "tap Splash/Consent/Accept\n" : "") + script);
+    return rm::BinaryRun{.args = "--headless --seed 1 " + args,
+                         .script = (args.empty() ? "tap Splash/Consent/Accept\n" : "") + script}
+        .run();
 }
 
 // The state a target's dump line gives it.
@@ -120,11 +114,12 @@ TEST(RangeRun, EveryGunAtATargetTheCratesChainTheStickBreaksBottlesAndTheFallHur
         "tap RangeCanvas/Pause/Box/Leave\n"
         "waitscene Main\n"
         "quit\n";
-    RangeRunResult r = runRange(script);
+    rm::BinaryRun::Result r = runRange(script);
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 6u) << r.err;
-    const std::string &dummy = r.lines[0], &afterCrates = r.lines[1], &thrower = r.lines[2], &afterStick = r.lines[3],
-                      &body = r.lines[4], &pause = r.lines[5];
+    const std::vector<std::string> lines = r.lines();
+    ASSERT_EQ(lines.size(), 6u) << r.err;
+    const std::string &dummy = lines[0], &afterCrates = lines[1], &thrower = lines[2], &afterStick = lines[3],
+                      &body = lines[4], &pause = lines[5];
 
     // The Sharps and then both barrels at the first dummy: it bleeds.
     EXPECT_EQ(stateOf(dummy, "Dummy0"), "bleeding");
@@ -188,17 +183,18 @@ TEST(RangeRun, AGamepadAloneFiresThrowsSwitchesPausesAndResumes) {
         "frames 3\n"
         "dump RangeCanvas\n"
         "quit\n";
-    RangeRunResult r = runRange(script, "--range");
+    rm::BinaryRun::Result r = runRange(script, "--range");
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 4u) << r.err;
-    EXPECT_NE(r.lines[0].find("\"shots\":1,\"type\":\"sharpsShooter\""), std::string::npos);  // the right trigger
-    EXPECT_NE(r.lines[0].find("\"thrown\":1"), std::string::npos);                              // the right shoulder
+    const std::vector<std::string> lines = r.lines();
+    ASSERT_EQ(lines.size(), 4u) << r.err;
+    EXPECT_NE(lines[0].find("\"shots\":1,\"type\":\"sharpsShooter\""), std::string::npos);  // the right trigger
+    EXPECT_NE(lines[0].find("\"thrown\":1"), std::string::npos);                              // the right shoulder
     // The right stick at the rack: the next gun, and the pouch full again.
-    EXPECT_NE(r.lines[0].find("\"grenades\":3"), std::string::npos);
-    EXPECT_NE(r.lines[0].find("\"slot\":1"), std::string::npos);
-    EXPECT_NE(r.lines[1].find("\"slot\":2"), std::string::npos);        // Y: on to the next gun of the rack
-    EXPECT_NE(r.lines[2].find("\"paused\":true"), std::string::npos);   // Start
-    EXPECT_NE(r.lines[3].find("\"paused\":false"), std::string::npos);  // B backs out
+    EXPECT_NE(lines[0].find("\"grenades\":3"), std::string::npos);
+    EXPECT_NE(lines[0].find("\"slot\":1"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"slot\":2"), std::string::npos);        // Y: on to the next gun of the rack
+    EXPECT_NE(lines[2].find("\"paused\":true"), std::string::npos);   // Start
+    EXPECT_NE(lines[3].find("\"paused\":false"), std::string::npos);  // B backs out
 }
 
 } // namespace

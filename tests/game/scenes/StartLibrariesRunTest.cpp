@@ -1,41 +1,24 @@
 // The real binary, headless, from a fresh store to the main menu: the
 // transfer library is opened only when the game makes a request.
 
+#include "harness/BinaryRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
+using Outcome = rm::BinaryRun::Result;
 
 // The dynamic loader's own account (LD_DEBUG=files) names every library the
 // run maps, at start and later.
 Outcome toTheMenu(const std::string& env) {
-    std::string tmpl = (fs::temp_directory_path() / "redmesa-libraries-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return {};
-    fs::path dir(tmpl);
-    std::ofstream(dir / "script.txt") << "tap Splash/Consent/Accept\nwaitscene Main\nwait 2\n";
-    std::string cmd = "env LD_DEBUG=files " + env + " " + std::string(REDMESA_BINARY) + " --headless -v --seed 1 --user-dir " +
-                      (dir / "user").string() + " --script " + (dir / "script.txt").string() + " > " +
-                      (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(cmd.c_str());
-    std::stringstream s;
-    s << std::ifstream(dir / "out.txt").rdbuf();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
+    return rm::BinaryRun{.args = "--headless -v --seed 1",
+                         .script = "tap Splash/Consent/Accept\nwaitscene Main\nwait 2\n",
+                         .env = "LD_DEBUG=files " + env,
+                         .mergeErr = true}
+        .run();
 }
 
 TEST(StartLibrariesRun, NoRequestNoTransferLibrary) {

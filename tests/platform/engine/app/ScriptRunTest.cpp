@@ -1,3 +1,4 @@
+#include "harness/BinaryRun.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/ScriptCommands.h"
 
@@ -5,11 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 using namespace rm;
 
@@ -35,31 +33,11 @@ TEST(ScriptSplit, WordsQuotesAndComments) {
     }
 }
 
-struct ProcessResult {
-    int code;
-    std::string out;
-    std::string err;
-};
+using ProcessResult = BinaryRun::Result;
 
 // Starts the real binary with `args`, feeding `input` on standard input.
 ProcessResult runBinary(const std::string& args, const std::string& input) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("redmesa-run-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
-    std::ofstream(in) << input;
-    std::string cmd = std::string(REDMESA_BINARY) + " " + args + " < " + in.string() + " > " + out.string() + " 2> " +
-                      err.string();
-    int status = std::system(cmd.c_str());
-    auto slurp = [](const fs::path& p) {
-        std::ifstream f(p);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    };
-    ProcessResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    fs::remove_all(dir);
-    return r;
+    return BinaryRun{.args = args, .input = input}.run();
 }
 
 class BinaryTest : public ::testing::Test {
@@ -69,12 +47,16 @@ protected:
         std::filesystem::remove_all(userDir);
     }
     void TearDown() override { std::filesystem::remove_all(userDir); }
-    std::string base() const { return "--headless --seed 7 --user-dir " + userDir.string() + " --script -"; }
+    std::string base() const { return "--headless --seed 7 --script -"; }
+    // The same, on this test's user folder.
+    ProcessResult run(const std::string& args, const std::string& input) const {
+        return BinaryRun{.args = args, .input = input, .userDir = userDir}.run();
+    }
     std::filesystem::path userDir;
 };
 
 TEST_F(BinaryTest, PrefsSetGetAndDumpFromStandardInput) {
-    ProcessResult r = runBinary(base(), "pref set PlayerTotalCash int 750\n"
+    ProcessResult r = run(base(), "pref set PlayerTotalCash int 750\n"
                               "pref set Sensitivity float 0.25\n"
                               "pref set Name string \"Two Words\"\n"
                               "wait 0.1\n"
@@ -100,7 +82,7 @@ TEST_F(BinaryTest, PrefsSetGetAndDumpFromStandardInput) {
     EXPECT_EQ(dump[0]["scene"], "DontDestroyOnLoad");
 
     // The store survived the process.
-    ProcessResult again = runBinary(base(), "pref get PlayerTotalCash\n");
+    ProcessResult again = run(base(), "pref get PlayerTotalCash\n");
     EXPECT_EQ(again.out, "PlayerTotalCash int 750\n");
 }
 
@@ -123,7 +105,7 @@ TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
              Case{"waitfor Nowhere/Thing 0.1\n", "script line 1: 'Nowhere/Thing' was not shown within 0.1 s"},
              Case{"selected now\n", "script line 1: selected expects no arguments"},
          }) {
-        ProcessResult r = runBinary(base(), c.script);
+        ProcessResult r = run(base(), c.script);
         EXPECT_NE(r.code, 0) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
     }
@@ -142,7 +124,7 @@ TEST(Binary, HelpPrintsTheOptions) {
 namespace {
 
 TEST_F(BinaryTest, TappingAButtonOpensThePopupWhoseHeadingTheDumpShows) {
-    ProcessResult r = runBinary("--dev " + base(), "scene UiCheck\n"
+    ProcessResult r = run("--dev " + base(), "scene UiCheck\n"
                                                    "tap Canvas/Show\n"
                                                    "dump Popups/completePanel/Heading\n"
                                                    "wait 3.5\n"
@@ -163,7 +145,7 @@ TEST_F(BinaryTest, TappingAButtonOpensThePopupWhoseHeadingTheDumpShows) {
 }
 
 TEST_F(BinaryTest, ThePadPressesWhatItSelects) {
-    ProcessResult r = runBinary("--dev " + base(), "scene UiCheck\n"
+    ProcessResult r = run("--dev " + base(), "scene UiCheck\n"
                                                    "waitfor Canvas/Show 1\n"
                                                    "selected\n"
                                                    "press pad:DPadDown\n"
