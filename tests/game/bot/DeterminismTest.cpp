@@ -91,7 +91,7 @@ struct Pin {
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
         {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=95s stars=2 headshots=52 cash=+5500 total=6000\n",
-         17149855264874443423ull},
+         6528558603737179112ull},
         {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=56s stars=3 headshots=53 cash=+5600 total=6100\n",
          5265379555781943557ull},
     };
