@@ -241,6 +241,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     std::optional<Target> best;
     float bestScore = 1e9f;
     auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead, float urgency = 0.0f) {
+        if (root == m_ignored.get()) return;
         float d = glm::length(body - eye);
         if (d > range) return;
         // Only what is on screen, unless it is the one being fought.
@@ -349,6 +350,9 @@ std::optional<Vec3> AutoplayBot::objective(rm::FpsPlayer& p, GameObject*& reg) c
     float bestD = 1e9f;
     reg = nullptr;
     auto take = [&](const Vec3& q, GameObject* r) {
+        // Passed over a while once no path reaches it (up on a roof, a ledge).
+        for (const Vec3& u : m_unreachableGoals)
+            if (horizontal(u, q) < 2.0f) return;
         float d = horizontal(q, at);
         if (d < bestD) {
             bestD = d;
@@ -410,6 +414,8 @@ void AutoplayBot::walkTo(rm::FpsPlayer& p, const Vec3& target, GameObject* reg, 
             if (r.status.ok() && r.partial && !r.corners.empty() && horizontal(r.corners.back(), *goal) > 3.0f) {
                 m_repath = 1.0f;
                 m_unreachable = true;
+                if (m_unreachableGoals.size() < 16) m_unreachableGoals.push_back(*goal);
+                m_forgetUnreachable = 10.0f;
                 return;
             }
             if (r.status.ok() && r.corners.size() >= 2) m_path = r.corners;
@@ -510,6 +516,8 @@ void AutoplayBot::play(float dt) {
     // switch (Q, or the touch button, which is hidden while no finger plays).
     if (w && !w->isMelee() && w->clip() == 0 && w->reserve() == 0 && set && !set->switching()) switchGun(*set);
 
+    m_ignoreTime = std::max(0.0f, m_ignoreTime - dt);
+    if (m_ignoreTime <= 0.0f) m_ignored = nullptr;
     std::optional<Target> t = chooseTarget(*p);
     if (t) {
         if (t->root != m_target.get()) {
@@ -532,6 +540,7 @@ void AutoplayBot::play(float dt) {
                 in->fireHold = true;
                 ++m_shots;
                 m_blocked = 0.0f;
+                m_stale = 0.0f;
             } else if (blocker && (m_blocked += dt) > blockedPatience && m_sidestep <= 0.0f) {
                 // Somebody innocent or a body stays in the way: step aside, away
                 // from the side it stands on, as a player would.
@@ -542,6 +551,21 @@ void AutoplayBot::play(float dt) {
                 m_sidestep = sidestepTime;
                 m_blocked = 0.0f;
             }
+        }
+        // Seen but never a shot (a post's edge in the line, an aim that will
+        // not settle): step along, and after a while fight somebody else.
+        // (Two flickering in and out of each other's line count as one.)
+        if (!in->fireHold && w && !w->isMelee() && w->clip() > 0 && !w->reloading()) m_stale += dt;
+        if (m_stale > 2.5f && m_sidestep <= 0.0f && m_staleSteps < 2) {
+            m_sideDir = -m_sideDir;
+            m_sidestep = sidestepTime * 1.5f;
+            ++m_staleSteps;
+        }
+        if (m_stale > 7.0f) {
+            m_ignored = m_target;
+            m_ignoreTime = 8.0f;
+            m_stale = 0.0f;
+            m_staleSteps = 0;
         }
         if (m_sidestep > 0.0f) {
             m_sidestep -= dt;
@@ -569,9 +593,10 @@ void AutoplayBot::play(float dt) {
         if (w && !w->isMelee() && w->clip() < w->gun().clip && w->reserve() > 0 && !w->reloading())
             in->reloadPress = true;
         if (walking) walk(*p, dt);
+        if ((m_forgetUnreachable -= dt) <= 0.0f) m_unreachableGoals.clear();
         if (!walking || m_unreachable) {
-            // Standing: look the field over.
-            float sweep = 55.0f * std::sin(float(engine().time().time()) * 0.7f);
+            // Standing: look the field over; walking with nowhere to go, all the way round.
+            float sweep = walking ? 40.0f * float(engine().time().time()) : 55.0f * std::sin(float(engine().time().time()) * 0.7f);
             Vec3 eye = p->eyePosition();
             float yaw = glm::radians(m_scanYaw + sweep);
             turnTowards(*p, eye + Vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * 20.0f, dt, false);

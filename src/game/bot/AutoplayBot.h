@@ -93,6 +93,8 @@ private:
     std::vector<rm::Vec3> m_path;
     rm::Vec3 m_pathGoal{0.0f};
     bool m_unreachable = false;
+    std::vector<rm::Vec3> m_unreachableGoals;
+    float m_forgetUnreachable = 0.0f;
     size_t m_corner = 0;
     float m_repath = 0.0f;
     rm::Vec3 m_lastPos{0.0f};
@@ -103,6 +105,11 @@ private:
     float m_blocked = 0.0f;
     float m_sidestep = 0.0f;
     float m_sideDir = 1.0f;
+    // A target it sees but cannot get a shot at.
+    float m_stale = 0.0f;
+    int m_staleSteps = 0;
+    rm::Ref<rm::GameObject> m_ignored;
+    float m_ignoreTime = 0.0f;
     // Cover.
     float m_lastHp = -1.0f;
     float m_hurtCover = 0.0f;
