@@ -109,7 +109,7 @@ const Row kHud[] = {
      [](UIController& h) { h.OnCLickPause(); }},
 
     // What the use key does with what is in reach, under the crosshair.
-    {Part::Label, "UsePrompt", kMid, {0, -80}, {640, 40}, kGold, nullptr, 26, kSerif},
+    {Part::Label, "UsePrompt", kMid, {0, -110}, {640, 40}, kGold, nullptr, 26, kSerif},
 
     // The start dialog.
     {Part::Dialog, "StartDialog", kMid, {}, {720, 360}},

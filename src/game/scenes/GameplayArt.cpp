@@ -99,7 +99,7 @@ void cashRegister(GameObject* o) {
 }
 
 // A cartridge crate: pale boards, dark lid and iron bands, "AMMO" stencilled
-// on both long sides and a row of brass rounds on the lid, so it reads from
+// on every side and a row of brass rounds on the lid, so it reads from
 // across the street.
 void ammoBox(GameObject* o) {
     static MeshPtr mesh = [] {
@@ -111,6 +111,8 @@ void ammoBox(GameObject* o) {
             b.cylinder(trs(Vec3(-0.16f + 0.08f * float(i), 0.27f, 0.0f), Vec3(90, 0, 0), Vec3(0.025f, 0.14f, 0.025f)), A::brass(), 6);
         A::letters(b, "AMMO", trs(Vec3(0, -0.02f, 0.255f), Vec3(0, 180, 0)), 0.14f, A::mesaRed());
         A::letters(b, "AMMO", trs(Vec3(0, -0.02f, -0.255f), Vec3(0.0f)), 0.14f, A::mesaRed());
+        A::letters(b, "AMMO", trs(Vec3(0.355f, -0.02f, 0), Vec3(0, -90, 0)), 0.12f, A::mesaRed());
+        A::letters(b, "AMMO", trs(Vec3(-0.355f, -0.02f, 0), Vec3(0, 90, 0)), 0.12f, A::mesaRed());
         return b.build();
     }();
     A::attach(*o, "Crate", mesh, A::wood(), false);
