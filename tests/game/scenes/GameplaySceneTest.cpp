@@ -9,6 +9,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
 #include "game/missions/UIController.h"
+#include "game/missions/UsePrompt.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "ShippedContent.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/shooter/CharacterDamage.h"
@@ -184,6 +186,9 @@ void checkLevel(int k, int n) {
 void checkAmmoBoxes(rm::TestEngine& t, rm::NavSystem& nav, const LevelRecordData& data, LevelsController& lc) {
     std::vector<AmmoBox*> boxes = lc.level()->gameObject().getComponentsInChildren<AmmoBox>(true);
     EXPECT_GE(boxes.size(), 2u);
+    // The prompt that names a box under the crosshair is laid out on the HUD.
+    rm::GameObject* prompt = t->find("HUD/UsePrompt");
+    EXPECT_TRUE(prompt && prompt->getComponent<UsePrompt>() && prompt->getComponent<rm::Text>());
     for (AmmoBox* b : boxes) {
         const std::string name = b->gameObject().name();
         rm::GameObject* crate = b->gameObject().findChild("Crate");
