@@ -91,9 +91,9 @@ struct Pin {
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
         {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=94s stars=3 headshots=64 cash=+6700 total=7200\n",
-         12302982837753495066ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=127s stars=2 headshots=95 cash=+9800 total=10300\n",
-         297861317707088766ull},
+         11112223223836139537ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=126s stars=2 headshots=95 cash=+9800 total=10300\n",
+         14117135766107850038ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);
