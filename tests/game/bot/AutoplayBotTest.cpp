@@ -100,6 +100,32 @@ TEST_F(BotTest, TakesCoverInTheZoneWhileReloadingAndComesOut) {
     EXPECT_EQ(outFiring, bot->shotsFired());
 }
 
+// Hurt, and hit again: the bot ducks into the zone though its gun is loaded,
+// and after a moment comes back out to fight.
+TEST_F(BotTest, GoesToCoverWhenHitWhileHurt) {
+    levelsTime = 200;
+    controlType = "walkable";
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 18], "yaw": 180,
+             "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": 600, "headMultiplier": 1.0}]})",
+         "", R"(, "actors": [{"type": "cover", "position": [3, 1, -1], "size": [2, 2, 2]}])");
+    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+    auto* set = p->gameObject().getComponent<rm::WeaponSet>();
+    t.step();
+    p->setHitPoints(50.0f);
+    // Going into the zone with rounds in the clip: a reload did not send it.
+    int duckedLoaded = 0;
+    bool wasHidden = false;
+    for (int i = 0; i < int(120.0f / t.dt()) && !bot->result(); ++i) {
+        t.step();
+        rm::FpsWeapon* w = set->currentWeapon();
+        if (p->invisible && !wasHidden && w && !w->reloading() && w->clip() > 0) ++duckedLoaded;
+        wasHidden = p->invisible;
+    }
+    ASSERT_TRUE(bot->result());
+    EXPECT_TRUE(bot->result()->won) << lines.at(0);
+    EXPECT_GT(duckedLoaded, 0) << "never ducked with a loaded gun";
+}
+
 // No cover zone, but a low wall in front: reloading under fire, the bot
 // drops behind it where the gang has no line on it.
 TEST_F(BotTest, CrouchesBehindTheMapsCoverWhileReloading) {
