@@ -1,10 +1,12 @@
 #include "game/bot/AutoplayBot.h"
 
 #include "game/bot/AutoplaySettings.h"
+#include "game/missions/AmmoBox.h"
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/HitBody.h"
+#include "game/missions/InvisiblePlayer.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
@@ -18,14 +20,18 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/nav/NavSystem.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/CharacterRegistry.h"
+#include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsInput.h"
 #include "platform/shooter/FpsLook.h"
+#include "platform/shooter/FpsMotor.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
+#include "platform/shooter/ShooterQueries.h"
 #include "platform/shooter/WeaponSet.h"
 
 #include <algorithm>
@@ -235,6 +241,7 @@ std::optional<AutoplayBot::Target> AutoplayBot::chooseTarget(rm::FpsPlayer& p) c
     std::optional<Target> best;
     float bestScore = 1e9f;
     auto consider = [&](GameObject* root, const Vec3& head, const Vec3& body, bool hasHead, float urgency = 0.0f) {
+        if (root == m_ignored.get()) return;
         float d = glm::length(body - eye);
         if (d > range) return;
         // Only what is on screen, unless it is the one being fought.
@@ -343,6 +350,9 @@ std::optional<Vec3> AutoplayBot::objective(rm::FpsPlayer& p, GameObject*& reg) c
     float bestD = 1e9f;
     reg = nullptr;
     auto take = [&](const Vec3& q, GameObject* r) {
+        // Passed over a while once no path reaches it (up on a roof, a ledge).
+        for (const Vec3& u : m_unreachableGoals)
+            if (horizontal(u, q) < 2.0f) return;
         float d = horizontal(q, at);
         if (d < bestD) {
             bestD = d;
@@ -361,16 +371,21 @@ std::optional<Vec3> AutoplayBot::objective(rm::FpsPlayer& p, GameObject*& reg) c
 }
 
 void AutoplayBot::walk(rm::FpsPlayer& p, float dt) {
-    auto* in = p.gameObject().getComponent<rm::FpsInput>();
     GameObject* reg = nullptr;
     std::optional<Vec3> goal = objective(p, reg);
+    if (goal) walkTo(p, *goal, reg, dt);
+}
+
+void AutoplayBot::walkTo(rm::FpsPlayer& p, const Vec3& target, GameObject* reg, float dt) {
+    auto* in = p.gameObject().getComponent<rm::FpsInput>();
+    std::optional<Vec3> goal = target;
     Vec3 at = p.transform().position();
-    if (!goal) return;
     if (reg && horizontal(reg->transform().position(), at) < useDistance) {
         // Look at it and press use: the framework's use action hands it "PickUpItem".
         float left = turnTowards(p, reg->transform().position(), dt, false);
         in->usePress = left < 6.0f && !m_usedLastFrame;
         m_usedLastFrame = in->usePress;
+        if (in->usePress && reg->getComponent<AmmoBox>()) ++m_boxesUsed;
         m_path.clear();
         return;
     }
@@ -380,12 +395,29 @@ void AutoplayBot::walk(rm::FpsPlayer& p, float dt) {
         if (horizontal(b->transform().position(), at) < keep && horizontal(b->transform().position(), *goal) < keep) return;
     }
     m_repath -= dt;
+    // A new goal (a box, cover, back out): a new path at once.
+    if (horizontal(*goal, m_pathGoal) > 3.0f) {
+        m_path.clear();
+        m_unreachable = false;
+    }
+    if (m_unreachable && m_repath > 0.0f) return;
+    m_unreachable = false;
+    m_pathGoal = *goal;
     if (m_path.empty() || m_repath <= 0.0f) {
         m_repath = 1.0f;
         m_path.clear();
         rm::NavSystem* nav = engine().service<rm::NavSystem>();
         if (nav && nav->ready()) {
             rm::NavPathResult r = nav->world().findPath(at, *goal);
+            // No way there (a gunman up on a car's roof): stay where the
+            // fight can be seen rather than walk off to the path's end.
+            if (r.status.ok() && r.partial && !r.corners.empty() && horizontal(r.corners.back(), *goal) > 3.0f) {
+                m_repath = 1.0f;
+                m_unreachable = true;
+                if (m_unreachableGoals.size() < 16) m_unreachableGoals.push_back(*goal);
+                m_forgetUnreachable = 10.0f;
+                return;
+            }
             if (r.status.ok() && r.corners.size() >= 2) m_path = r.corners;
         }
         if (m_path.empty()) m_path = {at, *goal};
@@ -425,15 +457,67 @@ void AutoplayBot::play(float dt) {
     in->usePress = false;
     in->lookX = in->lookY = 0.0f;
     in->moveX = in->moveY = 0.0f;
+    in->crouchHold = false;
     auto* set = p->gameObject().getComponent<rm::WeaponSet>();
     rm::FpsWeapon* w = set ? set->currentWeapon() : nullptr;
     bool walking = walkingLevel();
+
+    // Hurt and still being hit: down for a moment, as a player ducks.
+    const float hp = p->hitPoints();
+    if (m_lastHp >= 0.0f && hp < m_lastHp - 0.01f && hp < hurtHealth) m_hurtCover = hurtCoverTime;
+    m_lastHp = hp;
+    m_hurtCover = std::max(0.0f, m_hurtCover - dt);
+    const bool reloading = w && !w->isMelee() && w->reloading();
+    if ((reloading || m_hurtCover > 0.0f) && takeCover(*p, dt)) {
+        m_firedLastFrame = false;
+        m_lastPos = p->transform().position();
+        return;
+    }
+    if (m_inCover) {
+        m_inCover = false;
+        m_coverSpot.reset();
+        // Done: back out to where it fought, as a player comes up from
+        // behind the crate (and never fighting from inside a cover zone,
+        // where the gang could not see it at all).
+        m_leavingZone = true;
+        m_leaveTime = 0.0f;
+    }
+    if (m_leavingZone) {
+        if ((!p->invisible && horizontal(p->transform().position(), m_fightSpot) < 1.0f) || (m_leaveTime += dt) > 5.0f) {
+            m_leavingZone = false;
+        } else {
+            Vec3 to = m_fightSpot;
+            // There, but the zone's edge still round it: on out, away from the zone.
+            if (GameObject* zone = p->invisible ? nearestCoverZone(*p) : nullptr) {
+                Vec3 away(m_fightSpot.x - zone->transform().position().x, 0.0f, m_fightSpot.z - zone->transform().position().z);
+                if (glm::length(away) > 1e-3f) to = m_fightSpot + glm::normalize(away) * 1.5f;
+            }
+            walkTo(*p, to, nullptr, dt);
+            m_lastPos = p->transform().position();
+            return;
+        }
+    }
+    // Out of rounds altogether, or low in a lull: the nearest ammunition box.
+    if (set) {
+        GameObject* box = nullptr;
+        if (allDry(*set) || lowOnAmmo(*set, 1.0f)) box = nearestAmmoBox(*p, ammoFetchRange);
+        if (box && (allDry(*set) || !chooseTarget(*p))) {
+            m_target = nullptr;
+            in->zoomHold = false;
+            walkTo(*p, box->transform().position(), box, dt);
+            m_firedLastFrame = false;
+            m_lastPos = p->transform().position();
+            return;
+        }
+    }
 
     if (w && !w->isMelee() && w->clip() == 0 && w->reserve() > 0 && !w->reloading()) in->reloadPress = true;
     // Dry, clip and belt: the other gun carried, as a player presses the gun
     // switch (Q, or the touch button, which is hidden while no finger plays).
     if (w && !w->isMelee() && w->clip() == 0 && w->reserve() == 0 && set && !set->switching()) switchGun(*set);
 
+    m_ignoreTime = std::max(0.0f, m_ignoreTime - dt);
+    if (m_ignoreTime <= 0.0f) m_ignored = nullptr;
     std::optional<Target> t = chooseTarget(*p);
     if (t) {
         if (t->root != m_target.get()) {
@@ -456,6 +540,7 @@ void AutoplayBot::play(float dt) {
                 in->fireHold = true;
                 ++m_shots;
                 m_blocked = 0.0f;
+                m_stale = 0.0f;
             } else if (blocker && (m_blocked += dt) > blockedPatience && m_sidestep <= 0.0f) {
                 // Somebody innocent or a body stays in the way: step aside, away
                 // from the side it stands on, as a player would.
@@ -466,6 +551,21 @@ void AutoplayBot::play(float dt) {
                 m_sidestep = sidestepTime;
                 m_blocked = 0.0f;
             }
+        }
+        // Seen but never a shot (a post's edge in the line, an aim that will
+        // not settle): step along, and after a while fight somebody else.
+        // (Two flickering in and out of each other's line count as one.)
+        if (!in->fireHold && w && !w->isMelee() && w->clip() > 0 && !w->reloading()) m_stale += dt;
+        if (m_stale > 2.5f && m_sidestep <= 0.0f && m_staleSteps < 2) {
+            m_sideDir = -m_sideDir;
+            m_sidestep = sidestepTime * 1.5f;
+            ++m_staleSteps;
+        }
+        if (m_stale > 7.0f) {
+            m_ignored = m_target;
+            m_ignoreTime = 8.0f;
+            m_stale = 0.0f;
+            m_staleSteps = 0;
         }
         if (m_sidestep > 0.0f) {
             m_sidestep -= dt;
@@ -482,14 +582,21 @@ void AutoplayBot::play(float dt) {
     } else {
         m_target = nullptr;
         in->zoomHold = false;
+        // A lull with under two clips left and a box close by: fetch it.
+        if (GameObject* box = set && lowOnAmmo(*set, 2.0f) ? nearestAmmoBox(*p, lullFetchRange) : nullptr) {
+            walkTo(*p, box->transform().position(), box, dt);
+            m_firedLastFrame = false;
+            m_lastPos = p->transform().position();
+            return;
+        }
         // A lull: top the clip up.
         if (w && !w->isMelee() && w->clip() < w->gun().clip && w->reserve() > 0 && !w->reloading())
             in->reloadPress = true;
-        if (walking) {
-            walk(*p, dt);
-        } else {
-            // Standing: look the field over.
-            float sweep = 55.0f * std::sin(float(engine().time().time()) * 0.7f);
+        if (walking) walk(*p, dt);
+        if ((m_forgetUnreachable -= dt) <= 0.0f) m_unreachableGoals.clear();
+        if (!walking || m_unreachable) {
+            // Standing: look the field over; walking with nowhere to go, all the way round.
+            float sweep = walking ? 40.0f * float(engine().time().time()) : 55.0f * std::sin(float(engine().time().time()) * 0.7f);
             Vec3 eye = p->eyePosition();
             float yaw = glm::radians(m_scanYaw + sweep);
             turnTowards(*p, eye + Vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * 20.0f, dt, false);
@@ -497,6 +604,136 @@ void AutoplayBot::play(float dt) {
     }
     m_firedLastFrame = in->fireHold;
     m_lastPos = p->transform().position();
+}
+
+bool AutoplayBot::lowOnAmmo(rm::WeaponSet& set, float clips) const {
+    rm::FpsWeapon* w = set.currentWeapon();
+    if (!w || w->isMelee()) return false;
+    int other = 0;
+    for (int slot : {WeaponSlots::storedPrimary(), WeaponSlots::storedSecondary()})
+        if (rm::FpsWeapon* o = set.weaponAt(slot); o && o != w && !o->isMelee()) other += o->clip() + o->reserve();
+    return float(w->reserve() + other) < clips * float(w->gun().clip);
+}
+
+bool AutoplayBot::allDry(rm::WeaponSet& set) const {
+    for (int slot : {set.currentIndex(), WeaponSlots::storedPrimary(), WeaponSlots::storedSecondary()})
+        if (rm::FpsWeapon* o = set.weaponAt(slot); o && !o->isMelee() && o->clip() + o->reserve() > 0) return false;
+    return true;
+}
+
+GameObject* AutoplayBot::nearestAmmoBox(rm::FpsPlayer& p, float range) const {
+    Vec3 at = p.transform().position();
+    GameObject* best = nullptr;
+    float bestD = range;
+    for (AmmoBox* b : engine().findObjectsOfType<AmmoBox>()) {
+        if (b->used()) continue;
+        float d = horizontal(b->transform().position(), at);
+        // Standing levels keep their boxes at the player's feet.
+        if (!walkingLevel() && d > useDistance + 2.0f) continue;
+        if (d < bestD) {
+            bestD = d;
+            best = &b->gameObject();
+        }
+    }
+    return best;
+}
+
+GameObject* AutoplayBot::nearestCoverZone(rm::FpsPlayer& p) const {
+    Vec3 at = p.transform().position();
+    GameObject* best = nullptr;
+    // Standing, a player ducks where it stands unless the zone is a step away.
+    float bestD = walkingLevel() ? coverReach : 3.0f;
+    for (InvisiblePlayer* z : engine().findObjectsOfType<InvisiblePlayer>()) {
+        float d = horizontal(z->transform().position(), at);
+        if (d < bestD) {
+            bestD = d;
+            best = &z->gameObject();
+        }
+    }
+    return best;
+}
+
+bool AutoplayBot::hiddenFromGang(rm::FpsPlayer& p, const Vec3& eye) const {
+    bool hidden = true;
+    rm::CharacterRegistry::eachCharacter(engine(), [&](rm::CharacterDamage* c) {
+        if (!hidden || c->isDead() || c->isFriendly) return;
+        auto* ai = c->gameObject().getComponent<rm::EnemyAI>();
+        if (!ai || !c->gameObject().activeInHierarchy()) return;
+        Vec3 theirs = c->transform().position() + Vec3(0.0f, ai->eyeHeight, 0.0f);
+        if (glm::length(theirs - eye) > ai->viewRange) return;
+        if (rm::ShooterQueries::lineOfSight(engine(), theirs, eye, &c->gameObject(), &p.gameObject())) hidden = false;
+    });
+    return hidden;
+}
+
+std::optional<Vec3> AutoplayBot::hiddenSpot(rm::FpsPlayer& p) const {
+    auto* motor = p.gameObject().getComponent<rm::FpsMotor>();
+    const float crouchEye = motor ? motor->crouchViewHeight : 0.9f;
+    Vec3 at = p.transform().position();
+    if (hiddenFromGang(p, at + Vec3(0.0f, crouchEye, 0.0f))) return at;
+    rm::NavSystem* nav = engine().service<rm::NavSystem>();
+    if (!nav || !nav->ready()) return std::nullopt;
+    for (float r : {1.5f, 3.0f, 4.5f})
+        for (int k = 0; k < 12; ++k) {
+            float a = glm::radians(30.0f * float(k));
+            Vec3 q = at + Vec3(std::cos(a), 0.0f, std::sin(a)) * r;
+            rm::NavPathResult path = nav->world().findPath(at, q);
+            if (!path.status.ok() || path.corners.empty() || horizontal(path.corners.back(), q) > 0.4f) continue;
+            Vec3 spot = path.corners.back();
+            // Never off a platform or a car: it might not get back up.
+            if (std::abs(spot.y - at.y) > 0.12f) continue;
+            if (hiddenFromGang(p, Vec3(spot.x, at.y + crouchEye, spot.z))) return spot;
+        }
+    return std::nullopt;
+}
+
+bool AutoplayBot::takeCover(rm::FpsPlayer& p, float dt) {
+    auto* in = p.gameObject().getComponent<rm::FpsInput>();
+    Vec3 at = p.transform().position();
+    // Nobody has a line on it: reload where it stands.
+    if (!m_inCover && hiddenFromGang(p, p.eyePosition())) return false;
+    if (!m_inCover) {
+        // Down again on the way back out: back to the same place after.
+        if (!m_leavingZone) m_fightSpot = at;
+        m_coverSearch = 0.0f;
+        m_coverSpot.reset();
+    }
+    // A cover zone near by: into it, and nobody sees the bot at all.
+    if (GameObject* zone = nearestCoverZone(p)) {
+        if (!m_inCover) {
+            ++m_coverTaken;
+            // Back out clear of the zone's edge, not just to where it stood.
+            const Vec3 c = zone->transform().position();
+            auto* box = zone->getComponent<rm::BoxCollider>();
+            const Vec3 size = box ? box->size() : Vec3(2.0f);
+            const float clear = 0.5f * std::hypot(size.x, size.z) + 0.6f;
+            Vec3 away(m_fightSpot.x - c.x, 0.0f, m_fightSpot.z - c.z);
+            const float d = glm::length(away);
+            if (d < clear) m_fightSpot = Vec3(c.x, m_fightSpot.y, c.z) + (d > 1e-3f ? away / d : Vec3(0, 0, -1)) * clear;
+        }
+        m_inCover = true;
+        m_target = nullptr;
+        if (!p.invisible) walkTo(p, zone->transform().position(), nullptr, dt);
+        return true;
+    }
+    // Else the map's cover: crouched where no gun of the gang has a line.
+    if ((m_coverSearch -= dt) <= 0.0f) {
+        m_coverSearch = 0.5f;
+        m_coverSpot = walkingLevel() ? hiddenSpot(p) : std::nullopt;
+        if (!m_coverSpot) {
+            auto* motor = p.gameObject().getComponent<rm::FpsMotor>();
+            Vec3 eye = at + Vec3(0.0f, motor ? motor->crouchViewHeight : 0.9f, 0.0f);
+            if (hiddenFromGang(p, eye)) m_coverSpot = at;
+        }
+    }
+    if (!m_coverSpot) return false;
+    if (!m_inCover) ++m_coverTaken;
+    m_inCover = true;
+    m_target = nullptr;
+    // Down once there; running there upright is quicker.
+    if (horizontal(*m_coverSpot, at) > 0.4f) walkTo(p, *m_coverSpot, nullptr, dt);
+    else in->crouchHold = true;
+    return true;
 }
 
 void AutoplayBot::switchGun(rm::WeaponSet& set) {

@@ -108,6 +108,9 @@ const Row kHud[] = {
     {Part::Button, "PauseButton", kTopRight, {-16, -80}, {220, 56}, kTimber, "Pause", 24, kSans, kCentred,
      [](UIController& h) { h.OnCLickPause(); }},
 
+    // What the use key does with what is in reach, under the crosshair.
+    {Part::Label, "UsePrompt", kMid, {0, -110}, {640, 40}, kGold, nullptr, 26, kSerif},
+
     // The start dialog.
     {Part::Dialog, "StartDialog", kMid, {}, {720, 360}},
     {Part::Label, "StartDialog/Message", kMid, {0, 40}, {640, 200}, kInk, nullptr, 30, kSerif},

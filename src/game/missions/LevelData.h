@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ActorData {
-    enum class Kind { Enemy, Friendly, Civilian, Hostage, CashRegister, Cover, DeathVolume, EnemyCover, Wall };
+    enum class Kind { Enemy, Friendly, Civilian, Hostage, CashRegister, Cover, DeathVolume, EnemyCover, Wall, AmmoBox };
     Kind kind = Kind::Enemy;
     std::string name;
     rm::Vec3 position{0.0f};
@@ -33,6 +33,8 @@ struct ActorData {
     // Hostage scenes.
     bool lady = false;
     float triggerRadius = 4.0f;
+    // Ammunition boxes: the share of the in-hand gun's starting reserve it gives.
+    float ammoShare = 0.5f;
     // Train levels: a rider who gallops alongside and leaps aboard to this
     // point `boardDelay` seconds after his wave starts.
     bool boards = false;

@@ -10,7 +10,7 @@ using rm::DataReader;
 using Json = DataReader::Json;
 
 const std::vector<std::string> kKinds = {"enemy", "friendly", "civilian", "hostage", "cashRegister",
-                                         "cover", "deathVolume", "enemyCover", "wall"};
+                                         "cover", "deathVolume", "enemyCover", "wall", "ammoBox"};
 
 ActorData readActor(DataReader& r, const Json& a, const std::string& p) {
     ActorData d;
@@ -52,6 +52,7 @@ ActorData readActor(DataReader& r, const Json& a, const std::string& p) {
         d.lady = r.getBool(a, p, "lady", false);
         d.triggerRadius = r.getFloat(a, p, "triggerRadius", d.triggerRadius, false, 0.1f, 100.0f);
     }
+    if (d.kind == ActorData::Kind::AmmoBox) d.ammoShare = r.getFloat(a, p, "share", d.ammoShare, false, 0.05f, 4.0f);
     return d;
 }
 

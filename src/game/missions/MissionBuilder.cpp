@@ -1,5 +1,6 @@
 #include "game/missions/MissionBuilder.h"
 
+#include "game/missions/AmmoBox.h"
 #include "game/missions/BossInTrouble.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/GameComplete.h"
@@ -13,6 +14,7 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionColliders.h"
 #include "game/missions/UIController.h"
+#include "game/missions/UsePrompt.h"
 #include "game/missions/civiliansLyerChange.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -167,6 +169,14 @@ void buildActor(Ctx& c, GameObject* parent, const ActorData& a, const std::strin
         MissionColliders::box(o, Vec3(0.3f), false);
         break;
     }
+    case K::AmmoBox: {
+        // Solid, so the use ray and bullets stop at it.
+        GameObject* o = child(c.scene, parent, name);
+        place(o, a.position, a.yaw);
+        o->addComponent<AmmoBox>()->share = a.ammoShare;
+        MissionColliders::box(o, Vec3(0.35f, 0.25f, 0.25f), false);
+        break;
+    }
     case K::Cover: {
         GameObject* o = child(c.scene, parent, name);
         place(o, a.position, a.yaw);
@@ -277,7 +287,7 @@ std::vector<std::string> scopes(const rm::GunCatalog* guns) {
 std::string MissionBuilder::actorName(const ActorData& a, int wave, int index) {
     if (!a.name.empty()) return a.name;
     static const char* kinds[] = {"Enemy", "Friendly", "Civilian", "Hostage", "CashRegister",
-                                  "Cover", "DeathVolume", "EnemyCover", "Wall"};
+                                  "Cover", "DeathVolume", "EnemyCover", "Wall", "AmmoBox"};
     if (wave < 0) return fmt::format("{}{}", kinds[int(a.kind)], index);
     return fmt::format("{}{}_{}", kinds[int(a.kind)], wave, index);
 }
@@ -332,6 +342,7 @@ MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {
     // First under the HUD, so the sight picture lies beneath the bar and dialogs.
     GameObject* zoom = child(scene, hudObj, "ZoomOverlay", false);
     ws->zoomOverlay = zoom;
+    child(scene, hudObj, "UsePrompt")->addComponent<UsePrompt>();
     GameObject* start = child(scene, hudObj, "StartDialog", false);
     hud->levelsStartDialog = start;
     hud->startLevelText = label(scene, start, "Message");

@@ -3,6 +3,7 @@
 #include "game/effects/BloodScreen.h"
 #include "game/frontend/DesktopSettings.h"
 #include "game/missions/BossInTrouble.h"
+#include "game/missions/AmmoBox.h"
 #include "game/missions/CashregisterPickup.h"
 #include "game/missions/HitBody.h"
 #include "game/missions/MissionBuilder.h"
@@ -97,6 +98,26 @@ void cashRegister(GameObject* o) {
     A::attach(*o, "Register", mesh, A::metal(), false);
 }
 
+// A cartridge crate: pale boards, dark lid and iron bands, "AMMO" stencilled
+// on every side and a row of brass rounds on the lid, so it reads from
+// across the street.
+void ammoBox(GameObject* o) {
+    static MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.box(trs(Vec3(0, -0.03f, 0), Vec3(0.0f), Vec3(0.7f, 0.44f, 0.5f)), A::timberPale());
+        b.box(trs(Vec3(0, 0.215f, 0), Vec3(0.0f), Vec3(0.72f, 0.07f, 0.52f)), A::timberDark());
+        for (float x : {-0.25f, 0.25f}) b.box(trs(Vec3(x, -0.03f, 0), Vec3(0.0f), Vec3(0.04f, 0.45f, 0.51f)), A::iron());
+        for (int i = 0; i < 5; ++i)
+            b.cylinder(trs(Vec3(-0.16f + 0.08f * float(i), 0.27f, 0.0f), Vec3(90, 0, 0), Vec3(0.025f, 0.14f, 0.025f)), A::brass(), 6);
+        A::letters(b, "AMMO", trs(Vec3(0, -0.02f, 0.255f), Vec3(0, 180, 0)), 0.14f, A::mesaRed());
+        A::letters(b, "AMMO", trs(Vec3(0, -0.02f, -0.255f), Vec3(0.0f)), 0.14f, A::mesaRed());
+        A::letters(b, "AMMO", trs(Vec3(0.355f, -0.02f, 0), Vec3(0, -90, 0)), 0.12f, A::mesaRed());
+        A::letters(b, "AMMO", trs(Vec3(-0.355f, -0.02f, 0), Vec3(0, 90, 0)), 0.12f, A::mesaRed());
+        return b.build();
+    }();
+    A::attach(*o, "Crate", mesh, A::wood(), false);
+}
+
 } // namespace
 
 void GameplayArt::sky(Scene& scene) {
@@ -125,6 +146,7 @@ void GameplayArt::level(Scene& scene, GameObject* levelObject, const MapData* ma
                                                 ->transform().setLocalEulerAngles(Vec3(-90, 0, 0));
     }
     for (CashregisterPickup* r : levelObject->getComponentsInChildren<CashregisterPickup>(true)) cashRegister(&r->gameObject());
+    for (AmmoBox* box : levelObject->getComponentsInChildren<AmmoBox>(true)) ammoBox(&box->gameObject());
 }
 
 void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCatalog& guns) {

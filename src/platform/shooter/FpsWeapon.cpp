@@ -21,6 +21,12 @@ void FpsWeapon::awake() {
     onMessage("pickAmmo", [this](const MessageArg& a) { addAmmo(a.asInt()); });
 }
 
+void FpsWeapon::update() {
+    if (!m_reloadAfterPickup) return;
+    m_reloadAfterPickup = false;
+    if (m_clip <= 0) startReload();
+}
+
 void FpsWeapon::onDisable() {
     // Putting the weapon away calls the reload off; the rounds stay where they were.
     if (m_reloading) {
@@ -92,7 +98,9 @@ void FpsWeapon::setAimReload(bool on) {
 }
 
 void FpsWeapon::addAmmo(int rounds) {
-    if (rounds > 0) m_reserve += rounds;
+    if (rounds <= 0) return;
+    m_reserve += rounds;
+    if (m_clip <= 0 && !isMelee()) m_reloadAfterPickup = true;
 }
 
 void FpsWeapon::describe(Describer& d) const {

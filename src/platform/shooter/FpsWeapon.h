@@ -21,6 +21,7 @@ public:
     const GunSpec& gun() const { return m_spec; }
 
     void awake() override;
+    void update() override;
     void onDisable() override;
 
     int clip() const { return m_clip; }
@@ -32,6 +33,7 @@ public:
     bool tryFire(const Vec3& origin, const Vec3& forward, bool zoomed, WeaponHitHandler* hits);
     // False when no reload is needed or possible.
     bool startReload();
+    // Rounds into the reserve ("pickAmmo"); a dry gun reloads on the next frame.
     void addAmmo(int rounds);
     int shotsFired() const { return m_shots; }
 
@@ -43,6 +45,7 @@ private:
     int m_reserve = 0;
     double m_nextFire = 0.0;
     bool m_reloading = false;
+    bool m_reloadAfterPickup = false;
     uint64_t m_reloadSeq = 0;
     int m_shots = 0;
 

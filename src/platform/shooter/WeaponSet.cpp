@@ -85,6 +85,13 @@ Sequence WeaponSet::switchSequence(WeaponSet& set, int index, bool offhandThrow,
     ++set.m_switches;
 }
 
+bool WeaponSet::pickAmmo(int rounds) {
+    FpsWeapon* w = currentWeapon();
+    if (!w || w->isMelee() || rounds <= 0) return false;
+    w->gameObject().sendMessage("pickAmmo", rounds);
+    return true;
+}
+
 bool WeaponSet::throwDynamite() {
     if (grenades <= 0) return false;
     --grenades;

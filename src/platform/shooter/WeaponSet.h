@@ -54,6 +54,9 @@ public:
     // The weapon-switch sequence. False when the slot is empty or a switch
     // is under way.
     bool switchWeapon(int index, bool offhandThrow = false, bool offhandMelee = false);
+    // An ammunition pickup: the rounds go to the reserve of the weapon in
+    // hand, which hears "pickAmmo". False with nothing in hand to load.
+    bool pickAmmo(int rounds);
     // Throws at once (no switch); false with no dynamite left.
     bool throwDynamite();
     int switchesDone() const { return m_switches; }

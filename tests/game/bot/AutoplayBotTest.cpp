@@ -3,7 +3,10 @@
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
 #include "game/player/WeaponSlots.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/shooter/CharacterDamage.h"
+#include "platform/shooter/EnemyAI.h"
+#include "platform/shooter/FpsMotor.h"
 #include "platform/shooter/FpsPlayer.h"
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponSet.h"
@@ -44,6 +47,107 @@ TEST_F(BotTest, SwitchesToTheSidearmWhenTheRifleIsDry) {
     EXPECT_EQ(rifle->clip() + rifle->reserve(), 0);
     EXPECT_EQ(set->currentWeapon(), sidearm);
     EXPECT_LT(sidearm->clip() + sidearm->reserve(), full);
+}
+
+// Both guns dry against a harmless giant: the bot walks to the box by the
+// wall, uses it (the use key, as a player), and fires the new rounds.
+TEST_F(BotTest, FetchesTheAmmunitionBoxWhenItsGunsAreDry) {
+    levelsTime = 400;
+    AutoplaySettings::giveUpSeconds = 390.0f;
+    controlType = "walkable";
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 6], "yaw": 180,
+             "accuracy": 0.0, "hitPoints": 40000, "headMultiplier": 1.0}]})",
+         "", R"(, "actors": [{"type": "ammoBox", "name": "Box", "position": [5, 0.25, -3]}])");
+    t.step();
+    auto* set = t->findObjectOfType<rm::FpsPlayer>()->gameObject().getComponent<rm::WeaponSet>();
+    rm::Ref<rm::GameObject> box(t->find("Levels/Sheriff/L1/Box"));
+    ASSERT_TRUE(box);
+    for (int i = 0; i < int(300.0f / t.dt()) && box && !bot->result(); ++i) t.step();
+    ASSERT_FALSE(box) << "never fetched the box";
+    EXPECT_EQ(bot->boxesUsed(), 1);
+    // Took it dry, and has rounds again to fight on with.
+    rm::FpsWeapon* w = set->currentWeapon();
+    ASSERT_TRUE(w);
+    EXPECT_GT(w->clip() + w->reserve(), 0);
+    const int shots = bot->shotsFired();
+    playFor(15.0f);
+    EXPECT_GT(bot->shotsFired(), shots);
+}
+
+// An outlaw who hits, and a cover zone two steps aside: each reload the bot
+// goes into it (the gang cannot see it there), and comes out again to fight.
+TEST_F(BotTest, TakesCoverInTheZoneWhileReloadingAndComesOut) {
+    levelsTime = 200;
+    controlType = "walkable";
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 18], "yaw": 180,
+             "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": 800, "headMultiplier": 1.0}]})",
+         "", R"(, "actors": [{"type": "cover", "position": [3, 1, -1], "size": [2, 2, 2]}])");
+    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+    auto* set = p->gameObject().getComponent<rm::WeaponSet>();
+    int hiddenReloading = 0, outFiring = 0;
+    for (int i = 0; i < int(120.0f / t.dt()) && !bot->result(); ++i) {
+        const int shots = bot->shotsFired();
+        t.step();
+        rm::FpsWeapon* w = set->currentWeapon();
+        if (w && w->reloading() && p->invisible) ++hiddenReloading;
+        if (bot->shotsFired() > shots && !p->invisible) ++outFiring;
+    }
+    ASSERT_TRUE(bot->result());
+    EXPECT_TRUE(bot->result()->won) << lines.at(0);
+    EXPECT_GE(bot->coverTaken(), 2);
+    EXPECT_GT(hiddenReloading, 0) << "reloaded in the open";
+    // Every shot it fired came from outside the zone.
+    EXPECT_EQ(outFiring, bot->shotsFired());
+}
+
+// Hurt, and hit again: the bot ducks into the zone though its gun is loaded,
+// and after a moment comes back out to fight.
+TEST_F(BotTest, GoesToCoverWhenHitWhileHurt) {
+    levelsTime = 200;
+    controlType = "walkable";
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 18], "yaw": 180,
+             "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": 600, "headMultiplier": 1.0}]})",
+         "", R"(, "actors": [{"type": "cover", "position": [3, 1, -1], "size": [2, 2, 2]}])");
+    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+    auto* set = p->gameObject().getComponent<rm::WeaponSet>();
+    t.step();
+    p->setHitPoints(50.0f);
+    // Going into the zone with rounds in the clip: a reload did not send it.
+    int duckedLoaded = 0;
+    bool wasHidden = false;
+    for (int i = 0; i < int(120.0f / t.dt()) && !bot->result(); ++i) {
+        t.step();
+        rm::FpsWeapon* w = set->currentWeapon();
+        if (p->invisible && !wasHidden && w && !w->reloading() && w->clip() > 0) ++duckedLoaded;
+        wasHidden = p->invisible;
+    }
+    ASSERT_TRUE(bot->result());
+    EXPECT_TRUE(bot->result()->won) << lines.at(0);
+    EXPECT_GT(duckedLoaded, 0) << "never ducked with a loaded gun";
+}
+
+// No cover zone, but a low wall in front: reloading under fire, the bot
+// drops behind it where the gang has no line on it.
+TEST_F(BotTest, CrouchesBehindTheMapsCoverWhileReloading) {
+    levelsTime = 200;
+    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 16], "yaw": 180,
+             "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": 1500, "headMultiplier": 1.0}]})",
+         R"({"name": "Crates", "role": "cover", "position": [0, 0, 1.5], "size": [4, 1.2, 0.6], "material": "sand"})");
+    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+    auto* set = p->gameObject().getComponent<rm::WeaponSet>();
+    auto* motor = p->gameObject().getComponent<rm::FpsMotor>();
+    int downReloading = 0, seenDown = 0;
+    for (int i = 0; i < int(120.0f / t.dt()) && !bot->result(); ++i) {
+        t.step();
+        rm::FpsWeapon* w = set->currentWeapon();
+        if (!w || !w->reloading() || !motor->crouching()) continue;
+        ++downReloading;
+        if (auto* ai = t->find("Levels/Sheriff/L1/Wave0/Outlaw")->getComponent<rm::EnemyAI>(); ai->canSee(p->gameObject())) ++seenDown;
+    }
+    ASSERT_TRUE(bot->result());
+    EXPECT_TRUE(bot->result()->won) << lines.at(0);
+    EXPECT_GT(downReloading, 0) << "reloaded standing";
+    EXPECT_LT(seenDown, downReloading / 4) << "crouched where the outlaw could still see it";
 }
 
 TEST_F(BotTest, DoesNotReadEnemiesThroughWalls) {

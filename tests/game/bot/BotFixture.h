@@ -27,6 +27,7 @@ public:
     AutoplayBot* bot = nullptr;
     std::vector<std::string> lines;
     int levelsTime = 60;  // the level's time limit, seconds
+    const char* controlType = "Standing";
 
     BotTest() { world.attach(t.engine()); }
     ~BotTest() override {
@@ -40,8 +41,8 @@ public:
         std::string err;
         auto c = LevelLoader::parse(fmt::format(R"({{"campaign": "sheriff", "levels": [
             {{"name": "L1", "map": "test", "mode": "TimeTrial", "levelsTime": {}, "timeFor3Star": 40,
-              "timeFor2Star": 20, "controlType": "Standing", "cashFor1Star": 100, "playerStart": [0, 0, 0]{},
-              "waves": [{}]}}]}})", levelsTime, extra, waves), "test.json", err);
+              "timeFor2Star": 20, "controlType": "{}", "cashFor1Star": 100, "playerStart": [0, 0, 0]{},
+              "waves": [{}]}}]}})", levelsTime, controlType, extra, waves), "test.json", err);
         ASSERT_TRUE(c) << err;
         auto m = MapLoader::parse(fmt::format(R"({{"name": "test", "materials": [{{"name": "sand", "color": [0.8, 0.7, 0.5]}}],
             "ground": {{"width": 60, "depth": 60, "material": "sand"}}, "pieces": [{}]}})", pieces), "test-map.json", err);

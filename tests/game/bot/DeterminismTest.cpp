@@ -90,10 +90,10 @@ struct Pin {
 
 TEST(Determinism, ASeededLevelEndsTheSameWayEveryRun) {
     const Pin pins[] = {
-        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=95s stars=2 headshots=52 cash=+5500 total=6000\n",
-         17149855264874443423ull},
-        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=56s stars=3 headshots=53 cash=+5600 total=6100\n",
-         5265379555781943557ull},
+        {"sheriff", "autoplay: won cause=cleared campaign=sheriff level=1 time=94s stars=3 headshots=64 cash=+6700 total=7200\n",
+         11112223223836139537ull},
+        {"gangster", "autoplay: won cause=cleared campaign=gangster level=1 time=126s stars=2 headshots=95 cash=+9800 total=10300\n",
+         14117135766107850038ull},
     };
     for (const Pin& pin : pins) {
         SCOPED_TRACE(pin.campaign);

@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{LEVEL_HEAD R"("map": "../../etc/passwd", "waves": [{"levelsEnemy": 1}]}]})",
               "data/levels/sheriff.json: $.levels[0].map: expected the name of a map (letters, digits, '_', '-')"},
         Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "bandit", "position": [0, 0, 1]}]}]}]})",
-              R"(data/levels/sheriff.json: $.levels[0].waves[0].actors[0].type: expected one of "enemy", "friendly", "civilian", "hostage", "cashRegister", "cover", "deathVolume", "enemyCover", "wall")"},
+              R"(data/levels/sheriff.json: $.levels[0].waves[0].actors[0].type: expected one of "enemy", "friendly", "civilian", "hostage", "cashRegister", "cover", "deathVolume", "enemyCover", "wall", "ammoBox")"},
+        Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 1]}, {"type": "ammoBox", "position": [0, 0, 2], "share": 0}]}]}]})",
+              "data/levels/sheriff.json: $.levels[0].waves[0].actors[1].share: expected a number from 0.05 to 4"},
         Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 1]}]}]}]})",
               "data/levels/sheriff.json: $.levels[0].waves[0].actors[0].position: expected an array of three numbers"},
         Fault{LEVEL_HEAD R"("waves": [{"levelsEnemy": 1, "actors": [{"type": "civilian", "position": [0, 0, 1], "layer": 13}]}]}]})",
@@ -111,6 +113,28 @@ TEST(LevelRecordTest, TheTwoKindsAnswerTheirOwnProperties) {
     EXPECT_EQ(c->levels[0].rewardFor1SavedFriendly, 50);
     EXPECT_EQ(c->levels[1].rewardFor1HeadShot, 100);
     EXPECT_EQ(c->levels[1].rewardFor1SavedFriendly, 9);
+}
+
+TEST(LevelRecordTest, AnAmmunitionBoxLoadsWithItsShareAndCountsAsNoKill) {
+    std::string err;
+    auto c = LevelLoader::parse(R"({"campaign": "sheriff", "levels": [
+      {"name": "A", "mode": "FreeTime", "timeFor3Star": 10, "timeFor2Star": 20, "playerStart": [0, 0, 0],
+       "actors": [{"type": "ammoBox", "position": [1, 0.25, 2], "share": 1.5}, {"type": "ammoBox", "position": [3, 0.25, 2]}],
+       "waves": [{"levelsEnemy": 1, "actors": [{"type": "enemy", "position": [0, 0, 9]}]}]}]})",
+                                "sheriff.json", err);
+    ASSERT_TRUE(c) << err;
+    const auto& actors = c->levels[0].actors;
+    ASSERT_EQ(actors.size(), 2u);
+    EXPECT_EQ(actors[0].kind, ActorData::Kind::AmmoBox);
+    EXPECT_FLOAT_EQ(actors[0].ammoShare, 1.5f);
+    EXPECT_FLOAT_EQ(actors[1].ammoShare, 0.5f);
+    // A box is no enemy: a wave may not ask for it as a kill.
+    err.clear();
+    EXPECT_FALSE(LevelLoader::parse(R"({"campaign": "sheriff", "levels": [
+      {"name": "A", "mode": "FreeTime", "timeFor3Star": 10, "timeFor2Star": 20, "playerStart": [0, 0, 0],
+       "waves": [{"levelsEnemy": 2, "actors": [{"type": "enemy", "position": [0, 0, 9]}, {"type": "ammoBox", "position": [0, 0, 2]}]}]}]})",
+                                    "sheriff.json", err));
+    EXPECT_NE(err.find("levelsEnemy"), std::string::npos) << err;
 }
 
 class LevelSetupTest : public MissionTest {};

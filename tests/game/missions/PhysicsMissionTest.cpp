@@ -4,6 +4,7 @@
 #include "MissionFixture.h"
 
 #include "game/missions/InvisiblePlayer.h"
+#include "game/missions/UsePrompt.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/EnemyAI.h"
@@ -162,12 +163,71 @@ TEST_F(PhysicsMissionTest, DynamitePushesLooseBodies) {
 
 namespace {
 
+// The use key on a box: the gun in hand gets its share of rounds, a dry gun
+// reloads at once, the box is gone after one use; the prompt names it while
+// it is in reach and under the crosshair.
+TEST_F(PhysicsMissionTest, AnAmmunitionBoxFillsTheGunInHandOnceAndADryGunReloads) {
+    loadLevel(kTarget, R"({"type": "ammoBox", "position": [0, 1.4, 1.8], "share": 1.5},
+                          {"type": "ammoBox", "position": [1.5, 1.4, 0.5]})");
+    startLevel();
+    holdRifle();
+    auto* set = m.playerObject->getComponent<rm::WeaponSet>();
+    rm::FpsWeapon* rifle = set->currentWeapon();
+    auto* look = m.playerObject->getComponent<rm::FpsLook>();
+    // Every round into the sky.
+    for (int i = 0; i < 400 && (rifle->clip() > 0 || rifle->reserve() > 0 || rifle->reloading()); ++i) {
+        look->setAngles(0.0f, -80.0f);
+        t.step();
+        fireAimed();
+        seconds(0.1f);
+    }
+    ASSERT_EQ(rifle->clip(), 0);
+    ASSERT_EQ(rifle->reserve(), 0);
+    auto* prompt = obj("HUD/UsePrompt")->getComponent<UsePrompt>();
+    t.step();
+    EXPECT_EQ(prompt->text(), "");
+    const std::string box = "Levels/Sheriff/L1/AmmoBox0";
+    aimAt(box);
+    t.step();
+    EXPECT_EQ(prompt->text(), "E  Take the ammunition");
+    auto* in = m.playerObject->getComponent<rm::FpsInput>();
+    in->usePress = true;
+    t.step();
+    EXPECT_EQ(rifle->reserve(), 15);  // one and a half of the rifle's starting 10
+    t.step();
+    EXPECT_TRUE(rifle->reloading());  // dry: it reloads without being asked
+    in->usePress = false;
+    seconds(1.6f);
+    EXPECT_EQ(rifle->clip(), 5);
+    EXPECT_EQ(rifle->reserve(), 10);
+    EXPECT_EQ(t->find(box), nullptr);
+    EXPECT_EQ(prompt->text(), "");
+    // Used up: the same press where it stood gives nothing more.
+    in->usePress = true;
+    t.stepFrames(2);
+    in->usePress = false;
+    EXPECT_EQ(rifle->reserve(), 10);
+    // A gun with rounds in its clip keeps them and takes the box's into the
+    // reserve without a reload (the default share: half of its 10).
+    aimAt("Levels/Sheriff/L1/AmmoBox1");
+    t.step();
+    in->usePress = true;
+    t.step();
+    in->usePress = false;
+    EXPECT_EQ(rifle->reserve(), 15);
+    t.step();
+    EXPECT_FALSE(rifle->reloading());
+    EXPECT_EQ(rifle->clip(), 5);
+}
+
 TEST_F(PhysicsMissionTest, UsingACashRegisterInReachCollectsIt) {
     loadLevel(R"({"type": "cashRegister", "position": [0, 1.5, 2]}, {"type": "enemy", "position": [0, 0, 30], "viewRange": 1})",
               "", 2);
     startLevel();
     t.stepFrames(2);
     aimAt("Levels/Sheriff/L1/Wave0/CashRegister0_0");
+    t.step();
+    EXPECT_EQ(obj("HUD/UsePrompt")->getComponent<UsePrompt>()->text(), "E  Take the cash");
     auto* in = m.playerObject->getComponent<rm::FpsInput>();
     in->usePress = true;
     t.stepFrames(3);  // held: one use only

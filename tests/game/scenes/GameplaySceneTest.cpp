@@ -3,11 +3,13 @@
 // level's map has its colliders, the rest sleeps, the player stands at the
 // start, the HUD's dialogs are there, and the nav mesh of the map is up.
 
+#include "game/missions/AmmoBox.h"
 #include "game/missions/CampaignChoice.h"
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionBuilder.h"
 #include "game/missions/UIController.h"
+#include "game/missions/UsePrompt.h"
 #include "game/progress/PrefsManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "ShippedContent.h"
@@ -16,6 +18,8 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/render/MeshRenderer.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/shooter/CharacterDamage.h"
@@ -49,6 +53,8 @@ bool seesFromStart(rm::TestEngine& t, const LevelRecordData& data, const rm::Vec
 // cash registers, captors), and every enemy is one the player can find:
 // seen from the start, or (walking) reached over the nav mesh; a rider
 // where he lands on the train.
+void checkAmmoBoxes(rm::TestEngine& t, rm::NavSystem& nav, const LevelRecordData& data, LevelsController& lc);
+
 void checkWinnable(rm::TestEngine& t, rm::NavSystem& nav, const LevelRecordData& data) {
     EXPECT_GE(data.waves.size(), 2u);
     EXPECT_LE(data.waves.size(), 5u);
@@ -168,9 +174,38 @@ void checkLevel(int k, int n) {
                 auto path = nav.world().findPath(data.playerStart, c->transform().position());
                 EXPECT_TRUE(path.status.ok() && !path.partial) << c->gameObject().name();
             }
+        checkAmmoBoxes(t, nav, data, *lc);
         t.engine().scenes().unloadAll();
     }
     world.detach();
+}
+
+// Every level leaves ammunition about: boxes with their crate drawn, resting
+// on something, where the player can get at them: over the nav mesh in a
+// walking level (to within the bot's use distance), at the start in a standing one.
+void checkAmmoBoxes(rm::TestEngine& t, rm::NavSystem& nav, const LevelRecordData& data, LevelsController& lc) {
+    std::vector<AmmoBox*> boxes = lc.level()->gameObject().getComponentsInChildren<AmmoBox>(true);
+    EXPECT_GE(boxes.size(), 2u);
+    // The prompt that names a box under the crosshair is laid out on the HUD.
+    rm::GameObject* prompt = t->find("HUD/UsePrompt");
+    EXPECT_TRUE(prompt && prompt->getComponent<UsePrompt>() && prompt->getComponent<rm::Text>());
+    for (AmmoBox* b : boxes) {
+        const std::string name = b->gameObject().name();
+        rm::GameObject* crate = b->gameObject().findChild("Crate");
+        EXPECT_TRUE(crate && crate->getComponent<rm::MeshRenderer>()) << name;
+        const rm::Vec3 at = b->transform().position();
+        auto down = rm::Physics::raycast(t.engine(), at - rm::Vec3(0, 0.2f, 0), {0, -1, 0}, 0.4f, ~(1u << 8));
+        EXPECT_TRUE(down) << name << " floats";
+        if (data.controlType == 1) {
+            EXPECT_LT(glm::distance(rm::Vec2(at.x, at.z), rm::Vec2(data.playerStart.x, data.playerStart.z)), 3.5f) << name;
+        } else {
+            auto path = nav.world().findPath(data.playerStart, at);
+            ASSERT_TRUE(path.status.ok()) << name;
+            ASSERT_FALSE(path.corners.empty()) << name;
+            EXPECT_LT(glm::distance(rm::Vec2(path.corners.back().x, path.corners.back().z), rm::Vec2(at.x, at.z)), 1.7f)
+                << name << " out of reach";
+        }
+    }
 }
 
 // A load in the background takes several frames, and its progress climbs
@@ -205,6 +240,7 @@ TEST(GameplaySceneLoad, TheProgressFollowsTheBuildStepByStep) {
     }
     world.detach();
 }
+
 
 TEST(GameplaySceneChoice, RefusesWhatIsNotALevel) {
     rm::TestEngine t;
