@@ -120,19 +120,25 @@ unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sce
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
+int GlRenderDevice::pointSlots(int points) {
+    if (points <= 0) return 0;
+    if (points <= 2) return points;
+    return points <= 4 ? 4 : 8;
+}
+
 // shadowTaps 0 = no shadows.
-uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, bool points, bool specular) {
+uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular) {
     // An unlit draw reads none of the lighting nor the pattern: one program
     // serves them all, the same pixels for the same work.
-    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
+    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
     const bool shadows = shadowTaps > 0;
-    return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 |
-           uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(shadows && shadowTaps == 1) << 13;
+    return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 | uint32_t(specular) << 12 |
+           uint32_t(shadows && shadowTaps == 1) << 13 | uint32_t(pointSlots(points)) << 16;
 }
 
 // Fog is a uniform: the gun's fogless view draws with the world's programs.
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, bool points, bool specular) {
-    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular) {
+    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
     const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular);
@@ -143,8 +149,8 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, b
     const size_t eol = fs.find('\n') + 1;  // after the version line
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
                        std::to_string(int(unlit)) + "\n#define SHADOWS " +
-                       std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " + std::to_string(int(points)) +
-                       "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
+                       std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " +
+                       std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
     GlProgram p;
     std::string error;
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
@@ -487,7 +493,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
     Vec4 pos[ViewData::kMaxPointLights];
     Vec3 col[ViewData::kMaxPointLights];
     for (int i = 0; i < points; ++i) {
-        pos[i] = Vec4(view.pointLights[size_t(i)].position, view.pointLights[size_t(i)].range);
+        pos[i] = Vec4(view.pointLights[size_t(i)].position, 1.0f / view.pointLights[size_t(i)].range);
         col[i] = view.pointLights[size_t(i)].color;
     }
     // The view's values, given to each program the first time it draws here.
@@ -553,8 +559,8 @@ void GlRenderDevice::drawView(const ViewData& view) {
             blend = BlendMode::Opaque;  // as the sky left it
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows ? view.shadowTaps : 0, lights != 0,
-                                        m.specular > 0.0f);
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows ? view.shadowTaps : 0,
+                                        __builtin_popcount(lights), m.specular > 0.0f);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
@@ -563,17 +569,20 @@ void GlRenderDevice::drawView(const ViewData& view) {
         }
         GlProgram& p = variant;
         if (lights != boundLights) {
-            // Only the lights that reach this draw, packed to the front.
+            // Only the lamps that reach this draw, packed to the front; the
+            // slots past them (the variant's count is rounded up) are dark.
             boundLights = lights;
             Vec4 lp[ViewData::kMaxPointLights];
             Vec3 lc[ViewData::kMaxPointLights];
             int n = 0;
             for (int i = 0; i < points; ++i)
                 if (lights & (1u << i)) lp[n] = pos[i], lc[n] = col[i], ++n;
+            const int slots = pointSlots(n);
+            for (int i = n; i < slots; ++i) lp[i] = Vec4(0.0f, -1e4f, 0.0f, 1.0f), lc[i] = Vec3(0.0f);
             glUniform1i(p.loc("uPointCount"), n);
-            if (n) {
-                glUniform4fv(p.loc("uPointPos"), n, glm::value_ptr(lp[0]));
-                glUniform3fv(p.loc("uPointColor"), n, glm::value_ptr(lc[0]));
+            if (slots) {
+                glUniform4fv(p.loc("uPointPos"), slots, glm::value_ptr(lp[0]));
+                glUniform3fv(p.loc("uPointColor"), slots, glm::value_ptr(lc[0]));
             }
         }
         if (&m != bound) {

@@ -36,7 +36,12 @@ public:
     std::string name() const override;
     bool drawsPixels() const override { return true; }
     // Which lit program draws a case: cases that compile to the same code share one.
-    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, bool points, bool specular);
+    // points is how many lamps reach the draw.
+    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular);
+    // The lamp count a variant is compiled for: 0, 1, 2, 4 or 8. The loop
+    // then runs to a constant and unrolls, each lamp read at a fixed index;
+    // a run-time index costs a software rasteriser a gather per pixel.
+    static int pointSlots(int points);
 
     DeviceMesh createMesh(const Mesh& mesh) override;
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
@@ -80,7 +85,7 @@ private:
     std::map<uint32_t, uint64_t> m_variantUsed;
     uint64_t m_frames = 0;
     void dropIdleVariants();
-    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, bool points, bool specular);
+    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;

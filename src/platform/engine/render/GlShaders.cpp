@@ -62,8 +62,8 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-#if defined(VARIANT) && POINTS == 0
-const int uPointCount = 0;
+#if defined(VARIANT)
+const int uPointCount = POINTS;
 #else
 uniform int uPointCount;
 #endif
@@ -183,10 +183,12 @@ void main() {
         float sh = shadowAt(n);
         light += uSunColor * ndl * sh;
         for (int i = 0; i < uPointCount; ++i) {
+            // One reciprocal root and no division: w holds 1 / range.
             vec3 L = uPointPos[i].xyz - vWorld;
-            float d = length(L);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
+            float d2 = max(dot(L, L), 1e-8);
+            float inv = inversesqrt(d2);
+            float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * (max(dot(n, L), 0.0) * inv * att * att);
         }
         color = base.rgb * light;
 #if !defined(VARIANT) || SPECULAR

@@ -11,25 +11,42 @@ struct Case {
     int pattern;
     bool unlit;
     int shadowTaps;
-    bool points, specular;
+    int points;
+    bool specular;
 };
 
 uint32_t key(const Case& c) { return GlRenderDevice::litVariantKey(c.pattern, c.unlit, c.shadowTaps, c.points, c.specular); }
 
 TEST(LitVariantKey, UnlitDrawsShareOneProgram) {
     // Every unlit case, whatever its pattern, lights or shadows, is the same code.
-    const Case unlit[] = {{0, true, 0, false, false}, {3, true, 4, true, false}, {7, true, 1, false, true}, {1, true, 4, true, true}};
+    const Case unlit[] = {{0, true, 0, 0, false}, {3, true, 4, 2, false}, {7, true, 1, 0, true}, {1, true, 4, 8, true}};
     for (const Case& c : unlit) EXPECT_EQ(key(c), key(unlit[0])) << c.pattern;
-    EXPECT_NE(key({0, false, 0, false, false}), key(unlit[0]));  // lit is not unlit
+    EXPECT_NE(key({0, false, 0, 0, false}), key(unlit[0]));  // lit is not unlit
 }
 
 TEST(LitVariantKey, LitCasesThatCompileDifferentlyKeepTheirOwn) {
-    const Case lit[] = {{0, false, 4, false, false}, {1, false, 4, false, false}, {7, false, 4, false, false},
-                        {0, false, 0, false, false}, {0, false, 1, false, false}, {0, false, 4, true, false},
-                        {0, false, 4, false, true},  {0, false, 0, true, true}};
+    const Case lit[] = {{0, false, 4, 0, false}, {1, false, 4, 0, false}, {7, false, 4, 0, false},
+                        {0, false, 0, 0, false}, {0, false, 1, 0, false}, {0, false, 4, 1, false},
+                        {0, false, 4, 0, true},  {0, false, 0, 1, true},  {0, false, 4, 2, false},
+                        {0, false, 4, 4, false}, {0, false, 4, 8, false}};
     std::set<uint32_t> keys;
     for (const Case& c : lit) keys.insert(key(c));
     EXPECT_EQ(keys.size(), std::size(lit));
+}
+
+TEST(LitVariantKey, LampCountsRoundUpToFewPrograms) {
+    // A draw's lamps, one to eight, take the program of the next count
+    // compiled: 1, 2, 4 or 8 slots, never fewer than it has.
+    struct Count {
+        int lamps, slots;
+    };
+    for (Count c : {Count{0, 0}, Count{1, 1}, Count{2, 2}, Count{3, 4}, Count{4, 4}, Count{5, 8}, Count{8, 8}}) {
+        EXPECT_EQ(GlRenderDevice::pointSlots(c.lamps), c.slots) << c.lamps;
+        EXPECT_EQ(key({2, false, 1, c.lamps, false}), key({2, false, 1, c.slots, false})) << c.lamps;
+    }
+    std::set<uint32_t> keys;
+    for (int lamps = 0; lamps <= 8; ++lamps) keys.insert(key({2, false, 1, lamps, false}));
+    EXPECT_EQ(keys.size(), 5u);
 }
 
 } // namespace
