@@ -27,6 +27,8 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderServer.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/UiPainter.h"
+#include "platform/engine/ui/UiDrawList.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsInput.h"
@@ -331,6 +333,32 @@ TEST_F(GameplayArt, ThePointerIsHeldWhileTheLevelRunsAndFreedForDialogs) {
     TouchControlsVisibility::setTouchSeen(true);
     te.step();
     EXPECT_FALSE(input->cursorCaptured());
+    TouchControlsVisibility::setTouchSeen(false);
+}
+
+// While the mouse plays, the on-screen controls are see-through: they stay
+// in the HUD but out of the painted frame (each of their pixels would be
+// blended to no effect), and a finger brings them back into it.
+TEST_F(GameplayArt, HiddenTouchControlsAreLeftOutOfThePaintedFrame) {
+    UiPainter painter{*device};
+    render->setUiPainter([&](UiBatch& b, RenderDevice&) { painter.paint(te.engine(), b); });
+    TouchControlsVisibility::setTouchSeen(false);
+    play();
+    auto seeThrough = [&] {
+        size_t n = 0;
+        for (const UiDrawItem& item : UiDrawList::build(te.engine()))
+            n += (packColor(Rgba(item.color.r, item.color.g, item.color.b, item.color.a)) >> 24) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(seeThrough(), 5u) << "the hidden controls are still in the HUD";
+    const size_t hidden = device->ui().vertices.size();
+    ASSERT_GT(hidden, 0u) << "the HUD itself is painted";
+    for (const UiVertex& v : device->ui().vertices) ASSERT_NE(v.color >> 24, 0u) << "a see-through quad was painted";
+
+    TouchControlsVisibility::setTouchSeen(true);
+    te.stepSeconds(0.2f);
+    EXPECT_EQ(seeThrough(), 0u);
+    EXPECT_GT(device->ui().vertices.size(), hidden + 4 * 5) << "the shown controls are painted";
     TouchControlsVisibility::setTouchSeen(false);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace rm {
@@ -34,6 +35,7 @@ bool GlRenderDevice::init(std::string& error) {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
+    m_generalLit = std::getenv("REDMESA_GENERAL_LIT") != nullptr;
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
@@ -141,6 +143,10 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
     if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
+    if (m_generalLit) {
+        ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
+        return m_lit;
+    }
     const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular);
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);

@@ -80,6 +80,9 @@ private:
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.
     std::map<uint32_t, GlProgram> m_litVariants;
+    // REDMESA_GENERAL_LIT set: every lit draw goes through m_lit, the
+    // reference the variants' pictures are checked against.
+    bool m_generalLit = false;
     // The frame each variant last drew in: one idle for a while (another
     // level's pattern) is deleted, as each costs the driver about a megabyte.
     std::map<uint32_t, uint64_t> m_variantUsed;

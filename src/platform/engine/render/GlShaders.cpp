@@ -96,6 +96,15 @@ float noise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
 
+// A sine within a thousandth: a parabola through each half wave, squared
+// once more. A software rasteriser's own sine is some forty instructions.
+float wave(float a) {
+    float x = a * 0.15915494;
+    x -= floor(x + 0.5);
+    float y = 8.0 * x - 16.0 * x * abs(x);
+    return y + 0.225 * (y * abs(y) - y);
+}
+
 // Pattern coordinates: along and across the dominant face axis.
 vec2 faceCoords(vec3 p, vec3 n) {
     vec3 a = abs(n);
@@ -115,14 +124,14 @@ vec3 pattern(vec3 p, vec3 n) {
         float seg = floor(along * 0.35 + hash1(id) * 3.0);
         float f = fract(across);
         float board = 0.80 + 0.32 * hash(vec2(id, seg));
-        float grain = 0.94 + 0.06 * sin(along * 23.0 + noise(vec2(along * 2.0, id)) * 6.0);
+        float grain = 0.94 + 0.06 * wave(along * 23.0 + noise(vec2(along * 2.0, id)) * 6.0);
         float seam = smoothstep(0.0, 0.07, f) * smoothstep(1.0, 0.93, f);
         float joint = smoothstep(0.0, 0.03, fract(along * 0.35 + hash1(id) * 3.0));
         return vec3(board * grain * mix(0.45, 1.0, seam * joint));
     }
     if (uPattern == 2) {  // sand: grain and wind ripples
         float grain = 0.93 + 0.09 * hash(floor(p.xz * 24.0));
-        float ripple = 0.96 + 0.05 * sin(p.x * 1.7 * s + noise(p.xz * 0.25) * 6.0);
+        float ripple = 0.96 + 0.05 * wave(p.x * 1.7 * s + noise(p.xz * 0.25) * 6.0);
         float dune = 0.9 + 0.16 * noise(p.xz * 0.04);
         return vec3(grain * ripple * dune);
     }
@@ -142,7 +151,7 @@ vec3 pattern(vec3 p, vec3 n) {
         return vec3(0.88 + 0.08 * noise(vec2(q.x * 60.0, q.y * 2.0)) + 0.04 * hash(floor(q * 40.0)));
     }
     if (uPattern == 6) {  // cloth: a weave
-        return vec3(0.93 + 0.07 * sin(q.x * 90.0 * s) * sin(q.y * 90.0 * s));
+        return vec3(0.93 + 0.07 * wave(q.x * 90.0 * s) * wave(q.y * 90.0 * s));
     }
     if (uPattern == 7) {  // skin: a little mottle
         return vec3(0.96 + 0.05 * noise(q * 12.0));
