@@ -104,6 +104,13 @@ TEST_F(GameplayArt, APlayedLevelDrawsItsWorldThenTheGunInFewCalls) {
     EXPECT_FALSE(gun.draws.empty());
     for (const DrawCommand& c : gun.draws) EXPECT_EQ(c.layer, WesternArt::kLayerWeapon);
     for (const DrawCommand& c : worldView.draws) EXPECT_NE(c.layer, WesternArt::kLayerWeapon);
+    // The town's near cells take no fog; the mesas and the plain on the
+    // horizon do, and so does nothing of the gun.
+    size_t fogged = 0;
+    for (const DrawCommand& c : worldView.draws) fogged += c.fogged ? 1 : 0;
+    EXPECT_GT(fogged, 0u);
+    EXPECT_LT(fogged, worldView.draws.size());
+    for (const DrawCommand& c : gun.draws) EXPECT_FALSE(c.fogged);
 
     // The static set is the playable map: the desert around it stays out,
     // so the timedemo's path and the shadows keep to the streets.

@@ -129,17 +129,17 @@ int GlRenderDevice::pointSlots(int points) {
 }
 
 // shadowTaps 0 = no shadows.
-uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular) {
+uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog) {
     // An unlit draw reads none of the lighting nor the pattern: one program
     // serves them all, the same pixels for the same work.
     if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
     const bool shadows = shadowTaps > 0;
     return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 | uint32_t(specular) << 12 |
-           uint32_t(shadows && shadowTaps == 1) << 13 | uint32_t(pointSlots(points)) << 16;
+           uint32_t(shadows && shadowTaps == 1) << 13 | uint32_t(fog) << 14 | uint32_t(pointSlots(points)) << 16;
 }
 
-// Fog is a uniform: the gun's fogless view draws with the world's programs.
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular) {
+// Fogless draws (near ones, and the gun's view) share the programs without fog.
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog) {
     if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
@@ -147,7 +147,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_lit;
     }
-    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular);
+    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular, fog);
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
@@ -156,7 +156,8 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
                        std::to_string(int(unlit)) + "\n#define SHADOWS " +
                        std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " +
-                       std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
+                       std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) + "\n#define FOG " +
+                       std::to_string(int(fog)) + "\n");
     GlProgram p;
     std::string error;
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
@@ -566,7 +567,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
         GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows ? view.shadowTaps : 0,
-                                        __builtin_popcount(lights), m.specular > 0.0f);
+                                        __builtin_popcount(lights), m.specular > 0.0f, view.fog && c.fogged);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);

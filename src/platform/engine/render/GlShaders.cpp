@@ -41,9 +41,14 @@ out vec4 fragColor;
 uniform vec4 uColor;
 // A variant fixes the pattern, the lighting and the view's switches when it
 // is compiled, so the dead branches cost a software rasteriser nothing.
-// Fog stays a uniform: the gun's fogless view shares the world's programs
-// (a program costs the driver about two megabytes, the fog a few sums).
+// A variant is compiled with the fog (FOG 1, for draws reaching past its
+// start, where the uniform still switches it) or without it, for the draws
+// nearer than its start and the gun's fogless view alike.
+#if defined(VARIANT) && FOG == 0
+const int uFog = 0;
+#else
 uniform int uFog;
+#endif
 #ifdef VARIANT
 const int uPattern = PATTERN;
 const int uUnlit = UNLIT;

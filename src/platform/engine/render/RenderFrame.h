@@ -26,6 +26,9 @@ struct DrawCommand {
     // Bit i: ViewData::pointLights[i] reaches this draw's bounds. A pixel
     // pays only for the lights that can touch it.
     uint32_t lights = 0;
+    // Some of its bounds lie past the view's fog start. A draw wholly
+    // nearer is drawn by a program without the fog's sums.
+    bool fogged = true;
 };
 
 struct PointLightData {

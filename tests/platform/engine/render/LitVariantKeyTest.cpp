@@ -13,9 +13,12 @@ struct Case {
     int shadowTaps;
     int points;
     bool specular;
+    bool fog = true;
 };
 
-uint32_t key(const Case& c) { return GlRenderDevice::litVariantKey(c.pattern, c.unlit, c.shadowTaps, c.points, c.specular); }
+uint32_t key(const Case& c) {
+    return GlRenderDevice::litVariantKey(c.pattern, c.unlit, c.shadowTaps, c.points, c.specular, c.fog);
+}
 
 TEST(LitVariantKey, UnlitDrawsShareOneProgram) {
     // Every unlit case, whatever its pattern, lights or shadows, is the same code.
@@ -28,7 +31,8 @@ TEST(LitVariantKey, LitCasesThatCompileDifferentlyKeepTheirOwn) {
     const Case lit[] = {{0, false, 4, 0, false}, {1, false, 4, 0, false}, {7, false, 4, 0, false},
                         {0, false, 0, 0, false}, {0, false, 1, 0, false}, {0, false, 4, 1, false},
                         {0, false, 4, 0, true},  {0, false, 0, 1, true},  {0, false, 4, 2, false},
-                        {0, false, 4, 4, false}, {0, false, 4, 8, false}};
+                        {0, false, 4, 4, false}, {0, false, 4, 8, false}, {0, false, 4, 0, false, false},
+                        {0, true, 0, 0, false, false}};
     std::set<uint32_t> keys;
     for (const Case& c : lit) keys.insert(key(c));
     EXPECT_EQ(keys.size(), std::size(lit));
