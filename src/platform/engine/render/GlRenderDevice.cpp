@@ -566,7 +566,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
             blend = BlendMode::Opaque;  // as the sky left it
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows ? view.shadowTaps : 0,
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows && c.shadowed ? view.shadowTaps : 0,
                                         __builtin_popcount(lights), m.specular > 0.0f, view.fog && c.fogged);
         if (&variant != current) {
             current = &variant;

@@ -29,6 +29,10 @@ struct DrawCommand {
     // Some of its bounds lie past the view's fog start. A draw wholly
     // nearer is drawn by a program without the fog's sums.
     bool fogged = true;
+    // Its bounds meet the sun's shadow map. A draw wholly outside it reads
+    // no shadow (every one of its pixels is in the open sun).
+    bool shadowed = true;
+    Bounds bounds;  // what it draws, in the world (unset: particles)
 };
 
 struct PointLightData {
