@@ -16,6 +16,8 @@
 namespace rm {
 namespace {
 
+constexpr int kSkyTexels = 256;
+
 int materialPattern(const Material& m) { return int(m.pattern); }
 
 } // namespace
@@ -97,6 +99,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
+    if (m_skyGradient) glDeleteTextures(1, &m_skyGradient);
     for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_post[0], &m_post[1], &m_post[2]})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
@@ -121,6 +124,22 @@ bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, 
 unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sceneDrawFbo(); }
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
+
+std::vector<uint8_t> GlRenderDevice::skyStrip(const SkyData& sky, int texels) {
+    std::vector<uint8_t> rgba(size_t(texels) * 4, 255);
+    for (int i = 0; i < texels; ++i) {
+        const float s = (float(i) + 0.5f) / float(texels) * 2.0f - 1.0f;
+        const float h = s * std::fabs(s);
+        // Brighter towards the zenith above the horizon, to the ground's
+        // colour quickly below it.
+        const bool up = h > 0.0f;
+        const float k = std::pow(up ? h : std::min(-h * 6.0f, 1.0f), up ? 0.55f : 0.6f);
+        const Vec3 c = glm::mix(sky.horizon, up ? sky.zenith : sky.ground, k);
+        for (int ch = 0; ch < 3; ++ch)
+            rgba[size_t(i) * 4 + size_t(ch)] = uint8_t(std::lround(std::clamp(c[ch], 0.0f, 1.0f) * 255.0f));
+    }
+    return rgba;
+}
 
 int GlRenderDevice::pointSlots(int points) {
     if (points <= 0) return 0;
@@ -537,9 +556,21 @@ void GlRenderDevice::drawView(const ViewData& view) {
         Mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
         glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
-        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
-        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
-        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
+        const bool sameSky = m_skyGradient && m_skyColors.zenith == view.sky.zenith &&
+                             m_skyColors.horizon == view.sky.horizon && m_skyColors.ground == view.sky.ground;
+        if (!m_skyGradient) glGenTextures(1, &m_skyGradient);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_1D, m_skyGradient);
+        if (!sameSky) {
+            m_skyColors = view.sky;
+            const std::vector<uint8_t> strip = skyStrip(view.sky, kSkyTexels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, kSkyTexels, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+            glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        }
+        glUniform1i(m_sky.loc("uGradient"), 0);
         glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
         glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
         glUniform1f(m_sky.loc("uSunCos"), std::cos(view.sky.sunSize * 0.5f));

@@ -42,6 +42,9 @@ public:
     // then runs to a constant and unrolls, each lamp read at a fixed index;
     // a run-time index costs a software rasteriser a gather per pixel.
     static int pointSlots(int points);
+    // The sky's gradient as the sky shader reads it: `texels` RGBA texels
+    // along 0.5 + 0.5 * sign(h) * sqrt(|h|) for the height h of a direction.
+    static std::vector<uint8_t> skyStrip(const SkyData& sky, int texels);
 
     DeviceMesh createMesh(const Mesh& mesh) override;
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
@@ -97,6 +100,8 @@ private:
     unsigned m_emptyVao = 0;
     unsigned m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     unsigned m_white = 0;
+    unsigned m_skyGradient = 0;  // the strip of m_skyColors, made on the first sky
+    SkyData m_skyColors;
 
     FrameSetup m_setup;
     GlRenderTargets m_targets;

@@ -262,23 +262,20 @@ void main() {
 }
 )";
 
-// One power for the gradient above or below the horizon, and the sun's
-// glow by repeated squaring: a software rasteriser pays per instruction.
+// The gradient from a strip the device works out per sky (a fetch where a
+// power and its log and exponential were), the sun's glow by repeated
+// squaring: a software rasteriser pays per instruction.
 const char* const kSkyFragment = R"(#version 330 core
 in vec3 vDir;
 out vec4 fragColor;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+uniform sampler1D uGradient;  // by the signed root of the height: fine near the horizon
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
 void main() {
     vec3 dir = normalize(vDir);
     float t = dir.y;
-    bool up = t > 0.0;
-    float k = pow(up ? t : min(-t * 6.0, 1.0), up ? 0.55 : 0.6);
-    vec3 c = mix(uHorizon, up ? uZenith : uGround, k);
+    vec3 c = texture(uGradient, 0.5 + 0.5 * sign(t) * sqrt(abs(t))).rgb;
     float d = max(dot(dir, -uSunDir), 0.0);
     float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8, d32 = d16 * d16, d64 = d32 * d32;
     c += uSunColor * (0.25 * d8 * d4 + 0.35 * d64 * d64 * d64 * d8);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace rm {
@@ -51,6 +53,35 @@ TEST(LitVariantKey, LampCountsRoundUpToFewPrograms) {
     std::set<uint32_t> keys;
     for (int lamps = 0; lamps <= 8; ++lamps) keys.insert(key({2, false, 1, lamps, false}));
     EXPECT_EQ(keys.size(), 5u);
+}
+
+} // namespace
+} // namespace rm
+
+namespace rm {
+namespace {
+
+// The sky shader reads its gradient from the strip at 0.5 + 0.5 * sign(h) *
+// sqrt(|h|), linearly between texels: that must give the gradient itself
+// within a level, even just above and below the horizon where it is steep.
+TEST(SkyStrip, ReadAsTheSkyReadsItTheStripIsTheGradient) {
+    SkyData sky;
+    const int texels = 256;
+    const std::vector<uint8_t> strip = GlRenderDevice::skyStrip(sky, texels);
+    ASSERT_EQ(strip.size(), size_t(texels) * 4);
+    auto read = [&](float h, int ch) {
+        const float u = 0.5f + 0.5f * (h > 0 ? 1.0f : h < 0 ? -1.0f : 0.0f) * std::sqrt(std::fabs(h));
+        const float x = std::clamp(u * float(texels) - 0.5f, 0.0f, float(texels - 1));
+        const int i = std::min(int(x), texels - 2);
+        const float f = x - float(i);
+        return (float(strip[size_t(i) * 4 + size_t(ch)]) * (1.0f - f) + float(strip[size_t(i + 1) * 4 + size_t(ch)]) * f) / 255.0f;
+    };
+    for (const float h : {-1.0f, -0.4f, -0.1f, -0.02f, -0.002f, 0.002f, 0.01f, 0.05f, 0.2f, 0.6f, 1.0f}) {
+        const Vec3 want = h > 0 ? glm::mix(sky.horizon, sky.zenith, std::pow(h, 0.55f))
+                                : glm::mix(sky.horizon, sky.ground, std::pow(std::min(-h * 6.0f, 1.0f), 0.6f));
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(read(h, ch), want[ch], 1.5f / 255.0f) << "height " << h << " channel " << ch;
+    }
+    EXPECT_EQ(strip[3], 255);  // opaque
 }
 
 } // namespace
