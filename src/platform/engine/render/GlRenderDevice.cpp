@@ -41,6 +41,13 @@ bool GlRenderDevice::init(std::string& error) {
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
+    // ...and its flat twin, which the splash's first frame draws with too.
+    // Without it the textured program draws the rectangles over white.
+    if (std::string flatError; !m_uiFlat.build(glsl::kUiVertex, glsl::kUiFlatFragment, flatError)) {
+        Log::warningf("the flat UI shader did not build, the textured one draws its rectangles: {}", flatError);
+        if (m_uiFlat.id) glDeleteProgram(m_uiFlat.id);
+        m_uiFlat.id = 0;
+    }
     for (int mode = 0; mode < 3; ++mode) {
         m_postSource[mode] = glsl::kPostFragment;
         m_postSource[mode].insert(m_postSource[mode].find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
@@ -100,7 +107,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
     if (m_skyGradient) glDeleteTextures(1, &m_skyGradient);
-    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_post[0], &m_post[1], &m_post[2]})
+    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_uiFlat, &m_post[0], &m_post[1], &m_post[2]})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
@@ -774,10 +781,22 @@ void GlRenderDevice::drawUi(const UiBatch& batch) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    // A rectangle without a picture is its colour times white: the flat
+    // program draws it without the fetch.
+    const bool flat = m_uiFlat.id != 0;
+    if (flat) {
+        glUseProgram(m_uiFlat.id);
+        glUniform2f(m_uiFlat.loc("uScreen"), float(m_setup.width), float(m_setup.height));
+    }
+    const GlProgram* current = flat ? &m_uiFlat : &m_ui;
     for (const UiCommand& c : batch.commands) {
         auto it = m_textures.find(c.texture);
-        glBindTexture(GL_TEXTURE_2D, it == m_textures.end() ? m_white : it->second);
-        glUniform1i(m_ui.loc("uAlphaTexture"), c.alphaTexture ? 1 : 0);
+        const GlProgram* want = it == m_textures.end() && flat ? &m_uiFlat : &m_ui;
+        if (want != current) glUseProgram(want->id), current = want;
+        if (want == &m_ui) {
+            glBindTexture(GL_TEXTURE_2D, it == m_textures.end() ? m_white : it->second);
+            glUniform1i(m_ui.loc("uAlphaTexture"), c.alphaTexture ? 1 : 0);
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
         m_stats.uiDrawCalls++;
     }

@@ -77,6 +77,7 @@ private:
 
     std::string m_renderer;
     GlProgram m_lit, m_shadow, m_sky, m_ui;
+    GlProgram m_uiFlat;  // the UI's untextured rectangles, the same pixels for less work
     GlProgram m_post[3];  // by mode: copy, blood, vignette
     std::string m_postSource[3];
     // Lit programs compiled for one pattern and one set of lighting switches,

@@ -347,4 +347,11 @@ void main() {
 }
 )";
 
+// Plain colour rectangles (panels, bars, frames) read no texture.
+const char* const kUiFlatFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 } // namespace rm::glsl

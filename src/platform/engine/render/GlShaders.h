@@ -19,5 +19,6 @@ extern const char* const kSkyFragment;
 extern const char* const kPostFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiFlatFragment;
 
 } // namespace rm::glsl
