@@ -16,7 +16,7 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;  // the sun's view is orthographic: w is always 1
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 w = model * vec4(aPos, 1.0);
@@ -27,7 +27,7 @@ void main() {
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = normalize(cof * aNormal) * (dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0);
     vColor = aColor * aTint;
-    vShadow = uShadowMatrix * w;
+    vShadow = (uShadowMatrix * w).xyz;
     gl_Position = uViewProj * w;
 }
 )";
@@ -36,7 +36,7 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 out vec4 fragColor;
 uniform vec4 uColor;
 // A variant fixes the pattern, the lighting and the view's switches when it
@@ -166,7 +166,7 @@ vec3 pattern(vec3 p, vec3 n) {
 
 float shadowAt(vec3 n) {
     if (uShadows == 0) return 1.0;
-    vec3 c = vShadow.xyz / vShadow.w;
+    vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
