@@ -155,25 +155,28 @@ int GlRenderDevice::pointSlots(int points) {
 }
 
 // shadowTaps 0 = no shadows.
-uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog) {
+uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
+                                       bool emissive) {
     // An unlit draw reads none of the lighting nor the pattern: one program
     // serves them all, the same pixels for the same work.
-    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
+    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false, emissive = false;
     const bool shadows = shadowTaps > 0;
     return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 | uint32_t(specular) << 12 |
-           uint32_t(shadows && shadowTaps == 1) << 13 | uint32_t(fog) << 14 | uint32_t(pointSlots(points)) << 16;
+           uint32_t(shadows && shadowTaps == 1) << 13 | uint32_t(fog) << 14 | uint32_t(emissive) << 15 |
+           uint32_t(pointSlots(points)) << 16;
 }
 
 // Fogless draws (near ones, and the gun's view) share the programs without fog.
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog) {
-    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false;
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
+                                      bool emissive) {
+    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false, emissive = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
     if (m_generalLit) {
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_lit;
     }
-    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular, fog);
+    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular, fog, emissive);
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
@@ -183,7 +186,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
                        std::to_string(int(unlit)) + "\n#define SHADOWS " +
                        std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " +
                        std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) + "\n#define FOG " +
-                       std::to_string(int(fog)) + "\n");
+                       std::to_string(int(fog)) + "\n#define EMISSIVE " + std::to_string(int(emissive)) + "\n");
     GlProgram p;
     std::string error;
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
@@ -605,7 +608,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
         GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows && c.shadowed ? view.shadowTaps : 0,
-                                        __builtin_popcount(lights), m.specular > 0.0f, view.fog && c.fogged);
+                                        __builtin_popcount(lights), m.specular > 0.0f, view.fog && c.fogged, m.emission > 0.0f);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);

@@ -37,7 +37,9 @@ public:
     bool drawsPixels() const override { return true; }
     // Which lit program draws a case: cases that compile to the same code share one.
     // points is how many lamps reach the draw; fog, whether any of it lies past the fog's start.
-    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog = true);
+    // emissive: the material has a share of colour that ignores light.
+    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog = true,
+                                  bool emissive = false);
     // The lamp count a variant is compiled for: 0, 1, 2, 4 or 8. The loop
     // then runs to a constant and unrolls, each lamp read at a fixed index;
     // a run-time index costs a software rasteriser a gather per pixel.
@@ -92,7 +94,7 @@ private:
     std::map<uint32_t, uint64_t> m_variantUsed;
     uint64_t m_frames = 0;
     void dropIdleVariants();
-    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog);
+    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog, bool emissive);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;

@@ -213,7 +213,9 @@ void main() {
             color += uSunColor * uSpecular * s32 * s8 * sh;
         }
 #endif
+#if !defined(VARIANT) || EMISSIVE
         color = mix(color, base.rgb, uEmission);
+#endif
     }
     if (uFog == 1) {
         float d = distance(uEye, vWorld);

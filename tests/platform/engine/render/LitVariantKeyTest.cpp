@@ -16,15 +16,17 @@ struct Case {
     int points;
     bool specular;
     bool fog = true;
+    bool emissive = false;
 };
 
 uint32_t key(const Case& c) {
-    return GlRenderDevice::litVariantKey(c.pattern, c.unlit, c.shadowTaps, c.points, c.specular, c.fog);
+    return GlRenderDevice::litVariantKey(c.pattern, c.unlit, c.shadowTaps, c.points, c.specular, c.fog, c.emissive);
 }
 
 TEST(LitVariantKey, UnlitDrawsShareOneProgram) {
     // Every unlit case, whatever its pattern, lights or shadows, is the same code.
-    const Case unlit[] = {{0, true, 0, 0, false}, {3, true, 4, 2, false}, {7, true, 1, 0, true}, {1, true, 4, 8, true}};
+    const Case unlit[] = {{0, true, 0, 0, false}, {3, true, 4, 2, false}, {7, true, 1, 0, true}, {1, true, 4, 8, true},
+                          {2, true, 0, 0, false, true, true}};
     for (const Case& c : unlit) EXPECT_EQ(key(c), key(unlit[0])) << c.pattern;
     EXPECT_NE(key({0, false, 0, 0, false}), key(unlit[0]));  // lit is not unlit
 }
@@ -34,7 +36,7 @@ TEST(LitVariantKey, LitCasesThatCompileDifferentlyKeepTheirOwn) {
                         {0, false, 0, 0, false}, {0, false, 1, 0, false}, {0, false, 4, 1, false},
                         {0, false, 4, 0, true},  {0, false, 0, 1, true},  {0, false, 4, 2, false},
                         {0, false, 4, 4, false}, {0, false, 4, 8, false}, {0, false, 4, 0, false, false},
-                        {0, true, 0, 0, false, false}};
+                        {0, true, 0, 0, false, false}, {0, false, 4, 0, false, true, true}};
     std::set<uint32_t> keys;
     for (const Case& c : lit) keys.insert(key(c));
     EXPECT_EQ(keys.size(), std::size(lit));
