@@ -37,6 +37,9 @@ public:
     virtual bool isNull() const { return false; }
 
     virtual Buffer createBuffer(const AudioClip& clip) = 0;
+    // True when a buffer holds its own copy of the clip's sound, so the clip
+    // need not keep its samples while the buffer lives.
+    virtual bool buffersKeepSamples() const { return false; }
     virtual void destroyBuffer(Buffer buffer) = 0;
 
     // Starts `buffer` `offset` seconds in (clip time). 0 when the device has

@@ -238,6 +238,9 @@ AudioDevice::Buffer AudioServer::bufferFor(const AudioClipPtr& clip) {
     if (it != m_buffers.end()) return it->second.buffer;
     const AudioDevice::Buffer b = m_device->createBuffer(*clip);
     m_buffers.emplace(clip->id(), ClipBuffer{b, clip, m_clock});
+    // The device's copy is the one heard; a deferred clip makes its
+    // samples again, the same, if the buffer is ever made again.
+    if (b && m_device->buffersKeepSamples()) clip->forget();
     return b;
 }
 

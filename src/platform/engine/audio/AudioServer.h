@@ -150,7 +150,8 @@ private:
     std::vector<uint32_t> m_free;
     // Device buffers by clip id. One whose clip no voice holds for kForgetAfter
     // seconds goes, and the clip's samples with it (made again when next
-    // played): a level's sounds do not stay in memory through the next.
+    // played): a level's sounds do not stay in memory through the next. A
+    // device whose buffers copy the sound has the only copy while they live.
     struct ClipBuffer {
         AudioDevice::Buffer buffer = 0;
         std::weak_ptr<const AudioClip> clip;

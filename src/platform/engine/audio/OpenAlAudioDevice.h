@@ -25,6 +25,7 @@ public:
 
     std::string name() const override { return m_name; }
     Buffer createBuffer(const AudioClip& clip) override;
+    bool buffersKeepSamples() const override { return true; }  // OpenAL copies the data in
     void destroyBuffer(Buffer buffer) override;
     Voice startVoice(Buffer buffer, const VoiceParams& params, double offset, bool loop) override;
     void updateVoice(Voice voice, const VoiceParams& params) override;

@@ -47,6 +47,7 @@ UiPainter::Font* UiPainter::font(std::string_view name, float pixelSize) {
         }
         it = m_fonts.emplace(std::move(key), std::move(f)).first;
     }
+    it->second.lastPaint = m_paints;
     return it->second.atlas ? &it->second : nullptr;
 }
 
@@ -215,7 +216,26 @@ void UiPainter::paintItem(const UiDrawItem& item, UiBatch& out) {
         text(out, item.rect, item.string, item.font, item.fontSizePixels, toRgba(item.color), item.alignment);
 }
 
+size_t UiPainter::fontPages() const {
+    size_t n = 0;
+    for (const auto& [key, f] : m_fonts) n += f.atlas ? 1 : 0;
+    return n;
+}
+
+// Before a paint, so no quad of this frame reads a page that goes.
+void UiPainter::dropIdleFonts() {
+    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
+        if (it->second.atlas && m_paints - it->second.lastPaint >= kIdlePaints) {
+            if (it->second.texture) m_device.destroyTexture(it->second.texture);
+            it = m_fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void UiPainter::paint(const Engine& engine, UiBatch& out) {
+    if (++m_paints % 256 == 0) dropIdleFonts();
     const std::vector<UiDrawItem> items = UiDrawList::build(engine);
     // Twice at most: the second pass finds every glyph on its page.
     const size_t vertices = out.vertices.size(), indices = out.indices.size(), commands = out.commands.size();

@@ -6,7 +6,10 @@
 // Consecutive items on the same texture share one draw call.
 //
 // Textures are made on the device the first time they are needed and
-// freed with the painter, which must go before its device. A label's new
+// freed with the painter, which must go before its device; a font size no
+// paint has used for half a minute of frames gives its page back (the
+// menus' titles do not stay through the levels) and is baked again when
+// next asked for. A label's new
 // glyphs are drawn onto its font's page before its quads are made, and the
 // page goes to the device at once; a page that grew makes paint start the
 // batch again, so every quad reads the page at its final size. The icon atlas
@@ -45,6 +48,10 @@ public:
     // Width of one line at this font and size, in pixels (0 without fonts).
     float measure(std::string_view text, std::string_view font, float pixelSize);
 
+    // Font sizes holding a page now.
+    size_t fontPages() const;
+    static constexpr uint64_t kIdlePaints = 1800;  // half a minute at 60 fps
+
     // The icon atlas once the first sprite drew (null before).
     const SpriteAtlas* icons() const { return m_icons.get(); }
 
@@ -56,15 +63,18 @@ private:
         std::unique_ptr<FontAtlas> atlas;
         DeviceTexture texture = 0;
         uint64_t uploaded = 0;  // the page revision the texture holds
+        uint64_t lastPaint = 0;
     };
     RenderDevice& m_device;
     std::future<std::unique_ptr<SpriteAtlas>> m_iconsComing;
     std::unique_ptr<SpriteAtlas> m_icons;
     DeviceTexture m_iconTexture = 0;
     std::map<std::pair<std::string, int>, Font> m_fonts;
+    uint64_t m_paints = 0;
     bool m_pageGrew = false;  // a glyph page grew: this batch's earlier text points at stale places
 
     Font* font(std::string_view name, float pixelSize);
+    void dropIdleFonts();
     void quad(UiBatch& out, DeviceTexture tex, bool alpha, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, uint32_t color);
     void command(UiBatch& out, DeviceTexture tex, bool alpha, uint32_t indices);
     void image(UiBatch& out, const UiDrawItem& item);

@@ -203,12 +203,6 @@ const Icon kIcons[] = {
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
 };
 
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
-
 } // namespace
 
 const std::vector<std::string>& SpriteAtlas::iconNames() {
@@ -224,7 +218,7 @@ SpriteAtlas SpriteAtlas::makeGameIcons(int size) {
     size = std::clamp(size, 8, 512);
     SpriteAtlas atlas;
     for (const Icon& i : kIcons) atlas.add(i.name, size * i.sizeFactor, i.shape);
-    atlas.pack(std::max(512, size * 8));
+    atlas.pack();
     return atlas;
 }
 
@@ -236,15 +230,18 @@ void SpriteAtlas::add(std::string name, int size, Shape shape) {
     m_shapes.push_back(shape);
 }
 
-void SpriteAtlas::pack(int pageWidth) {
+void SpriteAtlas::pack() {
     // Shelves, tallest first, with a pixel of air so filtering never bleeds.
+    // The page is two of the widest sprites wide and as tall as its shelves
+    // (no power of two: the device takes any size), so the sight pictures
+    // pair up and the page is little more than its sprites.
     const int pad = 1;
     std::vector<size_t> order(m_sprites.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_sprites[a].height > m_sprites[b].height; });
     int widest = 0;
     for (auto& s : m_sprites) widest = std::max(widest, s.width + 2 * pad);
-    m_width = nextPow2(std::max(pageWidth, widest));
+    m_width = std::max(1, 2 * widest - pad);
     int x = pad, y = pad, shelf = 0;
     for (size_t i : order) {
         Sprite& s = m_sprites[i];
@@ -258,7 +255,7 @@ void SpriteAtlas::pack(int pageWidth) {
         x += s.width + pad;
         shelf = std::max(shelf, s.height);
     }
-    m_height = nextPow2(y + shelf + pad);
+    m_height = y + shelf + pad;
     m_page.assign(size_t(m_width) * size_t(m_height) * 4, 0);
 
     constexpr int kSamples = 4;

@@ -32,7 +32,7 @@ public:
     using Shape = float (*)(float x, float y);
     // Adds a square sprite painted by `shape`; the page is laid out by pack().
     void add(std::string name, int size, Shape shape);
-    void pack(int pageWidth = 512);
+    void pack();
 
     const Sprite* find(std::string_view name) const;
     const std::vector<Sprite>& sprites() const { return m_sprites; }

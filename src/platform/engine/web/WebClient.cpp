@@ -1,9 +1,9 @@
 #include "platform/engine/web/WebClient.h"
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/web/CurlLibrary.h"
 #include "platform/engine/web/WebUrl.h"
 
-#include <curl/curl.h>
 #include <stb_image.h>
 
 #include <fmt/format.h>
@@ -79,11 +79,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->job.cancel->load() ? 1 : 0;
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 std::shared_ptr<const WebImage> decodeImage(const std::string& bytes, const WebOptions& o, std::string& error) {
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int len = int(bytes.size());
@@ -114,9 +109,8 @@ std::shared_ptr<const WebImage> decodeImage(const std::string& bytes, const WebO
 
 class WebClient::Worker {
 public:
-    Worker() {
-        initCurlOnce();
-        m_multi = curl_multi_init();
+    explicit Worker(const CurlLibrary& curl) : m_curl(curl) {
+        m_multi = m_curl.multiInit();
         m_thread = std::thread([this] { run(); });
     }
 
@@ -125,13 +119,13 @@ public:
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        curl_multi_wakeup(m_multi);
+        m_curl.multiWakeup(m_multi);
         m_thread.join();
         for (auto& t : m_active) {
-            curl_multi_remove_handle(m_multi, t->easy);
-            curl_easy_cleanup(t->easy);
+            m_curl.multiRemoveHandle(m_multi, t->easy);
+            m_curl.easyCleanup(t->easy);
         }
-        curl_multi_cleanup(m_multi);
+        m_curl.multiCleanup(m_multi);
     }
 
     void submit(Job job) {
@@ -139,7 +133,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_incoming.push_back(std::move(job));
         }
-        curl_multi_wakeup(m_multi);
+        m_curl.multiWakeup(m_multi);
     }
 
     std::vector<Outcome> take() {
@@ -148,6 +142,7 @@ public:
     }
 
 private:
+    const CurlLibrary& m_curl;
     CURLM* m_multi = nullptr;
     std::thread m_thread;
     std::mutex m_mutex;
@@ -167,14 +162,14 @@ private:
             for (Job& j : jobs) begin(std::move(j));
 
             int running = 0;
-            curl_multi_perform(m_multi, &running);
+            m_curl.multiPerform(m_multi, &running);
             int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued))
+            while (CURLMsg* msg = m_curl.multiInfoRead(m_multi, &queued))
                 if (msg->msg == CURLMSG_DONE) end(msg->easy_handle, msg->data.result);
 
             // Wakes at once for new work or a stop; while transfers run, the
             // short timeout lets cancelled ones notice.
-            curl_multi_poll(m_multi, nullptr, 0, m_active.empty() ? 10000 : 100, nullptr);
+            m_curl.multiPoll(m_multi, nullptr, 0, m_active.empty() ? 10000 : 100, nullptr);
         }
     }
 
@@ -183,39 +178,39 @@ private:
         t->job = std::move(job);
         const WebOptions& o = t->job.options;
         t->cap = o.maxBytes ? o.maxBytes : (t->job.kind == WebRequestKind::Image ? WebOptions::kImageCap : WebOptions::kTextCap);
-        CURL* e = curl_easy_init();
+        CURL* e = m_curl.easyInit();
         if (!e) {
             deliver(Outcome{t->job.id, "could not start a transfer", 0, {}, nullptr});
             return;
         }
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+        m_curl.easySetopt(e, CURLOPT_URL, t->job.url.c_str());
+        m_curl.easySetopt(e, CURLOPT_PRIVATE, t.get());
+        m_curl.easySetopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        m_curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        m_curl.easySetopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        m_curl.easySetopt(e, CURLOPT_WRITEDATA, t.get());
+        m_curl.easySetopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+        m_curl.easySetopt(e, CURLOPT_HEADERDATA, t.get());
+        m_curl.easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+        m_curl.easySetopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+        m_curl.easySetopt(e, CURLOPT_XFERINFODATA, t.get());
+        m_curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        m_curl.easySetopt(e, CURLOPT_MAXREDIRS, 3L);
 #if LIBCURL_VERSION_NUM >= 0x075500
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->job.loopback ? "http,https" : "https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        m_curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, t->job.loopback ? "http,https" : "https");
+        m_curl.easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
 #else
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS, long(t->job.loopback ? (CURLPROTO_HTTP | CURLPROTO_HTTPS) : CURLPROTO_HTTPS));
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTPS));
+        m_curl.easySetopt(e, CURLOPT_PROTOCOLS, long(t->job.loopback ? (CURLPROTO_HTTP | CURLPROTO_HTTPS) : CURLPROTO_HTTPS));
+        m_curl.easySetopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTPS));
 #endif
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(0.001, o.timeoutSeconds) * 1000.0));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(0.001, o.connectTimeoutSeconds) * 1000.0));
-        curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+        m_curl.easySetopt(e, CURLOPT_TIMEOUT_MS, long(std::max(0.001, o.timeoutSeconds) * 1000.0));
+        m_curl.easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(0.001, o.connectTimeoutSeconds) * 1000.0));
+        m_curl.easySetopt(e, CURLOPT_USERAGENT, kUserAgent);
         // This machine is reached directly, never through a proxy from the environment.
-        if (t->job.loopback) curl_easy_setopt(e, CURLOPT_PROXY, "");
-        if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
-            curl_easy_cleanup(e);
+        if (t->job.loopback) m_curl.easySetopt(e, CURLOPT_PROXY, "");
+        if (m_curl.multiAddHandle(m_multi, e) != CURLM_OK) {
+            m_curl.easyCleanup(e);
             deliver(Outcome{t->job.id, "could not start a transfer", 0, {}, nullptr});
             return;
         }
@@ -227,11 +222,11 @@ private:
         if (it == m_active.end()) return;
         std::unique_ptr<Transfer> t = std::move(*it);
         m_active.erase(it);
-        curl_multi_remove_handle(m_multi, e);
+        m_curl.multiRemoveHandle(m_multi, e);
 
         Outcome out;
         out.id = t->job.id;
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &out.status);
+        m_curl.easyGetinfo(e, CURLINFO_RESPONSE_CODE, &out.status);
         if (t->overflow) {
             out.error = fmt::format("the answer is larger than {} bytes; cut there", t->cap);
         } else if (t->headerOverflow) {
@@ -239,7 +234,7 @@ private:
         } else if (code == CURLE_ABORTED_BY_CALLBACK) {
             out.error = "aborted";
         } else if (code != CURLE_OK) {
-            out.error = curl_easy_strerror(code);
+            out.error = m_curl.easyStrerror(code);
             if (t->errorBuffer[0]) out.error += fmt::format(" ({})", t->errorBuffer);
         } else if (out.status < 200 || out.status > 299) {
             out.error = fmt::format("HTTP status {}", out.status);
@@ -250,7 +245,7 @@ private:
             out.text = std::move(t->body);
         }
         out.error = WebUrl::scrub(std::move(out.error), t->job.secrets);
-        curl_easy_cleanup(e);
+        m_curl.easyCleanup(e);
         deliver(std::move(out));
     }
 
@@ -279,7 +274,22 @@ std::shared_ptr<WebRequest> WebClient::get(std::string url, WebRequestKind kind,
         m_refused.push_back(Outcome{id, "refused: " + why, 0, {}, nullptr});
         return request;
     }
-    if (!m_worker) m_worker = std::make_unique<Worker>();
+    // libcurl opens with the first request that passes the rules, and its
+    // own reading of the address must match ours.
+    const CurlLibrary* curl = CurlLibrary::get();
+    std::string scheme, host, curlScheme, curlHost;
+    const char* refusal = nullptr;
+    if (!curl)
+        refusal = "the transfer library could not be opened";
+    else if (!WebUrl::schemeAndHost(url, scheme, host) || !curl->parse(url, curlScheme, curlHost) ||
+             scheme != curlScheme || host != curlHost)
+        refusal = "the address reads differently to the transfer library";
+    if (refusal) {
+        Log::warningf("web: refused {}: {}", request->address(), refusal);
+        m_refused.push_back(Outcome{id, std::string("refused: ") + refusal, 0, {}, nullptr});
+        return request;
+    }
+    if (!m_worker) m_worker = std::make_unique<Worker>(*curl);
     Job job;
     job.id = id;
     job.secrets = WebUrl::secretsOf(url);

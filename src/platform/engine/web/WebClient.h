@@ -19,7 +19,10 @@
 // - no error text quotes a secret of the address.
 //
 // The worker starts with the first request and stops with the client;
-// requests still running then finish with an error.
+// requests still running then finish with an error. libcurl itself is
+// opened (CurlLibrary) with the first request that passes the rules, and
+// that request goes out only if libcurl reads the address's scheme and
+// host as WebUrl does.
 
 #include "platform/engine/web/WebRequest.h"
 

@@ -1,7 +1,5 @@
 #include "platform/engine/web/WebUrl.h"
 
-#include <curl/curl.h>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -29,28 +27,49 @@ struct UrlParts {
     std::string scheme, host;
 };
 
-struct CurlUrlFree {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
+bool isSchemeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
 
-std::string part(CURLU* u, CURLUPart which) {
-    char* p = nullptr;
-    if (curl_url_get(u, which, &p, 0) != CURLUE_OK || !p) return {};
-    std::string s(p);
-    curl_free(p);
-    return s;
-}
-
-// Parsed the way libcurl will parse it when fetching, so what we check is what it connects to.
+// scheme ":" ["//" [user "@"] host [":" port]] ..., read strictly: anything
+// unusual in the scheme, host or port makes it no address at all. The web
+// client reads a fetched address with libcurl's parser too and refuses it
+// unless both agree, so what we check is what it connects to.
 bool parse(std::string_view url, UrlParts& out) {
     if (url.empty() || hasBadChars(url)) return false;
-    std::unique_ptr<CURLU, CurlUrlFree> u(curl_url());
-    if (!u) return false;
-    const std::string text(url);
-    if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return false;
-    out.scheme = lower(part(u.get(), CURLUPART_SCHEME));
-    out.host = lower(part(u.get(), CURLUPART_HOST));
-    return !out.scheme.empty();
+    const size_t colon = url.find(':');
+    if (colon == 0 || colon == std::string_view::npos || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+    for (size_t i = 0; i < colon; ++i)
+        if (!isSchemeChar(url[i])) return false;
+    out.scheme = lower(url.substr(0, colon));
+    out.host.clear();
+    std::string_view rest = url.substr(colon + 1);
+    if (rest.substr(0, 2) != "//") return true;
+    rest.remove_prefix(2);
+    std::string_view authority = rest.substr(0, std::min(rest.find_first_of("/?#"), rest.size()));
+    if (authority.find('\\') != std::string_view::npos || authority.find('%') != std::string_view::npos) return false;
+    if (const size_t at = authority.find('@'); at != std::string_view::npos) {
+        if (authority.find('@', at + 1) != std::string_view::npos) return false;
+        authority.remove_prefix(at + 1);
+    }
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        out.host = lower(authority.substr(0, close + 1));
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return false;
+            port = after.substr(1);
+        }
+    } else {
+        const size_t c = authority.find(':');
+        out.host = lower(authority.substr(0, c));
+        if (c != std::string_view::npos) port = authority.substr(c + 1);
+        for (char ch : out.host)
+            if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '.' || ch == '_')) return false;
+    }
+    for (char ch : port)
+        if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+    return true;
 }
 
 int hexValue(char c) {
@@ -111,6 +130,14 @@ std::string WebUrl::checkFetchable(std::string_view url, bool* loopback) {
     if (p.scheme == "https") return {};
     if (p.scheme == "http") return local ? std::string() : "plain http is only allowed to this machine; use https";
     return "only https addresses are fetched";
+}
+
+bool WebUrl::schemeAndHost(std::string_view url, std::string& scheme, std::string& host) {
+    UrlParts p;
+    if (!parse(url, p)) return false;
+    scheme = std::move(p.scheme);
+    host = std::move(p.host);
+    return true;
 }
 
 bool WebUrl::isBrowsable(std::string_view url) {

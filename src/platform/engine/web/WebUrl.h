@@ -22,6 +22,9 @@ public:
     // An http or https address with a host and no spaces or control characters.
     static bool isBrowsable(std::string_view url);
     static bool isLoopbackHost(std::string_view host);
+    // The scheme and host as these rules read them (lower case, an IPv6 host
+    // in its brackets); false when `url` is no address to them.
+    static bool schemeAndHost(std::string_view url, std::string& scheme, std::string& host);
 
     // Safe to log: secrets replaced, control characters shown as '?'.
     static std::string redact(std::string_view url);

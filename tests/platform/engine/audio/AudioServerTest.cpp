@@ -325,6 +325,53 @@ TEST_F(Server, AClipNobodyHoldsIsForgottenWhileOnePlayingKeepsItsSamples) {
     EXPECT_TRUE(j.buffers.empty());
 }
 
+TEST_F(Server, ADeviceThatCopiesTheSoundHoldsTheOnlyCopy) {
+    j.copies = true;
+    int made = 0;
+    auto samplesOf = [](double seconds) {
+        std::vector<float> s(size_t(seconds * AudioClip::kDefaultRate));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = std::sin(float(i) * 0.05f) * 0.7f;
+        return s;
+    };
+    auto deferred = [&](const char* name, double seconds) {
+        return AudioClip::deferred(name, [&made, &samplesOf, name, seconds] {
+            ++made;
+            return AudioClip::make(name, samplesOf(seconds));
+        });
+    };
+    AudioClipPtr hum = deferred("hum", 2.0), tap = deferred("tap", 0.1);
+    const std::vector<int16_t> humPcm = AudioClip::make("whole", samplesOf(2.0))->toPcm16();
+    auto loop = server.createVoice();
+    server.play(loop, hum, true);
+    auto shot = server.playOneShot(tap, {});
+    run(0.05);
+    // Uploaded, the clips let their samples go; the device has the sound as it was made.
+    EXPECT_FALSE(hum->holdsSamples());
+    EXPECT_FALSE(tap->holdsSamples());
+    ASSERT_EQ(j.copied.size(), 2u);
+    const auto humBuffer = j.liveVoice("hum")->buffer;
+    EXPECT_EQ(j.copied.at(humBuffer), humPcm);
+    const std::vector<int16_t> tapPcm = j.copied.at(j.liveVoice("tap")->buffer);
+    EXPECT_EQ(tapPcm.size(), tap->sampleCount());
+
+    // Both still play for their lengths, known without the samples.
+    run(0.1);
+    EXPECT_FALSE(server.isPlaying(shot));
+    run(3.0);
+    EXPECT_TRUE(server.isPlaying(loop));
+    EXPECT_EQ(made, 2);
+    EXPECT_FALSE(hum->holdsSamples());
+
+    // A buffer made again takes the same sound, made again.
+    run(AudioServer::kForgetAfter + 1.5);
+    ASSERT_EQ(j.copied.size(), 1u);
+    server.playOneShot(tap, {});
+    run(0.05);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(j.copied.at(j.liveVoice("tap")->buffer), tapPcm);
+    EXPECT_FALSE(tap->holdsSamples());
+}
+
 } // namespace
 
 namespace {

@@ -5,8 +5,10 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioDevice.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace rm::test {
 
@@ -28,6 +30,9 @@ public:
     // Shared with the test after the server takes ownership of the device.
     struct Journal {
         std::map<Buffer, std::string> buffers;
+        // Like a sound card's driver: each buffer keeps the 16-bit sound it was given.
+        bool copies = false;
+        std::map<Buffer, std::vector<int16_t>> copied;
         std::map<Voice, VoiceRecord> voices;
         int starts = 0;
         int frames = 0;
@@ -55,9 +60,14 @@ public:
     Buffer createBuffer(const AudioClip& clip) override {
         const Buffer b = m_nextBuffer++;
         m_j.buffers[b] = clip.name();
+        if (m_j.copies) m_j.copied[b] = clip.toPcm16();
         return b;
     }
-    void destroyBuffer(Buffer b) override { m_j.buffers.erase(b); }
+    bool buffersKeepSamples() const override { return m_j.copies; }
+    void destroyBuffer(Buffer b) override {
+        m_j.buffers.erase(b);
+        m_j.copied.erase(b);
+    }
 
     Voice startVoice(Buffer b, const VoiceParams& p, double offset, bool loop) override {
         const Voice v = m_nextVoice++;

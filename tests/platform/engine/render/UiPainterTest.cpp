@@ -196,5 +196,52 @@ TEST_F(UiPainting, ABatchWhosePageGrewReadsItAtItsFinalSize) {
     }
 }
 
+// The title of a screen left behind gives its page back after half a
+// minute of frames, and draws the same quads when it is shown again.
+TEST_F(UiPainting, AFontSizeNobodyPaintsGivesItsPageBackAndComesBackTheSame) {
+    UiSystem ui(te.engine());
+    ui.setScreenSize(1280, 720);
+    GameObject* canvas = object("Canvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretchToParent();
+    auto label = [&](const char* name, const char* words, float size) {
+        GameObject* o = object(name, canvas);
+        o->addComponent<RectTransform>()->sizeDelta = Vec2(1200, 300);
+        auto* t = o->addComponent<Text>();
+        t->text = words;
+        t->font = Text::kSerif;
+        t->fontSize = size;
+        return o;
+    };
+    GameObject* title = label("Title", "RED MESA", 110);
+    label("Line", "Press start", 24);
+    te.step();  // lays the labels out
+    UiBatch first;
+    painter.paint(te.engine(), first);
+    ASSERT_EQ(painter.fontPages(), 2u);
+    const size_t textures = device->liveTextures();
+
+    title->setActive(false);
+    te.step();
+    UiBatch batch;
+    for (uint64_t i = 0; i < UiPainter::kIdlePaints + 256; ++i) {
+        batch.clear();
+        painter.paint(te.engine(), batch);
+    }
+    EXPECT_EQ(painter.fontPages(), 1u);  // the line, painted every frame, keeps its page
+    EXPECT_EQ(device->liveTextures(), textures - 1);
+
+    title->setActive(true);
+    te.step();
+    UiBatch again;
+    painter.paint(te.engine(), again);
+    EXPECT_EQ(painter.fontPages(), 2u);
+    ASSERT_EQ(again.vertices.size(), first.vertices.size());
+    for (size_t i = 0; i < first.vertices.size(); ++i) {
+        EXPECT_EQ(again.vertices[i].position, first.vertices[i].position) << i;
+        EXPECT_EQ(again.vertices[i].uv, first.vertices[i].uv) << i;
+    }
+}
+
 } // namespace
 } // namespace rm

@@ -30,6 +30,17 @@ TEST(SpriteAtlas, EveryIconIsPackedWithoutOverlap) {
     }
 }
 
+// The page the device keeps for the game's life: little more than its sprites.
+TEST(SpriteAtlas, ThePageIsLittleMoreThanItsSprites) {
+    for (int size : {16, 64}) {
+        SpriteAtlas atlas = SpriteAtlas::makeGameIcons(size);
+        size_t inked = 0;
+        for (const Sprite& s : atlas.sprites()) inked += size_t(s.width + 1) * size_t(s.height + 1);
+        const size_t page = size_t(atlas.pageWidth()) * size_t(atlas.pageHeight());
+        EXPECT_LT(double(page), 1.2 * double(inked)) << size << ": " << atlas.pageWidth() << "x" << atlas.pageHeight();
+    }
+}
+
 TEST(SpriteAtlas, IconsHaveInkWhereTheShapeIsAndNoneInTheCorners) {
     SpriteAtlas atlas = SpriteAtlas::makeGameIcons(64);
     for (const Sprite& s : atlas.sprites()) {

@@ -35,6 +35,19 @@ TEST(WebUrl, FetchRulesHttpsAnywherePlainHttpOnlyToThisMachine) {
         {"https://example.invalid/\n", false, false},
         {"", false, false},
         {"example.invalid/x", false, false},
+        // The host is what follows the '@' of the authority, which ends at '/', '?' or '#'.
+        {"http://127.0.0.1@example.invalid/", false, false},
+        {"http://user:pw@127.0.0.1:8080/", true, true},
+        {"http://example.invalid#@127.0.0.1/", false, false},
+        {"http://example.invalid?@127.0.0.1/", false, false},
+        {"https://user:pw@example.invalid:8443/p", true, false},
+        // What other parsers read otherwise is no address here.
+        {"http://127.0.0.1\\@example.invalid/", false, false},
+        {"http://%6cocalhost/", false, false},
+        {"http://a@b@127.0.0.1/", false, false},
+        {"http://127.0.0.1:80x/", false, false},
+        {"http://[::1/", false, false},
+        {"1http://127.0.0.1/", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
