@@ -151,6 +151,40 @@ TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
     EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 3.0);
 }
 
+// The town's lamps through the lit programs compiled per lamp count (the
+// lamps at fixed slots, the spare slots dark) look as through the general
+// program that loops over however many reach a draw.
+TEST_F(RenderE2e, TheTownsLampsLookTheSameThroughTheProgramsPerLampCount) {
+    // The bot plays at a fixed step, so both runs see the same frames: at
+    // 150 the street's draws take two lamps each, at 300 one.
+    Picture pics[2][2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string a = (dir / ("lamps-a" + std::to_string(i) + ".png")).string();
+        const std::string b = (dir / ("lamps-b" + std::to_string(i) + ".png")).string();
+        Result r = launch("--offscreen --dt 0.02 --width 640 --height 360 --quality 0 --seed 1 --campaign sheriff --level 1",
+                          "autoplay on\nframes 150\nscreenshot " + a + "\nframes 150\nscreenshot " + b + "\nquit\n", dir,
+                          i == 1 ? "REDMESA_GENERAL_LIT=1" : "");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(pics[0][i].load(a)) << a;
+        ASSERT_TRUE(pics[1][i].load(b)) << b;
+    }
+    for (int shot = 0; shot < 2; ++shot) {
+        const Picture& x = pics[shot][0];
+        const Picture& y = pics[shot][1];
+        ASSERT_EQ(x.rgba.size(), y.rgba.size());
+        double sum = 0;
+        int far = 0;
+        for (size_t i = 0; i < x.rgba.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int d = std::abs(int(x.rgba[i]) - int(y.rgba[i]));
+            sum += d;
+            far += d > 3 ? 1 : 0;
+        }
+        EXPECT_LT(sum / double(x.rgba.size() / 4 * 3), 0.1) << "shot " << shot;
+        EXPECT_LT(far, 50) << "shot " << shot;
+    }
+}
+
 // A played level from the start dialog to the result screen, the bot at
 // the controls: the world under the HUD, the HUD's text in its bar and the
 // dialogs' text on their parchment.

@@ -27,6 +27,8 @@
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderServer.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/render/UiPainter.h"
+#include "platform/engine/ui/UiDrawList.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/FpsAim.h"
 #include "platform/shooter/FpsInput.h"
@@ -102,6 +104,13 @@ TEST_F(GameplayArt, APlayedLevelDrawsItsWorldThenTheGunInFewCalls) {
     EXPECT_FALSE(gun.draws.empty());
     for (const DrawCommand& c : gun.draws) EXPECT_EQ(c.layer, WesternArt::kLayerWeapon);
     for (const DrawCommand& c : worldView.draws) EXPECT_NE(c.layer, WesternArt::kLayerWeapon);
+    // The town's near cells take no fog; the mesas and the plain on the
+    // horizon do, and so does nothing of the gun.
+    size_t fogged = 0;
+    for (const DrawCommand& c : worldView.draws) fogged += c.fogged ? 1 : 0;
+    EXPECT_GT(fogged, 0u);
+    EXPECT_LT(fogged, worldView.draws.size());
+    for (const DrawCommand& c : gun.draws) EXPECT_FALSE(c.fogged);
 
     // The static set is the playable map: the desert around it stays out,
     // so the timedemo's path and the shadows keep to the streets.
@@ -331,6 +340,32 @@ TEST_F(GameplayArt, ThePointerIsHeldWhileTheLevelRunsAndFreedForDialogs) {
     TouchControlsVisibility::setTouchSeen(true);
     te.step();
     EXPECT_FALSE(input->cursorCaptured());
+    TouchControlsVisibility::setTouchSeen(false);
+}
+
+// While the mouse plays, the on-screen controls are see-through: they stay
+// in the HUD but out of the painted frame (each of their pixels would be
+// blended to no effect), and a finger brings them back into it.
+TEST_F(GameplayArt, HiddenTouchControlsAreLeftOutOfThePaintedFrame) {
+    UiPainter painter{*device};
+    render->setUiPainter([&](UiBatch& b, RenderDevice&) { painter.paint(te.engine(), b); });
+    TouchControlsVisibility::setTouchSeen(false);
+    play();
+    auto seeThrough = [&] {
+        size_t n = 0;
+        for (const UiDrawItem& item : UiDrawList::build(te.engine()))
+            n += (packColor(Rgba(item.color.r, item.color.g, item.color.b, item.color.a)) >> 24) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(seeThrough(), 5u) << "the hidden controls are still in the HUD";
+    const size_t hidden = device->ui().vertices.size();
+    ASSERT_GT(hidden, 0u) << "the HUD itself is painted";
+    for (const UiVertex& v : device->ui().vertices) ASSERT_NE(v.color >> 24, 0u) << "a see-through quad was painted";
+
+    TouchControlsVisibility::setTouchSeen(true);
+    te.stepSeconds(0.2f);
+    EXPECT_EQ(seeThrough(), 0u);
+    EXPECT_GT(device->ui().vertices.size(), hidden + 4 * 5) << "the shown controls are painted";
     TouchControlsVisibility::setTouchSeen(false);
 }
 

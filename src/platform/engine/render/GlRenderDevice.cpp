@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace rm {
 namespace {
+
+constexpr int kSkyTexels = 256;
 
 int materialPattern(const Material& m) { return int(m.pattern); }
 
@@ -34,9 +37,17 @@ bool GlRenderDevice::init(std::string& error) {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
+    m_generalLit = std::getenv("REDMESA_GENERAL_LIT") != nullptr;
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
+    // ...and its flat twin, which the splash's first frame draws with too.
+    // Without it the textured program draws the rectangles over white.
+    if (std::string flatError; !m_uiFlat.build(glsl::kUiVertex, glsl::kUiFlatFragment, flatError)) {
+        Log::warningf("the flat UI shader did not build, the textured one draws its rectangles: {}", flatError);
+        if (m_uiFlat.id) glDeleteProgram(m_uiFlat.id);
+        m_uiFlat.id = 0;
+    }
     for (int mode = 0; mode < 3; ++mode) {
         m_postSource[mode] = glsl::kPostFragment;
         m_postSource[mode].insert(m_postSource[mode].find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
@@ -95,7 +106,8 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m_uiVbo);
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
-    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_post[0], &m_post[1], &m_post[2]})
+    if (m_skyGradient) glDeleteTextures(1, &m_skyGradient);
+    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_uiFlat, &m_post[0], &m_post[1], &m_post[2]})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
@@ -120,22 +132,51 @@ unsigned GlRenderDevice::worldFbo() const { return m_direct ? 0u : m_targets.sce
 
 std::string GlRenderDevice::name() const { return "OpenGL " + m_renderer; }
 
-// shadowTaps 0 = no shadows.
-uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, bool points, bool specular) {
-    // An unlit draw reads none of the lighting nor the pattern: one program
-    // serves them all, the same pixels for the same work.
-    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
-    const bool shadows = shadowTaps > 0;
-    return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 |
-           uint32_t(points) << 11 | uint32_t(specular) << 12 | uint32_t(shadows && shadowTaps == 1) << 13;
+std::vector<uint8_t> GlRenderDevice::skyStrip(const SkyData& sky, int texels) {
+    std::vector<uint8_t> rgba(size_t(texels) * 4, 255);
+    for (int i = 0; i < texels; ++i) {
+        const float s = (float(i) + 0.5f) / float(texels) * 2.0f - 1.0f;
+        const float h = s * std::fabs(s);
+        // Brighter towards the zenith above the horizon, to the ground's
+        // colour quickly below it.
+        const bool up = h > 0.0f;
+        const float k = std::pow(up ? h : std::min(-h * 6.0f, 1.0f), up ? 0.55f : 0.6f);
+        const Vec3 c = glm::mix(sky.horizon, up ? sky.zenith : sky.ground, k);
+        for (int ch = 0; ch < 3; ++ch)
+            rgba[size_t(i) * 4 + size_t(ch)] = uint8_t(std::lround(std::clamp(c[ch], 0.0f, 1.0f) * 255.0f));
+    }
+    return rgba;
 }
 
-// Fog is a uniform: the gun's fogless view draws with the world's programs.
-GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, bool points, bool specular) {
-    if (unlit) pattern = 0, shadowTaps = 0, points = false, specular = false;
+int GlRenderDevice::pointSlots(int points) {
+    if (points <= 0) return 0;
+    if (points <= 2) return points;
+    return points <= 4 ? 4 : 8;
+}
+
+// shadowTaps 0 = no shadows.
+uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
+                                       bool emissive) {
+    // An unlit draw reads none of the lighting nor the pattern: one program
+    // serves them all, the same pixels for the same work.
+    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false, emissive = false;
+    const bool shadows = shadowTaps > 0;
+    return uint32_t(pattern & 0xff) | uint32_t(unlit) << 8 | uint32_t(shadows) << 10 | uint32_t(specular) << 12 |
+           uint32_t(shadows && shadowTaps == 1) << 13 | uint32_t(fog) << 14 | uint32_t(emissive) << 15 |
+           uint32_t(pointSlots(points)) << 16;
+}
+
+// Fogless draws (near ones, and the gun's view) share the programs without fog.
+GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
+                                      bool emissive) {
+    if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false, emissive = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
-    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular);
+    if (m_generalLit) {
+        ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
+        return m_lit;
+    }
+    const uint32_t key = litVariantKey(pattern, unlit, shadowTaps, points, specular, fog, emissive);
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
@@ -143,8 +184,9 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, b
     const size_t eol = fs.find('\n') + 1;  // after the version line
     fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
                        std::to_string(int(unlit)) + "\n#define SHADOWS " +
-                       std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " + std::to_string(int(points)) +
-                       "\n#define SPECULAR " + std::to_string(int(specular)) + "\n");
+                       std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " +
+                       std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) + "\n#define FOG " +
+                       std::to_string(int(fog)) + "\n#define EMISSIVE " + std::to_string(int(emissive)) + "\n");
     GlProgram p;
     std::string error;
     if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
@@ -487,7 +529,7 @@ void GlRenderDevice::drawView(const ViewData& view) {
     Vec4 pos[ViewData::kMaxPointLights];
     Vec3 col[ViewData::kMaxPointLights];
     for (int i = 0; i < points; ++i) {
-        pos[i] = Vec4(view.pointLights[size_t(i)].position, view.pointLights[size_t(i)].range);
+        pos[i] = Vec4(view.pointLights[size_t(i)].position, 1.0f / view.pointLights[size_t(i)].range);
         col[i] = view.pointLights[size_t(i)].color;
     }
     // The view's values, given to each program the first time it draws here.
@@ -524,9 +566,21 @@ void GlRenderDevice::drawView(const ViewData& view) {
         Mat4 inv = glm::inverse(viewProj);
         glUniformMatrix4fv(m_sky.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
         glUniform3fv(m_sky.loc("uEye"), 1, glm::value_ptr(view.eye));
-        glUniform3fv(m_sky.loc("uZenith"), 1, glm::value_ptr(view.sky.zenith));
-        glUniform3fv(m_sky.loc("uHorizon"), 1, glm::value_ptr(view.sky.horizon));
-        glUniform3fv(m_sky.loc("uGround"), 1, glm::value_ptr(view.sky.ground));
+        const bool sameSky = m_skyGradient && m_skyColors.zenith == view.sky.zenith &&
+                             m_skyColors.horizon == view.sky.horizon && m_skyColors.ground == view.sky.ground;
+        if (!m_skyGradient) glGenTextures(1, &m_skyGradient);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_1D, m_skyGradient);
+        if (!sameSky) {
+            m_skyColors = view.sky;
+            const std::vector<uint8_t> strip = skyStrip(view.sky, kSkyTexels);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, kSkyTexels, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+            glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        }
+        glUniform1i(m_sky.loc("uGradient"), 0);
         glUniform3fv(m_sky.loc("uSunDir"), 1, glm::value_ptr(view.sunDirection));
         glUniform3fv(m_sky.loc("uSunColor"), 1, glm::value_ptr(view.sky.sunColor));
         glUniform1f(m_sky.loc("uSunCos"), std::cos(view.sky.sunSize * 0.5f));
@@ -553,8 +607,8 @@ void GlRenderDevice::drawView(const ViewData& view) {
             blend = BlendMode::Opaque;  // as the sky left it
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
-        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows ? view.shadowTaps : 0, lights != 0,
-                                        m.specular > 0.0f);
+        GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows && c.shadowed ? view.shadowTaps : 0,
+                                        __builtin_popcount(lights), m.specular > 0.0f, view.fog && c.fogged, m.emission > 0.0f);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
@@ -563,17 +617,20 @@ void GlRenderDevice::drawView(const ViewData& view) {
         }
         GlProgram& p = variant;
         if (lights != boundLights) {
-            // Only the lights that reach this draw, packed to the front.
+            // Only the lamps that reach this draw, packed to the front; the
+            // slots past them (the variant's count is rounded up) are dark.
             boundLights = lights;
             Vec4 lp[ViewData::kMaxPointLights];
             Vec3 lc[ViewData::kMaxPointLights];
             int n = 0;
             for (int i = 0; i < points; ++i)
                 if (lights & (1u << i)) lp[n] = pos[i], lc[n] = col[i], ++n;
+            const int slots = pointSlots(n);
+            for (int i = n; i < slots; ++i) lp[i] = Vec4(0.0f, -1e4f, 0.0f, 1.0f), lc[i] = Vec3(0.0f);
             glUniform1i(p.loc("uPointCount"), n);
-            if (n) {
-                glUniform4fv(p.loc("uPointPos"), n, glm::value_ptr(lp[0]));
-                glUniform3fv(p.loc("uPointColor"), n, glm::value_ptr(lc[0]));
+            if (slots) {
+                glUniform4fv(p.loc("uPointPos"), slots, glm::value_ptr(lp[0]));
+                glUniform3fv(p.loc("uPointColor"), slots, glm::value_ptr(lc[0]));
             }
         }
         if (&m != bound) {
@@ -727,10 +784,22 @@ void GlRenderDevice::drawUi(const UiBatch& batch) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    // A rectangle without a picture is its colour times white: the flat
+    // program draws it without the fetch.
+    const bool flat = m_uiFlat.id != 0;
+    if (flat) {
+        glUseProgram(m_uiFlat.id);
+        glUniform2f(m_uiFlat.loc("uScreen"), float(m_setup.width), float(m_setup.height));
+    }
+    const GlProgram* current = flat ? &m_uiFlat : &m_ui;
     for (const UiCommand& c : batch.commands) {
         auto it = m_textures.find(c.texture);
-        glBindTexture(GL_TEXTURE_2D, it == m_textures.end() ? m_white : it->second);
-        glUniform1i(m_ui.loc("uAlphaTexture"), c.alphaTexture ? 1 : 0);
+        const GlProgram* want = it == m_textures.end() && flat ? &m_uiFlat : &m_ui;
+        if (want != current) glUseProgram(want->id), current = want;
+        if (want == &m_ui) {
+            glBindTexture(GL_TEXTURE_2D, it == m_textures.end() ? m_white : it->second);
+            glUniform1i(m_ui.loc("uAlphaTexture"), c.alphaTexture ? 1 : 0);
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT, (void*)(size_t(c.firstIndex) * sizeof(uint32_t)));
         m_stats.uiDrawCalls++;
     }

@@ -36,7 +36,17 @@ public:
     std::string name() const override;
     bool drawsPixels() const override { return true; }
     // Which lit program draws a case: cases that compile to the same code share one.
-    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, bool points, bool specular);
+    // points is how many lamps reach the draw; fog, whether any of it lies past the fog's start.
+    // emissive: the material has a share of colour that ignores light.
+    static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog = true,
+                                  bool emissive = false);
+    // The lamp count a variant is compiled for: 0, 1, 2, 4 or 8. The loop
+    // then runs to a constant and unrolls, each lamp read at a fixed index;
+    // a run-time index costs a software rasteriser a gather per pixel.
+    static int pointSlots(int points);
+    // The sky's gradient as the sky shader reads it: `texels` RGBA texels
+    // along 0.5 + 0.5 * sign(h) * sqrt(|h|) for the height h of a direction.
+    static std::vector<uint8_t> skyStrip(const SkyData& sky, int texels);
 
     DeviceMesh createMesh(const Mesh& mesh) override;
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
@@ -69,18 +79,22 @@ private:
 
     std::string m_renderer;
     GlProgram m_lit, m_shadow, m_sky, m_ui;
+    GlProgram m_uiFlat;  // the UI's untextured rectangles, the same pixels for less work
     GlProgram m_post[3];  // by mode: copy, blood, vignette
     std::string m_postSource[3];
     // Lit programs compiled for one pattern and one set of lighting switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.
     std::map<uint32_t, GlProgram> m_litVariants;
+    // REDMESA_GENERAL_LIT set: every lit draw goes through m_lit, the
+    // reference the variants' pictures are checked against.
+    bool m_generalLit = false;
     // The frame each variant last drew in: one idle for a while (another
     // level's pattern) is deleted, as each costs the driver about a megabyte.
     std::map<uint32_t, uint64_t> m_variantUsed;
     uint64_t m_frames = 0;
     void dropIdleVariants();
-    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, bool points, bool specular);
+    GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog, bool emissive);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;
     uint32_t m_nextId = 1;
@@ -89,6 +103,8 @@ private:
     unsigned m_emptyVao = 0;
     unsigned m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     unsigned m_white = 0;
+    unsigned m_skyGradient = 0;  // the strip of m_skyColors, made on the first sky
+    SkyData m_skyColors;
 
     FrameSetup m_setup;
     GlRenderTargets m_targets;

@@ -16,7 +16,7 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;  // the sun's view is orthographic: w is always 1
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 w = model * vec4(aPos, 1.0);
@@ -27,7 +27,7 @@ void main() {
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = normalize(cof * aNormal) * (dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0);
     vColor = aColor * aTint;
-    vShadow = uShadowMatrix * w;
+    vShadow = (uShadowMatrix * w).xyz;
     gl_Position = uViewProj * w;
 }
 )";
@@ -36,14 +36,19 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 out vec4 fragColor;
 uniform vec4 uColor;
 // A variant fixes the pattern, the lighting and the view's switches when it
 // is compiled, so the dead branches cost a software rasteriser nothing.
-// Fog stays a uniform: the gun's fogless view shares the world's programs
-// (a program costs the driver about two megabytes, the fog a few sums).
+// A variant is compiled with the fog (FOG 1, for draws reaching past its
+// start, where the uniform still switches it) or without it, for the draws
+// nearer than its start and the gun's fogless view alike.
+#if defined(VARIANT) && FOG == 0
+const int uFog = 0;
+#else
 uniform int uFog;
+#endif
 #ifdef VARIANT
 const int uPattern = PATTERN;
 const int uUnlit = UNLIT;
@@ -62,8 +67,8 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-#if defined(VARIANT) && POINTS == 0
-const int uPointCount = 0;
+#if defined(VARIANT)
+const int uPointCount = POINTS;
 #else
 uniform int uPointCount;
 #endif
@@ -96,6 +101,15 @@ float noise(vec2 p) {
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
 
+// A sine within a thousandth: a parabola through each half wave, squared
+// once more. A software rasteriser's own sine is some forty instructions.
+float wave(float a) {
+    float x = a * 0.15915494;
+    x -= floor(x + 0.5);
+    float y = 8.0 * x - 16.0 * x * abs(x);
+    return y + 0.225 * (y * abs(y) - y);
+}
+
 // Pattern coordinates: along and across the dominant face axis.
 vec2 faceCoords(vec3 p, vec3 n) {
     vec3 a = abs(n);
@@ -115,14 +129,14 @@ vec3 pattern(vec3 p, vec3 n) {
         float seg = floor(along * 0.35 + hash1(id) * 3.0);
         float f = fract(across);
         float board = 0.80 + 0.32 * hash(vec2(id, seg));
-        float grain = 0.94 + 0.06 * sin(along * 23.0 + noise(vec2(along * 2.0, id)) * 6.0);
+        float grain = 0.94 + 0.06 * wave(along * 23.0 + noise(vec2(along * 2.0, id)) * 6.0);
         float seam = smoothstep(0.0, 0.07, f) * smoothstep(1.0, 0.93, f);
         float joint = smoothstep(0.0, 0.03, fract(along * 0.35 + hash1(id) * 3.0));
         return vec3(board * grain * mix(0.45, 1.0, seam * joint));
     }
     if (uPattern == 2) {  // sand: grain and wind ripples
         float grain = 0.93 + 0.09 * hash(floor(p.xz * 24.0));
-        float ripple = 0.96 + 0.05 * sin(p.x * 1.7 * s + noise(p.xz * 0.25) * 6.0);
+        float ripple = 0.96 + 0.05 * wave(p.x * 1.7 * s + noise(p.xz * 0.25) * 6.0);
         float dune = 0.9 + 0.16 * noise(p.xz * 0.04);
         return vec3(grain * ripple * dune);
     }
@@ -142,7 +156,7 @@ vec3 pattern(vec3 p, vec3 n) {
         return vec3(0.88 + 0.08 * noise(vec2(q.x * 60.0, q.y * 2.0)) + 0.04 * hash(floor(q * 40.0)));
     }
     if (uPattern == 6) {  // cloth: a weave
-        return vec3(0.93 + 0.07 * sin(q.x * 90.0 * s) * sin(q.y * 90.0 * s));
+        return vec3(0.93 + 0.07 * wave(q.x * 90.0 * s) * wave(q.y * 90.0 * s));
     }
     if (uPattern == 7) {  // skin: a little mottle
         return vec3(0.96 + 0.05 * noise(q * 12.0));
@@ -152,7 +166,7 @@ vec3 pattern(vec3 p, vec3 n) {
 
 float shadowAt(vec3 n) {
     if (uShadows == 0) return 1.0;
-    vec3 c = vShadow.xyz / vShadow.w;
+    vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float ndl = max(dot(n, -uSunDir), 0.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
@@ -183,10 +197,12 @@ void main() {
         float sh = shadowAt(n);
         light += uSunColor * ndl * sh;
         for (int i = 0; i < uPointCount; ++i) {
+            // One reciprocal root and no division: w holds 1 / range.
             vec3 L = uPointPos[i].xyz - vWorld;
-            float d = length(L);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
+            float d2 = max(dot(L, L), 1e-8);
+            float inv = inversesqrt(d2);
+            float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * (max(dot(n, L), 0.0) * inv * att * att);
         }
         color = base.rgb * light;
 #if !defined(VARIANT) || SPECULAR
@@ -197,7 +213,9 @@ void main() {
             color += uSunColor * uSpecular * s32 * s8 * sh;
         }
 #endif
+#if !defined(VARIANT) || EMISSIVE
         color = mix(color, base.rgb, uEmission);
+#endif
     }
     if (uFog == 1) {
         float d = distance(uEye, vWorld);
@@ -246,23 +264,20 @@ void main() {
 }
 )";
 
-// One power for the gradient above or below the horizon, and the sun's
-// glow by repeated squaring: a software rasteriser pays per instruction.
+// The gradient from a strip the device works out per sky (a fetch where a
+// power and its log and exponential were), the sun's glow by repeated
+// squaring: a software rasteriser pays per instruction.
 const char* const kSkyFragment = R"(#version 330 core
 in vec3 vDir;
 out vec4 fragColor;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+uniform sampler1D uGradient;  // by the signed root of the height: fine near the horizon
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uSunCos;
 void main() {
     vec3 dir = normalize(vDir);
     float t = dir.y;
-    bool up = t > 0.0;
-    float k = pow(up ? t : min(-t * 6.0, 1.0), up ? 0.55 : 0.6);
-    vec3 c = mix(uHorizon, up ? uZenith : uGround, k);
+    vec3 c = texture(uGradient, 0.5 + 0.5 * sign(t) * sqrt(abs(t))).rgb;
     float d = max(dot(dir, -uSunDir), 0.0);
     float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d16 = d8 * d8, d32 = d16 * d16, d64 = d32 * d32;
     c += uSunColor * (0.25 * d8 * d4 + 0.35 * d64 * d64 * d64 * d8);
@@ -332,6 +347,13 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     fragColor = uAlphaTexture == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
+)";
+
+// Plain colour rectangles (panels, bars, frames) read no texture.
+const char* const kUiFlatFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 } // namespace rm::glsl

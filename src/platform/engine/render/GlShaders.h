@@ -6,7 +6,9 @@ namespace rm::glsl {
 
 extern const char* const kLitVertex;
 // Compiled as is, every switch is a uniform; with VARIANT and PATTERN, UNLIT,
-// FOG, SHADOWS, SHADOW_TAPS, POINTS and SPECULAR defined after the version line, they are constants.
+// FOG, SHADOWS, SHADOW_TAPS, POINTS (the lamp count), SPECULAR and EMISSIVE defined after the version line, they are
+// constants.
+// A lamp is uPointPos (xyz, and w the reciprocal of its range) and uPointColor.
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
@@ -18,5 +20,6 @@ extern const char* const kSkyFragment;
 extern const char* const kPostFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiFlatFragment;
 
 } // namespace rm::glsl

@@ -26,6 +26,13 @@ struct DrawCommand {
     // Bit i: ViewData::pointLights[i] reaches this draw's bounds. A pixel
     // pays only for the lights that can touch it.
     uint32_t lights = 0;
+    // Some of its bounds lie past the view's fog start. A draw wholly
+    // nearer is drawn by a program without the fog's sums.
+    bool fogged = true;
+    // Its bounds meet the sun's shadow map. A draw wholly outside it reads
+    // no shadow (every one of its pixels is in the open sun).
+    bool shadowed = true;
+    Bounds bounds;  // what it draws, in the world (unset: particles)
 };
 
 struct PointLightData {

@@ -393,6 +393,17 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     for (size_t i = 0; i < opaque.size(); ++i) opaque[i].lights = reached(opaqueBounds[i]);
     for (size_t i = 0; i < blend.size(); ++i) blend[i].lights = reached(blendBounds[i]);
 
+    // A draw wholly nearer than the fog's start takes none of it (particles,
+    // without bounds, are counted as fogged).
+    auto fogged = [&](const Bounds& b) {
+        if (!view.fog) return false;
+        if (!b.valid()) return true;
+        const Vec3 farthest = glm::max(glm::abs(b.min - cam.position), glm::abs(b.max - cam.position));
+        return glm::length(farthest) > view.fogStart;
+    };
+    for (size_t i = 0; i < opaque.size(); ++i) opaque[i].fogged = fogged(opaqueBounds[i]), opaque[i].bounds = opaqueBounds[i];
+    for (size_t i = 0; i < blend.size(); ++i) blend[i].fogged = fogged(blendBounds[i]), blend[i].bounds = blendBounds[i];
+
     // Opaque: near to far, so the depth test spares the hidden pixels their
     // shading (what a software rasteriser spends its frame on).
     std::vector<size_t> near(opaque.size());
@@ -556,11 +567,13 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
     if (focus && sun && sun->shadows && q.shadowMapSize > 0) {
         buildShadow(shadow, *focus, *sun);
         static const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+        const Frustum area = Frustum::fromMatrix(shadow.viewProjection);
         for (size_t i = 0; i < views.size(); ++i)
             if (m_cameras.get(order[i].second)->world) {
                 views[i].shadows = true;
                 views[i].shadowTaps = q.shadowTaps;
                 views[i].shadowMatrix = bias * shadow.viewProjection;
+                for (DrawCommand& c : views[i].draws) c.shadowed = !c.bounds.valid() || area.intersects(c.bounds);
             }
     }
 

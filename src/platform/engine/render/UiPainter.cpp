@@ -206,6 +206,10 @@ void UiPainter::text(UiBatch& out, const UiRect& r, std::string_view s, std::str
 }
 
 void UiPainter::paintItem(const UiDrawItem& item, UiBatch& out) {
+    // A see-through item (the touch controls while the mouse plays) would
+    // blend every pixel of its rectangle into the same colour: a software
+    // rasteriser still pays for each, so it is left out.
+    if ((packColor(toRgba(item.color)) >> 24) == 0) return;
     if (item.kind == UiDrawKind::Image)
         image(out, item);
     else

@@ -81,5 +81,39 @@ TEST(DrawLights, AnInstancedCallTakesTheLampsOfAllItsInstances) {
     }
 }
 
+// Fog starts at a share of the far plane: a draw wholly nearer than that
+// takes a program without fog, one reaching past it (or anything in a
+// fogless view) keeps to what the view says.
+TEST(DrawFog, OnlyDrawsReachingPastTheFogsStartAreFogged) {
+    for (const bool fog : {true, false}) {
+        NullRenderDevice device;
+        RenderServer server;
+        server.environment().fog = fog;
+        server.environment().fogStartFraction = 0.25f;
+        CameraDesc cam;
+        cam.farPlane = 400.0f;  // fog from 100 m
+        server.createCamera(cam);
+        std::map<const Material*, std::string> names;
+        auto box = [&](const char* name, Vec3 at, Vec3 size) {
+            InstanceDesc d;
+            d.mesh = MeshBuilder::unitBox();
+            d.material = Material::make(Rgba(1.0f));
+            d.world = trs(at, Vec3(0.0f), size);
+            names[d.material.get()] = name;
+            server.createInstance(d);
+        };
+        box("porch", {0, 0, 20}, Vec3(4.0f));
+        box("store", {0, 0, 99}, Vec3(4.0f));      // its far side is past 100 m
+        box("mesa", {0, 0, 300}, Vec3(60.0f));
+        box("street", {0, 0, 50}, Vec3(8, 1, 80));  // near end at the eye, far end at 90 m
+        server.render(device, 640, 480);
+        const ViewData& v = device.views()[0];
+        ASSERT_EQ(v.draws.size(), 4u);
+        const std::map<std::string, bool> want = {{"porch", false}, {"store", true}, {"mesa", true}, {"street", false}};
+        for (const DrawCommand& c : v.draws)
+            EXPECT_EQ(c.fogged, fog && want.at(names[c.material])) << names[c.material] << " fog " << fog;
+    }
+}
+
 } // namespace
 } // namespace rm

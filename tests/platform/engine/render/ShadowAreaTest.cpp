@@ -144,3 +144,31 @@ TEST(ShadowArea, CoversTheReachFromAnywhereInTheRegionOnWholeTexels) {
 
 } // namespace
 } // namespace rm
+
+namespace rm {
+namespace {
+
+// The draws the map covers read it; ones wholly outside it (a shed and a
+// barn down the street, past where the slanted map reaches the ground) are
+// in the open sun and read no shadow at all.
+TEST(ShadowArea, OnlyDrawsTheMapCoversReadTheShadow) {
+    ShadowWorld w;
+    const float beyond = 2.0f * (RenderServer::kShadowReach + RenderServer::kShadowSlack);
+    w.box(Vec3(0.0f, 0.0f, beyond), false);        // the shed, drawn on its own
+    w.box(Vec3(0.0f, 0.0f, beyond + 60.0f), true);  // the barn, a static batch
+    w.frame();
+    const ViewData& v = w.device.views()[0];
+    ASSERT_TRUE(v.shadows);
+    int near = 0, far = 0;
+    for (const DrawCommand& c : v.draws) {
+        ASSERT_TRUE(c.bounds.valid());
+        const bool outside = c.bounds.min.z > beyond - 1.0f;
+        (outside ? far : near)++;
+        EXPECT_EQ(c.shadowed, !outside) << c.bounds.min.z;
+    }
+    EXPECT_GT(near, 0);
+    EXPECT_EQ(far, 2);
+}
+
+} // namespace
+} // namespace rm

@@ -112,6 +112,29 @@ TEST_F(UiPainting, FilledImagesShowTheirShareAndSameTextureItemsShareOneCall) {
     EXPECT_EQ(batch.commands.size(), 1u);  // nothing for an empty fill
 }
 
+TEST_F(UiPainting, SeeThroughItemsPaintNothingAndFaintOnesStill) {
+    struct Case {
+        UiDrawKind kind;
+        float alpha;
+        bool painted;
+    };
+    for (Case c : {Case{UiDrawKind::Image, 0.0f, false}, Case{UiDrawKind::Image, 0.001f, false},
+                   Case{UiDrawKind::Image, 0.01f, true}, Case{UiDrawKind::Text, 0.0f, false},
+                   Case{UiDrawKind::Text, 0.5f, true}}) {
+        batch.clear();
+        UiDrawItem item;
+        item.kind = c.kind;
+        item.rect = UiRect{Vec2(10, 10), Vec2(300, 200)};
+        item.color = Color(1, 1, 1, c.alpha);
+        item.string = "Fire";
+        item.font = "Sans";
+        item.fontSizePixels = 24;
+        painter.paintItem(item, batch);
+        EXPECT_EQ(!batch.commands.empty(), c.painted) << int(c.kind) << " at alpha " << c.alpha;
+        EXPECT_EQ(!batch.vertices.empty(), c.painted);
+    }
+}
+
 TEST_F(UiPainting, TheEnginesCanvasesReachTheFrameBackToFront) {
     UiSystem ui(te.engine());
     ui.setScreenSize(1280, 720);
