@@ -164,7 +164,7 @@ TEST_F(RenderE2e, TheTownsLampsLookTheSameThroughTheProgramsPerLampCount) {
         Result r = launch("--offscreen --dt 0.02 --width 640 --height 360 --quality 0 --seed 1 --campaign sheriff --level 1",
                           "autoplay on\nframes 150\nscreenshot " + a + "\nframes 150\nscreenshot " + b + "\nquit\n", dir,
                           i == 1 ? "REDMESA_GENERAL_LIT=1" : "");
-        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_TRUE(pics[0][i].load(a)) << a;
         ASSERT_TRUE(pics[1][i].load(b)) << b;
     }
