@@ -5,7 +5,11 @@
 
 #include "game/missions/InvisiblePlayer.h"
 #include "game/missions/UsePrompt.h"
+#include "game/player/TouchControlsVisibility.h"
 #include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiSystem.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/FpsInput.h"
@@ -240,6 +244,38 @@ TEST_F(PhysicsMissionTest, UsingACashRegisterInReachCollectsIt) {
     in->usePress = true;
     t.stepFrames(2);
     EXPECT_EQ(lc().wavesEnemy, 1);
+}
+
+// Fingers have no use key: the line under the crosshair is what they tap,
+// and it catches no touch while it is empty.
+TEST_F(PhysicsMissionTest, AFingerTapsTheUseLineToTakeWhatIsUnderTheCrosshair) {
+    rm::UiSystem ui{t.engine()};
+    TouchControlsVisibility::setTouchSeen(true);
+    struct Restore {
+        ~Restore() { TouchControlsVisibility::setTouchSeen(false); }
+    } restore;
+    loadLevel(R"({"type": "cashRegister", "position": [0, 1.5, 2]}, {"type": "enemy", "position": [0, 0, 30], "viewRange": 1})",
+              "", 2);
+    startLevel();
+    t.stepFrames(2);
+    m.playerObject->getComponent<rm::FpsLook>()->setAngles(90.0f, 0.0f);  // away from the till
+    t.step();
+    rm::GameObject* line = obj("HUD/UsePrompt");
+    ASSERT_EQ(line->getComponent<UsePrompt>()->text(), "");
+    const rm::Vec2 at = rm::RectTransform::frameOf(*line).rect.center();
+    EXPECT_NE(ui.events().raycast(at), line) << "an empty line lets the touch through";
+    aimAt("Levels/Sheriff/L1/Wave0/CashRegister0_0");
+    t.step();
+    EXPECT_EQ(line->getComponent<UsePrompt>()->text(), "Tap  Take the cash");
+    ASSERT_EQ(ui.events().raycast(at), line);
+    ASSERT_TRUE(ui.events().tap(line));
+    t.stepFrames(2);
+    EXPECT_EQ(lc().wavesEnemy, 1);
+    EXPECT_FALSE(m.playerObject->getComponent<rm::FpsInput>()->usePress) << "a tap is one press";
+    t.step();
+    EXPECT_EQ(t->find("Levels/Sheriff/L1/Wave0/CashRegister0_0"), nullptr);
+    EXPECT_EQ(line->getComponent<UsePrompt>()->text(), "");
+    EXPECT_NE(ui.events().raycast(at), line);
 }
 
 }  // namespace
