@@ -148,11 +148,19 @@ std::vector<uint8_t> GlRenderDevice::skyStrip(const SkyData& sky, int texels) {
     return rgba;
 }
 
+// One lamp takes the two-lamp program with its second slot dark: a program
+// costs about 1.5 MB on the software driver, a dark slot a few instructions.
 int GlRenderDevice::pointSlots(int points) {
     if (points <= 0) return 0;
-    if (points <= 2) return points;
+    if (points <= 2) return 2;
     return points <= 4 ? 4 : 8;
 }
+
+// Every draw takes a program compiled with fog: the view's fog uniform turns
+// it off for the gun's view, and a draw nearer than the fog's start gets a
+// factor of 0, the same pixels. Twins without fog would cost a program each
+// (about 1.5 MB on the software driver) for a few instructions on near pixels.
+constexpr bool kFogInEveryProgram = true;
 
 // shadowTaps 0 = no shadows.
 uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
@@ -166,7 +174,6 @@ uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, 
            uint32_t(pointSlots(points)) << 16;
 }
 
-// Fogless draws (near ones, and the gun's view) share the programs without fog.
 GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
                                       bool emissive) {
     if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false, emissive = false;
@@ -608,7 +615,8 @@ void GlRenderDevice::drawView(const ViewData& view) {
         }
         const uint32_t lights = c.lights & ((1u << points) - 1u);
         GlProgram& variant = litVariant(materialPattern(m), m.shader == MaterialShader::Unlit, shadows && c.shadowed ? view.shadowTaps : 0,
-                                        __builtin_popcount(lights), m.specular > 0.0f, view.fog && c.fogged, m.emission > 0.0f);
+                                        __builtin_popcount(lights), m.specular > 0.0f, kFogInEveryProgram || (view.fog && c.fogged),
+                                        m.emission > 0.0f);
         if (&variant != current) {
             current = &variant;
             useProgram(variant);
