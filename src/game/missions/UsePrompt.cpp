@@ -44,7 +44,9 @@ void UsePrompt::show(std::string text) {
 }
 
 void UsePrompt::update() {
-    rm::FpsUse* use = engine().findObjectOfType<rm::FpsUse>();
+    // Found once, not walked for every frame.
+    rm::FpsUse* use = m_use.get();
+    if (!use) m_use = use = engine().findObjectOfType<rm::FpsUse>();
     auto* player = use ? use->gameObject().getComponent<rm::FpsPlayer>() : nullptr;
     auto* in = use ? use->gameObject().getComponent<rm::FpsInput>() : nullptr;
     // A tap is one press, held for a single frame so a box behind the one

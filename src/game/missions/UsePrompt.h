@@ -11,8 +11,13 @@
 // through, so it never steals the look.
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Ref.h"
 
 #include <string>
+
+namespace rm {
+class FpsUse;
+}
 
 class UsePrompt : public rm::Component {
 public:
@@ -22,6 +27,7 @@ public:
 
 private:
     std::string m_text;
+    rm::Ref<rm::FpsUse> m_use;  // the player's use action
     bool m_tapped = false;   // a finger tapped the line: use on the next update
     bool m_pressing = false; // this object holds the use press for one frame
     void show(std::string text);
