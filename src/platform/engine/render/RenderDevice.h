@@ -55,6 +55,9 @@ public:
     // rows top to bottom. False when the device has no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual void finish() {}
+    // Another scene is live: what only the old one drew with may go. The
+    // new scene's first frames make again whatever it needs.
+    virtual void sceneChanged() {}
 
     const FrameStats& stats() const { return m_stats; }
 
