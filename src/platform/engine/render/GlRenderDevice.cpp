@@ -332,6 +332,29 @@ void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, cons
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+DeviceTexture GlRenderDevice::createCoverageTexture(int width, int height, const uint8_t* coverage) {
+    unsigned t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    DeviceTexture id = m_nextId++;
+    m_textures[id] = t;
+    return id;
+}
+
+void GlRenderDevice::updateCoverageTexture(DeviceTexture id, int width, int height, const uint8_t* coverage) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+}
+
 void GlRenderDevice::destroyTexture(DeviceTexture id) {
     auto it = m_textures.find(id);
     if (it == m_textures.end()) return;

@@ -54,6 +54,9 @@ public:
     DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
     void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) override;
     void destroyTexture(DeviceTexture id) override;
+    // Kept as one red byte a pixel on the device, a quarter of RGBA.
+    DeviceTexture createCoverageTexture(int width, int height, const uint8_t* coverage) override;
+    void updateCoverageTexture(DeviceTexture id, int width, int height, const uint8_t* coverage) override;
 
     void beginFrame(const FrameSetup& setup) override;
     void renderShadow(const ShadowView& shadow) override;
