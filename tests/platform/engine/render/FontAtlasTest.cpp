@@ -122,7 +122,7 @@ TEST(FontAtlas, AGrowingPageKeepsEveryGlyphWhereItWas) {
     int same = 0, inked = 0;
     for (int y = y0; y < y0 + int(r.y1 - r.y0); ++y)
         for (int x = x0; x < x0 + int(r.x1 - r.x0); ++x) {
-            const int a = early[(size_t(height - 1 - y) * size_t(atlas->pageWidth()) + size_t(x)) * 4];
+            const int a = early[size_t(height - 1 - y) * size_t(atlas->pageWidth()) + size_t(x)];
             inked += a > 0;
             same += a == coverageAt(*atlas, late, x, y);
         }
