@@ -197,8 +197,12 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
                                 std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) +
                                 "\n#define FOG " + std::to_string(int(fog)) + "\n#define EMISSIVE " +
                                 std::to_string(int(emissive)) + "\n#define VERTEX_LIT " + std::to_string(int(perVertex)) + "\n";
+    // The vertex stage is given only the three switches it reads: its text
+    // is then the same for every pattern and lamp count.
+    const std::string vertexDefines = "#define VARIANT 1\n#define SHADOWS " + std::to_string(int(shadows)) + "\n#define FOG " +
+                                      std::to_string(int(fog)) + "\n#define VERTEX_LIT " + std::to_string(int(perVertex)) + "\n";
     std::string vs = glsl::kLitVertex, fs = glsl::kLitFragment;
-    vs.insert(vs.find('\n') + 1, defines);  // after the version line
+    vs.insert(vs.find('\n') + 1, vertexDefines);  // after the version line
     fs.insert(fs.find('\n') + 1, defines);
     GlProgram p;
     std::string error;
