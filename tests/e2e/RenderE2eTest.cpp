@@ -151,9 +151,9 @@ TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
     EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 3.0);
 }
 
-// The town's lamps through the lit programs compiled per lamp count (four
-// or eight slots, the lamps at fixed slots, the spare slots dark) look as
-// through the general program that loops over however many reach a draw.
+// The town's lamps through the lit programs compiled per lamp count (the
+// lamps at fixed slots, the spare slots dark) look as through the general
+// program that loops over however many reach a draw.
 TEST_F(RenderE2e, TheTownsLampsLookTheSameThroughTheProgramsPerLampCount) {
     // The bot plays at a fixed step, so both runs see the same frames: at
     // 150 the street's draws take two lamps each, at 300 one.

@@ -185,14 +185,11 @@ std::vector<uint8_t> GlRenderDevice::skyStrip(const SkyData& sky, int texels) {
     return rgba;
 }
 
-// One to four lamps take the four-lamp program, the slots past them dark,
-// five to eight the eight-lamp one: a program costs about 1.4 MB on the
-// software driver, a dark slot a few instructions on the pixels of a draw
-// a lamp reaches. The loop runs to a constant and unrolls, each lamp read
-// at a fixed index: a loop to the draw's own count reads them by a gather
-// per pixel, which cost the town's frame far more than the dark slots.
+// One lamp takes the two-lamp program with its second slot dark: a program
+// costs about 1.5 MB on the software driver, a dark slot a few instructions.
 int GlRenderDevice::pointSlots(int points) {
     if (points <= 0) return 0;
+    if (points <= 2) return 2;
     return points <= 4 ? 4 : 8;
 }
 

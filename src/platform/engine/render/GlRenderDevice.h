@@ -44,9 +44,9 @@ public:
     // vertex (no highlight, which changes across a face): the pixels then
     // pay only for the pattern, the shadow's compare and the lamps.
     static bool litPerVertex(bool unlit, bool specular);
-    // The lamp count a variant is compiled for: 0, 4 or 8. The loop then
-    // runs to a constant and unrolls, each lamp read at a fixed index; a
-    // run-time index costs a software rasteriser a gather per pixel.
+    // The lamp count a variant is compiled for: 0, 1, 2, 4 or 8. The loop
+    // then runs to a constant and unrolls, each lamp read at a fixed index;
+    // a run-time index costs a software rasteriser a gather per pixel.
     static int pointSlots(int points);
     // The sky's gradient as the sky shader reads it: `texels` RGBA texels
     // along 0.5 + 0.5 * sign(h) * sqrt(|h|) for the height h of a direction.

@@ -35,7 +35,7 @@ TEST(LitVariantKey, LitCasesThatCompileDifferentlyKeepTheirOwn) {
     const Case lit[] = {{0, false, 4, 0, false}, {1, false, 4, 0, false}, {7, false, 4, 0, false},
                         {0, false, 0, 0, false}, {0, false, 1, 0, false}, {0, false, 0, 2, false},
                         {0, false, 4, 0, true},  {0, false, 0, 1, true},  {0, false, 4, 2, false},
-                        {0, false, 4, 8, false}, {0, false, 4, 0, false, false},
+                        {0, false, 4, 4, false}, {0, false, 4, 8, false}, {0, false, 4, 0, false, false},
                         {0, true, 0, 0, false, false}, {0, false, 4, 0, false, true, true}};
     std::set<uint32_t> keys;
     for (const Case& c : lit) keys.insert(key(c));
@@ -44,17 +44,17 @@ TEST(LitVariantKey, LitCasesThatCompileDifferentlyKeepTheirOwn) {
 
 TEST(LitVariantKey, LampCountsRoundUpToFewPrograms) {
     // A draw's lamps, one to eight, take the program of the next count
-    // compiled: 4 or 8 slots, never fewer than it has.
+    // compiled: 2, 4 or 8 slots, never fewer than it has.
     struct Count {
         int lamps, slots;
     };
-    for (Count c : {Count{0, 0}, Count{1, 4}, Count{2, 4}, Count{3, 4}, Count{4, 4}, Count{5, 8}, Count{8, 8}}) {
+    for (Count c : {Count{0, 0}, Count{1, 2}, Count{2, 2}, Count{3, 4}, Count{4, 4}, Count{5, 8}, Count{8, 8}}) {
         EXPECT_EQ(GlRenderDevice::pointSlots(c.lamps), c.slots) << c.lamps;
         EXPECT_EQ(key({2, false, 1, c.lamps, false}), key({2, false, 1, c.slots, false})) << c.lamps;
     }
     std::set<uint32_t> keys;
     for (int lamps = 0; lamps <= 8; ++lamps) keys.insert(key({2, false, 1, lamps, false}));
-    EXPECT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys.size(), 4u);
 }
 
 } // namespace
