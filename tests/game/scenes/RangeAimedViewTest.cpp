@@ -47,7 +47,9 @@ TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim)
         for (size_t i = 0; i < selector->weapons.size(); ++i)
             if (selector->weapons[i]->name() == rifle) slot = int(i);
         ASSERT_GE(slot, 0) << rifle;
-        if (slot != selector->currentSlot()) ASSERT_TRUE(selector->selectWeapon(slot)) << rifle;
+        if (slot != selector->currentSlot()) {
+            ASSERT_TRUE(selector->selectWeapon(slot)) << rifle;
+        }
         t.stepSeconds(1.5f);
         input.setScriptedButton("Aim", true);
         t.stepSeconds(3.0f);  // the pose and the weapon camera's field of view settled
