@@ -4,8 +4,9 @@
 // 1280 x 720 and fitted whole. A tall one (a phone held upright) would
 // shrink that to a strip across the middle, so there the canvas fits a
 // 720 x 1280 layout instead: the help and the rack's cards, four to a row,
-// along the top edge, the board and the health in the bottom corners and
-// the shot line over them. The shape is looked at every frame, so turning
+// along the top edge, the board and the health under them in the sky (the
+// guns and blades fill the lower corners of a narrow view) and the shot
+// line at the bottom. The shape is looked at every frame, so turning
 // the screen changes the layout at once.
 
 #include "platform/engine/core/Component.h"

@@ -548,7 +548,7 @@ void RangeScene::build(SceneBuild& b) {
     layout->canvas = canvas->getComponent<Canvas>();
     {
         using Place = RangeHudLayout::Place;
-        const Vec2 top(0.5f, 1.0f), foot(0.5f, 0.0f), footLeft(0.0f, 0.0f), footRight(1.0f, 0.0f);
+        const Vec2 top(0.5f, 1.0f), topLeft(0.0f, 1.0f), foot(0.5f, 0.0f);
         auto rect = [&](GameObject* under, const std::string& name) {
             GameObject* o = under->findChild(name);
             return o ? o->getComponent<RectTransform>() : nullptr;
@@ -569,14 +569,16 @@ void RangeScene::build(SceneBuild& b) {
             layout->add(rect(rackPanel->findChild(gun), "Label"), Place{{0.5f, 0.5f}, {0, 0}, {166, 34}});
             layout->add(rect(rackPanel, "Card" + std::to_string(slot)), Place{{0.5f, 0.5f}, at + Vec2(0, -22), {172, 22}});
         }
-        // The board in the bottom right corner, its lines where they sit on it; the health opposite.
-        const Vec2 board(-160.0f, 85.0f);
-        layout->add(rect(canvas, "Board"), Place{footRight, board, {300, 130}});
-        layout->add(rect(canvas, "Gun"), Place{footRight, board + Vec2(0, 45), {280, 34}});
-        layout->add(rect(canvas, "Ammo"), Place{footRight, board + Vec2(0, -2), {280, 56}});
-        layout->add(rect(canvas, "Dynamite"), Place{footRight, board + Vec2(0, -46), {280, 28}});
-        layout->add(rect(canvas, "Heart"), Place{footLeft, {50, 85}, {44, 44}});
-        layout->add(rect(canvas, "Health"), Place{footLeft, {140, 85}, {120, 50}});
+        // The guns fill both bottom corners of a narrow screen and the blades
+        // reach up its right side: the board and the health go under the
+        // rack on the left, in the sky.
+        const Vec2 board(160.0f, -545.0f);
+        layout->add(rect(canvas, "Board"), Place{topLeft, board, {300, 130}});
+        layout->add(rect(canvas, "Gun"), Place{topLeft, board + Vec2(0, 45), {280, 34}});
+        layout->add(rect(canvas, "Ammo"), Place{topLeft, board + Vec2(0, -2), {280, 56}});
+        layout->add(rect(canvas, "Dynamite"), Place{topLeft, board + Vec2(0, -46), {280, 28}});
+        layout->add(rect(canvas, "Heart"), Place{topLeft, {50, -650}, {44, 44}});
+        layout->add(rect(canvas, "Health"), Place{topLeft, {140, -650}, {120, 50}});
         layout->add(rect(canvas, "Shot"), Place{foot, {0, 185}, {700, 36}});
     }
 

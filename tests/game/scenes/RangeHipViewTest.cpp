@@ -27,10 +27,13 @@ class RangeHipViewTest : public RangeFixture {};
 // line at the bottom is words over the scene, readable over a sleeve, so it
 // may overlap.
 TEST_F(RangeHipViewTest, EveryWeaponAtTheHipIsInViewNotTooBigAndClearOfTheBoard) {
+    // A narrow screen shows the gun bigger: the weapon camera keeps its height of view.
     const struct {
         int w, h;
         const char* shape;
-    } screens[] = {{1280, 720, "16:9"}, {1024, 768, "4:3"}, {1560, 720, "a phone's 19.5:9"}};
+        float most;  // of the view the gun may cover
+    } screens[] = {{1280, 720, "16:9", 0.08f}, {1024, 768, "4:3", 0.08f}, {1560, 720, "a phone's 19.5:9", 0.08f},
+                   {720, 1280, "a phone upright", 0.15f}};
     auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
     auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
     ASSERT_TRUE(selector && camera);
@@ -50,7 +53,7 @@ TEST_F(RangeHipViewTest, EveryWeaponAtTheHipIsInViewNotTooBigAndClearOfTheBoard)
             drawInto(cover, weapon, camera->viewProjection(screen.x / screen.y), screen);
             const float share = float(cover.count()) / float(cover.cols * cover.rows);
             EXPECT_GT(share, 0.025f) << "in view";
-            EXPECT_LT(share, 0.08f) << "not filling the view";
+            EXPECT_LT(share, s.most) << "not filling the view";
             for (const char* hud : {"RangeCanvas/Board", "RangeCanvas/Health", "RangeCanvas/Heart", "RangeCanvas/Crosshair"}) {
                 const UiRect r = t->find(hud)->getComponent<RectTransform>()->screenRect();
                 EXPECT_EQ(cover.count([&](Vec2 p) { return r.contains(p); }), 0) << "under " << hud;
