@@ -185,6 +185,38 @@ TEST_F(RenderE2e, TheTownsLampsLookTheSameThroughTheProgramsPerLampCount) {
     }
 }
 
+// The sun, the sky's light and the fog worked out at the vertices look as
+// worked out at every pixel: at Low (no shadow) and at Medium (the shadow's
+// compare still per pixel), on the street, its lamps and the mesas and the
+// plain out to the horizon, whose fog changes most across a face.
+TEST_F(RenderE2e, TheTownLitPerVertexLooksAsLitPerPixel) {
+    for (const char* quality : {"0", "1"}) {
+        Picture pics[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = (dir / ("vertex-lit-q" + std::string(quality) + "-" + std::to_string(i) + ".png")).string();
+            Result r = launch(std::string("-v --offscreen --dt 0.02 --width 640 --height 360 --seed 1 --campaign sheriff "
+                                          "--level 1 --quality ") + quality,
+                              "autoplay on\nframes 150\nscreenshot " + path + "\nquit\n", dir,
+                              i == 1 ? "REDMESA_PIXEL_LIT=1" : "");
+            ASSERT_EQ(r.code, 0) << r.out;
+            // Not a comparison of two pictures drawn the same way.
+            EXPECT_EQ(r.out.find("(lit per vertex)") != std::string::npos, i == 0) << quality << " run " << i;
+            ASSERT_TRUE(pics[i].load(path)) << path;
+        }
+        ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
+        double sum = 0;
+        int far = 0;
+        for (size_t i = 0; i < pics[0].rgba.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int d = std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
+            sum += d;
+            far += d > 3 ? 1 : 0;
+        }
+        EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 0.1) << "quality " << quality;
+        EXPECT_LT(far, 30) << "quality " << quality;
+    }
+}
+
 // A played level from the start dialog to the result screen, the bot at
 // the controls: the world under the HUD, the HUD's text in its bar and the
 // dialogs' text on their parchment.

@@ -265,7 +265,9 @@ GameObject* MapArt::surroundings(Scene& scene, GameObject* parent, const MapData
     const float reach = 0.5f * std::max(map.groundWidth, map.groundDepth);
     MeshBuilder sand, scrub, rock;
     // The plain sits a hair below the map's ground so the two never fight.
-    sand.plane(trs(Vec3(c.x, -0.04f, c.z), Vec3(0.0f), Vec3(1600.0f, 1.0f, 1600.0f)), hexColor(0xcfa574), 8);
+    // In 50 m cells: its fog is worked out at the corners, and a horizon's
+    // worth of it across one cell would not follow the distance.
+    sand.plane(trs(Vec3(c.x, -0.04f, c.z), Vec3(0.0f), Vec3(1600.0f, 1.0f, 1600.0f)), hexColor(0xcfa574), 32);
     for (int i = 0; i < 90; ++i) {
         const float a = A::jitter(i * 17 + 3) * 6.2832f, r = reach + 6.0f + A::jitter(i * 29 + 5) * 140.0f;
         const Vec3 at(c.x + std::cos(a) * r, 0.0f, c.z + std::sin(a) * r);

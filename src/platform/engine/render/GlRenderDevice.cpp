@@ -38,6 +38,7 @@ bool GlRenderDevice::init(std::string& error) {
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
     m_generalLit = std::getenv("REDMESA_GENERAL_LIT") != nullptr;
+    m_pixelLit = std::getenv("REDMESA_PIXEL_LIT") != nullptr;
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
@@ -162,6 +163,8 @@ int GlRenderDevice::pointSlots(int points) {
 // (about 1.5 MB on the software driver) for a few instructions on near pixels.
 constexpr bool kFogInEveryProgram = true;
 
+bool GlRenderDevice::litPerVertex(bool unlit, bool specular) { return !unlit && !specular; }
+
 // shadowTaps 0 = no shadows.
 uint32_t GlRenderDevice::litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog,
                                        bool emissive) {
@@ -179,6 +182,7 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
     if (unlit) pattern = 0, shadowTaps = 0, points = 0, specular = false, emissive = false;
     const bool shadows = shadowTaps > 0;
     const int taps = shadowTaps == 1 ? 1 : 4;
+    const bool perVertex = !m_pixelLit && litPerVertex(unlit, specular);
     if (m_generalLit) {
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_lit;
@@ -187,22 +191,28 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
     m_variantUsed[key] = m_frames;
     auto it = m_litVariants.find(key);
     if (it != m_litVariants.end()) return it->second;
-    std::string fs = glsl::kLitFragment;
-    const size_t eol = fs.find('\n') + 1;  // after the version line
-    fs.insert(eol, "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
-                       std::to_string(int(unlit)) + "\n#define SHADOWS " +
-                       std::to_string(int(shadows)) + "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " +
-                       std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) + "\n#define FOG " +
-                       std::to_string(int(fog)) + "\n#define EMISSIVE " + std::to_string(int(emissive)) + "\n");
+    const std::string defines = "#define VARIANT 1\n#define PATTERN " + std::to_string(pattern) + "\n#define UNLIT " +
+                                std::to_string(int(unlit)) + "\n#define SHADOWS " + std::to_string(int(shadows)) +
+                                "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define POINTS " +
+                                std::to_string(pointSlots(points)) + "\n#define SPECULAR " + std::to_string(int(specular)) +
+                                "\n#define FOG " + std::to_string(int(fog)) + "\n#define EMISSIVE " +
+                                std::to_string(int(emissive)) + "\n#define VERTEX_LIT " + std::to_string(int(perVertex)) + "\n";
+    // The vertex stage is given only the three switches it reads: its text
+    // is then the same for every pattern and lamp count.
+    const std::string vertexDefines = "#define VARIANT 1\n#define SHADOWS " + std::to_string(int(shadows)) + "\n#define FOG " +
+                                      std::to_string(int(fog)) + "\n#define VERTEX_LIT " + std::to_string(int(perVertex)) + "\n";
+    std::string vs = glsl::kLitVertex, fs = glsl::kLitFragment;
+    vs.insert(vs.find('\n') + 1, vertexDefines);  // after the version line
+    fs.insert(fs.find('\n') + 1, defines);
     GlProgram p;
     std::string error;
-    if (!p.build(glsl::kLitVertex, fs.c_str(), error)) {
+    if (!p.build(vs.c_str(), fs.c_str(), error)) {
         Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
         if (p.id) glDeleteProgram(p.id);
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
-    Log::debugf("lit variant {:#x} built, {} live", key, m_litVariants.size() + 1);
+    Log::debugf("lit variant {:#x} built{}, {} live", key, perVertex ? " (lit per vertex)" : "", m_litVariants.size() + 1);
     return m_litVariants.emplace(key, std::move(p)).first->second;
 }
 
@@ -624,6 +634,11 @@ void GlRenderDevice::drawView(const ViewData& view) {
             boundLights = ~0u;
         }
         GlProgram& p = variant;
+        if (&p == &m_lit) {
+            // The general program follows the variant the draw would take.
+            const bool perVertex = !m_pixelLit && litPerVertex(m.shader == MaterialShader::Unlit, m.specular > 0.0f);
+            glUniform1i(p.loc("uVertexLit"), perVertex ? 1 : 0);
+        }
         if (lights != boundLights) {
             // Only the lamps that reach this draw, packed to the front; the
             // slots past them (the variant's count is rounded up) are dark.

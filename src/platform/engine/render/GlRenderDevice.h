@@ -40,6 +40,10 @@ public:
     // emissive: the material has a share of colour that ignores light.
     static uint32_t litVariantKey(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog = true,
                                   bool emissive = false);
+    // Whether a lit case works out the sun, the sky's light and the fog per
+    // vertex (no highlight, which changes across a face): the pixels then
+    // pay only for the pattern, the shadow's compare and the lamps.
+    static bool litPerVertex(bool unlit, bool specular);
     // The lamp count a variant is compiled for: 0, 1, 2, 4 or 8. The loop
     // then runs to a constant and unrolls, each lamp read at a fixed index;
     // a run-time index costs a software rasteriser a gather per pixel.
@@ -89,6 +93,9 @@ private:
     // REDMESA_GENERAL_LIT set: every lit draw goes through m_lit, the
     // reference the variants' pictures are checked against.
     bool m_generalLit = false;
+    // REDMESA_PIXEL_LIT set: no case is lit per vertex, the reference for
+    // the pictures of those that are.
+    bool m_pixelLit = false;
     // The frame each variant last drew in: one idle for a while (another
     // level's pattern) is deleted, as each costs the driver about a megabyte.
     std::map<uint32_t, uint64_t> m_variantUsed;

@@ -17,6 +17,36 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vShadow;  // the sun's view is orthographic: w is always 1
+// A program without a highlight works out the sun, the sky's light and
+// the fog here: the faces are flat, so the sun's term is the same at every
+// pixel of one, and the fog changes slowly across even the horizon's big
+// faces. The pixels are left the pattern, the shadow's compare and the lamps.
+#if defined(VARIANT)
+const int uVertexLit = VERTEX_LIT;
+const int uShadows = SHADOWS;
+#if FOG == 0
+const int uFog = 0;
+#else
+uniform int uFog;
+#endif
+#else
+uniform int uVertexLit;
+uniform int uShadows;
+uniform int uFog;
+#endif
+#if !defined(VARIANT) || VERTEX_LIT
+out vec3 vLight;  // the sky's light, and the sun's where no shadow is read
+out float vFog;
+#if !defined(VARIANT) || SHADOWS
+out vec4 vSun;    // the sun's light on the face, and n.l for the shadow's bias
+#endif
+uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec2 uFogRange;
+#endif
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 w = model * vec4(aPos, 1.0);
@@ -28,6 +58,26 @@ void main() {
     vNormal = normalize(cof * aNormal) * (dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0);
     vColor = aColor * aTint;
     vShadow = (uShadowMatrix * w).xyz;
+#if !defined(VARIANT) || VERTEX_LIT
+    vLight = vec3(0.0);
+    vFog = 0.0;
+#if !defined(VARIANT) || SHADOWS
+    vSun = vec4(0.0);
+#endif
+    if (uVertexLit == 1) {
+        float ndl = max(dot(vNormal, -uSunDir), 0.0);
+        vLight = mix(uAmbGround, uAmbSky, vNormal.y * 0.5 + 0.5);
+#if !defined(VARIANT) || SHADOWS
+        if (uShadows == 1) vSun = vec4(uSunColor * ndl, ndl);
+        else
+#endif
+        vLight += uSunColor * ndl;
+        if (uFog == 1) {
+            float f = clamp((distance(uEye, vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+            vFog = f * f * (3.0 - 2.0 * f);
+        }
+    }
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -37,6 +87,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vShadow;
+#if !defined(VARIANT) || VERTEX_LIT
+in vec3 vLight;  // from the vertices
+in float vFog;
+#if !defined(VARIANT) || SHADOWS
+in vec4 vSun;
+#endif
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 // A variant fixes the pattern, the lighting and the view's switches when it
@@ -53,10 +110,12 @@ uniform int uFog;
 const int uPattern = PATTERN;
 const int uUnlit = UNLIT;
 const int uShadows = SHADOWS;
+const int uVertexLit = VERTEX_LIT;
 #else
 uniform int uPattern;
 uniform int uUnlit;
 uniform int uShadows;
+uniform int uVertexLit;
 #endif
 uniform float uPatternScale;
 uniform float uEmission;
@@ -164,11 +223,10 @@ vec3 pattern(vec3 p, vec3 n) {
     return vec3(1.0);
 }
 
-float shadowAt(vec3 n) {
+float shadowAt(float ndl) {
     if (uShadows == 0) return 1.0;
     vec3 c = vShadow;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float ndl = max(dot(n, -uSunDir), 0.0);
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
 #if SHADOW_TAPS == 1
     // One bilinear compare: the sampler blends the nearest 2x2 itself.
@@ -191,11 +249,29 @@ void main() {
     if (uUnlit == 1) {
         color = base.rgb;
     } else {
-        base.rgb *= pattern(vWorld, n);
-        vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        float ndl = max(dot(n, -uSunDir), 0.0);
-        float sh = shadowAt(n);
-        light += uSunColor * ndl * sh;
+        // The pattern picks its face by the largest of the normal's parts,
+        // which needs no unit length: a vertex-lit pixel without lamps
+        // then pays for no root.
+        base.rgb *= pattern(vWorld, vNormal);
+        vec3 light;
+        float sh = 1.0;
+#if !defined(VARIANT) || VERTEX_LIT
+        if (uVertexLit == 1) {
+            light = vLight;
+#if !defined(VARIANT) || SHADOWS
+            if (uShadows == 1) {
+                sh = shadowAt(vSun.w);
+                light += vSun.rgb * sh;
+            }
+#endif
+        } else
+#endif
+        {
+            light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+            float ndl = max(dot(n, -uSunDir), 0.0);
+            sh = shadowAt(ndl);
+            light += uSunColor * ndl * sh;
+        }
         for (int i = 0; i < uPointCount; ++i) {
             // One reciprocal root and no division: w holds 1 / range.
             vec3 L = uPointPos[i].xyz - vWorld;
@@ -217,6 +293,11 @@ void main() {
         color = mix(color, base.rgb, uEmission);
 #endif
     }
+#if !defined(VARIANT) || VERTEX_LIT
+    if (uVertexLit == 1) {
+        color = mix(color, uFogColor, vFog);
+    } else
+#endif
     if (uFog == 1) {
         float d = distance(uEye, vWorld);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
