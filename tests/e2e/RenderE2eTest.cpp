@@ -416,6 +416,59 @@ TEST_F(RenderE2e, TheSplashIsTheFirstSceneDrawnAndNeedsNoWorldShaders) {
     EXPECT_NE(world.out.find("the sky shader built"), std::string::npos) << world.out;
 }
 
+// The keys of the lit programs the verbose log says were built between
+// two places in it, sorted.
+std::vector<std::string> variantsBuilt(const std::string& out, size_t from, size_t to = std::string::npos) {
+    std::vector<std::string> keys;
+    const std::string mark = "lit variant ";
+    for (size_t at = out.find(mark, from); at < to && at != std::string::npos; at = out.find(mark, at + 1)) {
+        const size_t end = out.find(' ', at + mark.size());
+        if (out.compare(end, 7, " built ") == 0) keys.push_back(out.substr(at + mark.size(), end - at - mark.size()));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// A scene change deletes the lit programs and the next scene builds what it
+// draws with again; once no program has been built for a while the
+// driver's compiler is given back, and a compile after it makes it again.
+// The gun table, then the splash (which draws no world) long enough for the
+// compiler to go, then the table again: the same picture from programs
+// built the second time.
+TEST_F(RenderE2e, TheGunTableAfterItsProgramsAndTheCompilerWentDrawsTheSame) {
+    const std::string first = (dir / "table1.png").string(), again = (dir / "table2.png").string();
+    Result r = launch("--offscreen -v --dt 0.02 --seed 1 --scene Guns --width 640 --height 360",
+                      "frames 3\nscreenshot " + first + "\nscene Splash\nframes 130\nscene Guns\nframes 3\nscreenshot " + again +
+                          "\nquit\n",
+                      dir);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("did not build"), std::string::npos) << r.out;
+    const size_t splash = r.out.find("scene 'Splash' loaded");
+    const size_t back = r.out.find("scene 'Guns' loaded", splash);
+    ASSERT_NE(back, std::string::npos) << r.out;
+    const std::vector<std::string> built = variantsBuilt(r.out, 0, splash);
+    ASSERT_GT(built.size(), 1u) << r.out;
+    EXPECT_NE(r.out.find(std::to_string(built.size()) + " lit variants dropped at a scene change"), std::string::npos) << r.out;
+    EXPECT_TRUE(variantsBuilt(r.out, splash, back).empty()) << r.out;
+    const size_t released = r.out.find("shader compiler released", splash);
+    EXPECT_LT(released, back) << r.out;
+    EXPECT_EQ(variantsBuilt(r.out, back), built) << r.out;
+
+    Picture pics[2];
+    ASSERT_TRUE(pics[0].load(first));
+    ASSERT_TRUE(pics[1].load(again));
+    ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
+    int differ = 0;
+    for (size_t i = 0; i < pics[0].rgba.size(); ++i) differ += std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i])) > 1;
+    EXPECT_EQ(differ, 0);
+    // ...and it is the table with its guns, not two equally blank pictures.
+    const auto wood = pics[1].mean(0.0, 0.0, 1.0, 1.0);
+    EXPECT_GT(wood[0], wood[2] + 30);
+    EXPECT_GT(pics[1].count(0, 0, pics[1].width, pics[1].height,
+                            [](int r, int g, int b) { return r < 90 && g < 90 && b < 100 && std::abs(r - b) < 25; }),
+              1000);
+}
+
 TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
     // Mesa can be told to offer an older OpenGL, as an old driver would.
     Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");

@@ -146,14 +146,11 @@ bool FontAtlas::takeGrown() {
     return g;
 }
 
-std::vector<uint8_t> FontAtlas::rgba() const {
-    std::vector<uint8_t> out(m_alpha.size() * 4, 255);
+std::vector<uint8_t> FontAtlas::coverage() const {
+    std::vector<uint8_t> out(m_alpha.size());
     const size_t w = size_t(m_width);
-    for (int y = 0; y < m_height; ++y) {
-        const uint8_t* from = &m_alpha[size_t(y) * w];
-        uint8_t* to = &out[size_t(m_height - 1 - y) * w * 4];
-        for (size_t x = 0; x < w; ++x) to[x * 4] = from[x];
-    }
+    for (int y = 0; y < m_height; ++y)
+        std::copy_n(&m_alpha[size_t(y) * w], w, &out[size_t(m_height - 1 - y) * w]);
     return out;
 }
 

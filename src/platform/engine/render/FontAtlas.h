@@ -42,9 +42,9 @@ public:
 
     int pageWidth() const { return m_width; }
     int pageHeight() const { return m_height; }
-    // The page as the device takes it: RGBA rows bottom to top, coverage in
-    // red. Made when asked for; the atlas keeps one byte a pixel.
-    std::vector<uint8_t> rgba() const;
+    // The page as the device takes it: one byte of coverage a pixel, rows
+    // bottom to top (the atlas keeps them top to bottom).
+    std::vector<uint8_t> coverage() const;
     uint64_t revision() const { return m_revision; }
     // True once after the page grew (taking the flag down).
     bool takeGrown();

@@ -8,6 +8,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -39,12 +43,13 @@ bool GlRenderDevice::init(std::string& error) {
     m_renderer = std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
     m_generalLit = std::getenv("REDMESA_GENERAL_LIT") != nullptr;
     m_pixelLit = std::getenv("REDMESA_PIXEL_LIT") != nullptr;
+    m_canReleaseCompiler = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
-    if (!m_ui.build(glsl::kUiVertex, glsl::kUiFragment, error)) return false;
+    if (!build(m_ui, glsl::kUiVertex, glsl::kUiFragment, error)) return false;
     // ...and its flat twin, which the splash's first frame draws with too.
     // Without it the textured program draws the rectangles over white.
-    if (std::string flatError; !m_uiFlat.build(glsl::kUiVertex, glsl::kUiFlatFragment, flatError)) {
+    if (std::string flatError; !build(m_uiFlat, glsl::kUiVertex, glsl::kUiFlatFragment, flatError)) {
         Log::warningf("the flat UI shader did not build, the textured one draws its rectangles: {}", flatError);
         if (m_uiFlat.id) glDeleteProgram(m_uiFlat.id);
         m_uiFlat.id = 0;
@@ -114,11 +119,42 @@ GlRenderDevice::~GlRenderDevice() {
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
 }
 
+bool GlRenderDevice::build(GlProgram& p, const char* vertex, const char* fragment, std::string& error) {
+    m_compilerHeld = true;
+    m_lastBuildFrame = m_frames;
+    return p.build(vertex, fragment, error);
+}
+
+// A scene's programs come in its first seconds (and one now and then as
+// the view meets a new case): two seconds without a build ends a burst.
+// Giving the built-ins back takes a few milliseconds once per burst, and
+// making them again about 2 ms of the next compile.
+void GlRenderDevice::releaseIdleCompiler() {
+    constexpr uint64_t kCompilerIdleFrames = 120;
+    if (!m_canReleaseCompiler || !m_compilerHeld || m_frames - m_lastBuildFrame < kCompilerIdleFrames) return;
+    m_compilerHeld = false;
+#ifdef __GLIBC__
+    const size_t before = mallinfo2().uordblks;
+    const auto started = std::chrono::steady_clock::now();
+    glReleaseShaderCompiler();
+    const size_t after = mallinfo2().uordblks;
+    // The built-ins are thousands of small blocks made together: their
+    // pages are whole and go back to the system, not into the heap's holes.
+    malloc_trim(0);
+    Log::debugf("shader compiler released: {:.1f} MB given back in {:.1f} ms",
+                double(before > after ? before - after : 0) / 1048576.0,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+#else
+    glReleaseShaderCompiler();
+    Log::debug("shader compiler released");
+#endif
+}
+
 bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment) {
     if (p.id) return true;
     if (m_failed.count(&p)) return false;
     std::string error;
-    if (p.build(vertex, fragment, error)) {
+    if (build(p, vertex, fragment, error)) {
         StartClock::step(fmt::format("the {} shader built", name));
         return true;
     }
@@ -206,13 +242,16 @@ GlProgram& GlRenderDevice::litVariant(int pattern, bool unlit, int shadowTaps, i
     fs.insert(fs.find('\n') + 1, defines);
     GlProgram p;
     std::string error;
-    if (!p.build(vs.c_str(), fs.c_str(), error)) {
+    const auto started = std::chrono::steady_clock::now();
+    if (!build(p, vs.c_str(), fs.c_str(), error)) {
         Log::once(LogLevel::Warning, "gl.lit-variant", "a lit shader variant did not build, the general one draws: " + error);
         if (p.id) glDeleteProgram(p.id);
         ensure(m_lit, "general lit", glsl::kLitVertex, glsl::kLitFragment);
         return m_litVariants.emplace(key, m_lit).first->second;
     }
-    Log::debugf("lit variant {:#x} built{}, {} live", key, perVertex ? " (lit per vertex)" : "", m_litVariants.size() + 1);
+    Log::debugf("lit variant {:#x} built{} in {:.1f} ms, {} live", key, perVertex ? " (lit per vertex)" : "",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                m_litVariants.size() + 1);
     return m_litVariants.emplace(key, std::move(p)).first->second;
 }
 
@@ -301,6 +340,29 @@ void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, cons
     glBindTexture(GL_TEXTURE_2D, it->second);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+DeviceTexture GlRenderDevice::createCoverageTexture(int width, int height, const uint8_t* coverage) {
+    unsigned t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    DeviceTexture id = m_nextId++;
+    m_textures[id] = t;
+    return id;
+}
+
+void GlRenderDevice::updateCoverageTexture(DeviceTexture id, int width, int height, const uint8_t* coverage) {
+    auto it = m_textures.find(id);
+    if (it == m_textures.end()) return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
 }
 
 void GlRenderDevice::destroyTexture(DeviceTexture id) {
@@ -830,11 +892,10 @@ void GlRenderDevice::drawUi(const UiBatch& batch) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderDevice::dropIdleVariants() {
-    constexpr uint64_t kIdleFrames = 1800;  // half a minute at 60 fps
+void GlRenderDevice::dropIdleVariants(uint64_t idleFrames) {
     for (auto it = m_litVariants.begin(); it != m_litVariants.end();) {
         const uint64_t used = m_variantUsed[it->first];
-        if (m_frames - used < kIdleFrames) {
+        if (m_frames - used < idleFrames) {
             ++it;
             continue;
         }
@@ -845,8 +906,10 @@ void GlRenderDevice::dropIdleVariants() {
 }
 
 void GlRenderDevice::endFrame() {
-    if (++m_frames % 256 == 0) dropIdleVariants();
+    constexpr uint64_t kIdleFrames = 1800;  // half a minute at 60 fps
+    if (++m_frames % 256 == 0) dropIdleVariants(kIdleFrames);
     compose();
+    releaseIdleCompiler();
     m_stats.drawCalls += m_stats.worldDrawCalls + m_stats.shadowDrawCalls + m_stats.uiDrawCalls;
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::once(LogLevel::Warning, "gl.error", "OpenGL reported error " + std::to_string(err));
@@ -867,5 +930,11 @@ bool GlRenderDevice::readPixels(int& width, int& height, std::vector<uint8_t>& r
 }
 
 void GlRenderDevice::finish() { glFinish(); }
+
+void GlRenderDevice::sceneChanged() {
+    const size_t live = m_litVariants.size();
+    dropIdleVariants(0);
+    if (live) Log::debugf("{} lit variants dropped at a scene change", live);
+}
 
 } // namespace rm

@@ -58,6 +58,9 @@ public:
     DeviceTexture createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
     void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) override;
     void destroyTexture(DeviceTexture id) override;
+    // Kept as one red byte a pixel on the device, a quarter of RGBA.
+    DeviceTexture createCoverageTexture(int width, int height, const uint8_t* coverage) override;
+    void updateCoverageTexture(DeviceTexture id, int width, int height, const uint8_t* coverage) override;
 
     void beginFrame(const FrameSetup& setup) override;
     void renderShadow(const ShadowView& shadow) override;
@@ -69,6 +72,9 @@ public:
     void endFrame() override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     void finish() override;
+    // Deletes every lit variant: a level's patterns and lamp counts are its
+    // own, and a program costs the software driver about 1.4 MB.
+    void sceneChanged() override;
 
 private:
     GlRenderDevice() = default;
@@ -100,7 +106,16 @@ private:
     // level's pattern) is deleted, as each costs the driver about a megabyte.
     std::map<uint32_t, uint64_t> m_variantUsed;
     uint64_t m_frames = 0;
-    void dropIdleVariants();
+    void dropIdleVariants(uint64_t idleFrames);
+    // The GLSL compiler's built-in functions (about 6 MB on the software
+    // driver) are made at the first compile and kept by the driver; they
+    // are given back once no program has been built for a while, and the
+    // next compile makes them again.
+    bool m_canReleaseCompiler = false;  // GL 4.1 or ARB_ES2_compatibility
+    bool m_compilerHeld = false;
+    uint64_t m_lastBuildFrame = 0;
+    bool build(GlProgram& p, const char* vertex, const char* fragment, std::string& error);
+    void releaseIdleCompiler();
     GlProgram& litVariant(int pattern, bool unlit, int shadowTaps, int points, bool specular, bool fog, bool emissive);
     std::map<DeviceMesh, GlMesh> m_meshes;
     std::map<DeviceTexture, unsigned> m_textures;

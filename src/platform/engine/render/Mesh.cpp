@@ -3,7 +3,7 @@
 namespace rm {
 
 const Bounds& Mesh::bounds() const {
-    if (m_boundsVersion != m_version) {
+    if (m_boundsVersion != m_version && !m_released) {
         m_bounds = Bounds{};
         for (const Vertex& v : vertices) m_bounds.expand(v.position);
         m_boundsVersion = m_version;
@@ -34,6 +34,15 @@ void Mesh::append(const Mesh& other, const Mat4& m, const Rgba& tint) {
         indices.push_back(base + other.indices[flip ? i + 1 : i + 2]);
     }
     touch();
+}
+
+void Mesh::releaseCpuCopy() {
+    if (m_released || m_kept) return;
+    bounds();  // kept as they are now
+    m_releasedTriangles = indices.size() / 3;
+    std::vector<Vertex>().swap(vertices);
+    std::vector<uint32_t>().swap(indices);
+    m_released = true;
 }
 
 void Mesh::clear() {

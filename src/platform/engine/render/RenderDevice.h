@@ -36,6 +36,14 @@ public:
     // Replaces the whole picture, size included, under the same id.
     virtual void updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) = 0;
     virtual void destroyTexture(DeviceTexture id) = 0;
+    // One byte a pixel, sampled as red (a glyph page's coverage), rows
+    // bottom to top. A device that keeps only RGBA gets it spread out.
+    virtual DeviceTexture createCoverageTexture(int width, int height, const uint8_t* coverage) {
+        return createTexture(width, height, spread(width, height, coverage).data(), true);
+    }
+    virtual void updateCoverageTexture(DeviceTexture id, int width, int height, const uint8_t* coverage) {
+        updateTexture(id, width, height, spread(width, height, coverage).data());
+    }
 
     virtual void beginFrame(const FrameSetup& setup) = 0;
     virtual void renderShadow(const ShadowView& shadow) = 0;
@@ -55,11 +63,20 @@ public:
     // rows top to bottom. False when the device has no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual void finish() {}
+    // Another scene is live: what only the old one drew with may go. The
+    // new scene's first frames make again whatever it needs.
+    virtual void sceneChanged() {}
 
     const FrameStats& stats() const { return m_stats; }
 
 protected:
     FrameStats m_stats;
+
+    static std::vector<uint8_t> spread(int width, int height, const uint8_t* coverage) {
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
+        for (size_t i = 0; i < size_t(width) * size_t(height); ++i) rgba[i * 4] = coverage[i];
+        return rgba;
+    }
 };
 
 } // namespace rm

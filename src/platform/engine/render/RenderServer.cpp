@@ -1,5 +1,6 @@
 #include "platform/engine/render/RenderServer.h"
 #include "platform/engine/render/RenderDevice.h"
+#include "platform/engine/core/Log.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,7 +50,9 @@ void RenderServer::place(Handle h, InstanceSlot& slot) {
     const InstanceDesc& d = slot.desc;
     slot.bounds = d.mesh ? d.mesh->bounds().transformed(d.world) : Bounds{};
     slot.batch = -1;
-    if (!d.isStatic || !d.mesh || !d.material) return;
+    // A mesh already given back cannot be merged: it draws on its own.
+    if (!d.isStatic || !d.mesh || !d.material || d.mesh->cpuCopyReleased()) return;
+    d.mesh->keepCpuCopy();  // the batch is rebuilt from it
     Vec3 c = slot.bounds.valid() ? slot.bounds.center() : Vec3(d.world[3]);
     BatchKey key{d.material.get(), d.layer, int(std::floor(c.x / kBatchCell)), int(std::floor(c.z / kBatchCell)),
                  d.castShadows && d.material->castShadows};
@@ -186,7 +189,7 @@ Bounds RenderServer::staticBounds() const {
 
 // --- Uploads ---
 
-DeviceMesh RenderServer::upload(const MeshPtr& mesh) {
+DeviceMesh RenderServer::upload(const MeshPtr& mesh, bool drawnOnly) {
     if (!mesh || mesh->empty() || !m_device) return 0;
     auto it = m_uploads.find(mesh.get());
     if (it != m_uploads.end() && it->second.mesh.expired()) {
@@ -196,14 +199,19 @@ DeviceMesh RenderServer::upload(const MeshPtr& mesh) {
         it = m_uploads.end();
     }
     if (it == m_uploads.end()) {
-        Upload u{mesh, m_device->createMesh(*mesh), mesh->version()};
-        m_uploads.emplace(mesh.get(), u);
-        return u.id;
-    }
-    if (it->second.version != mesh->version()) {
+        if (mesh->cpuCopyReleased()) {
+            // Given back to a device since gone: nothing left to send.
+            Log::once(LogLevel::Warning, "render.released-mesh", "a mesh given back after its upload was asked for again");
+            return 0;
+        }
+        it = m_uploads.emplace(mesh.get(), Upload{mesh, m_device->createMesh(*mesh), mesh->version()}).first;
+    } else if (it->second.version != mesh->version()) {
         m_device->updateMesh(it->second.id, *mesh);
         it->second.version = mesh->version();
     }
+    // The device's copy is the only one a mesh that is only drawn needs;
+    // the null device keeps them all for the tests and headless runs.
+    if (drawnOnly && m_device->drawsPixels()) mesh->releaseCpuCopy();
     return it->second.id;
 }
 
@@ -283,7 +291,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     for (const Batch& b : m_batches) {
         if (!b.merged || b.merged->empty() || !inView(b.bounds, b.key.layer)) continue;
         DrawCommand c;
-        c.mesh = upload(b.merged);
+        c.mesh = upload(b.merged, true);
         c.material = b.material.get();
         c.firstInstance = uint32_t(view.instances.size());
         c.instanceCount = 1;
@@ -316,7 +324,7 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     });
     for (auto& [key, g] : groups) {
         DrawCommand c;
-        c.mesh = upload(g.first->desc.mesh);
+        c.mesh = upload(g.first->desc.mesh, true);
         c.material = key.second;
         c.firstInstance = uint32_t(view.instances.size());
         c.instanceCount = uint32_t(g.items.size());
@@ -490,7 +498,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     for (const Batch& b : m_batches) {
         if (!b.merged || b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
         DrawCommand c;
-        c.mesh = upload(b.merged);
+        c.mesh = upload(b.merged, true);
         versions.push_back(b.merged->version());
         c.material = b.material.get();
         c.firstInstance = uint32_t(shadow.instances.size());
@@ -511,7 +519,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     });
     for (auto& [mesh, g] : groups) {
         DrawCommand c;
-        c.mesh = upload(g.first->desc.mesh);
+        c.mesh = upload(g.first->desc.mesh, true);
         versions.push_back(mesh->version());
         c.material = g.first->desc.material.get();
         c.firstInstance = uint32_t(shadow.instances.size());

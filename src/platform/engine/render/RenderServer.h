@@ -207,7 +207,8 @@ private:
     void place(Handle h, InstanceSlot& slot);
     void unplace(Handle h, InstanceSlot& slot);
     void rebuildBatches();
-    DeviceMesh upload(const MeshPtr& mesh);
+    // drawnOnly: nothing but the device reads the mesh (see Mesh::releaseCpuCopy).
+    DeviceMesh upload(const MeshPtr& mesh, bool drawnOnly = false);
     void sweepUploads();
     void buildView(ViewData& view, const CameraDesc& cam, Handle handle, int width, int height, int viewIndex);
     void buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun);

@@ -74,7 +74,10 @@ void RenderSystem::runImagePasses(RenderDevice& device) {
     }
 }
 
-void RenderSystem::onSceneLoaded(Engine&, Scene&) { m_trimPending = true; }
+void RenderSystem::onSceneLoaded(Engine&, Scene&) {
+    m_trimPending = true;
+    if (m_device) m_device->sceneChanged();
+}
 
 void RenderSystem::onRender(Engine&) {
     // The heap keeps what a scene freed as its own; the level after would

@@ -42,7 +42,7 @@ UiPainter::Font* UiPainter::font(std::string_view name, float pixelSize) {
             Log::once(LogLevel::Warning, "font." + std::string(name),
                       "the font " + fontPath(name) + " could not be read; its labels stay blank (install fonts-dejavu-core)");
         else {
-            f.texture = m_device.createTexture(f.atlas->pageWidth(), f.atlas->pageHeight(), f.atlas->rgba().data(), true);
+            f.texture = m_device.createCoverageTexture(f.atlas->pageWidth(), f.atlas->pageHeight(), f.atlas->coverage().data());
             f.uploaded = f.atlas->revision();
         }
         it = m_fonts.emplace(std::move(key), std::move(f)).first;
@@ -153,7 +153,7 @@ void UiPainter::text(UiBatch& out, const UiRect& r, std::string_view s, std::str
     for (size_t i = 0; i < s.size();) a.glyph(FontAtlas::nextCodepoint(s, i));
     if (a.takeGrown()) m_pageGrew = true;
     if (f->uploaded != a.revision()) {
-        m_device.updateTexture(f->texture, a.pageWidth(), a.pageHeight(), a.rgba().data());
+        m_device.updateCoverageTexture(f->texture, a.pageWidth(), a.pageHeight(), a.coverage().data());
         f->uploaded = a.revision();
     }
     const float k = pixelSize / a.pixelHeight();

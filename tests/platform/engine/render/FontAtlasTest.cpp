@@ -33,9 +33,9 @@ struct WholeSet {
     }
 };
 
-// The page's coverage (red) at pixel x, y counted from the top row.
-int coverageAt(const FontAtlas& a, const std::vector<uint8_t>& rgba, int x, int y) {
-    return rgba[(size_t(a.pageHeight() - 1 - y) * size_t(a.pageWidth()) + size_t(x)) * 4];
+// The page's coverage at pixel x, y counted from the top row.
+int coverageAt(const FontAtlas& a, const std::vector<uint8_t>& page, int x, int y) {
+    return page[size_t(a.pageHeight() - 1 - y) * size_t(a.pageWidth()) + size_t(x)];
 }
 
 TEST(FontAtlas, GlyphsDrawnOnDemandMatchTheWholeSetBakerPixelForPixel) {
@@ -63,7 +63,7 @@ TEST(FontAtlas, GlyphsDrawnOnDemandMatchTheWholeSetBakerPixelForPixel) {
             EXPECT_FLOAT_EQ(g.y1 - g.y0, float(h)) << cp;
         }
         // Every glyph's box on the page holds the reference's pixels.
-        const std::vector<uint8_t> page = atlas->rgba();
+        const std::vector<uint8_t> page = atlas->coverage();
         int inked = 0, differing = 0;
         for (size_t i = 0; i < c.text.size();) {
             const uint32_t cp = FontAtlas::nextCodepoint(c.text, i);
@@ -107,7 +107,7 @@ TEST(FontAtlas, AGrowingPageKeepsEveryGlyphWhereItWas) {
     ASSERT_TRUE(atlas);
     const FontAtlas::Glyph r = atlas->glyph('R');
     const int height = atlas->pageHeight();
-    const std::vector<uint8_t> early = atlas->rgba();
+    const std::vector<uint8_t> early = atlas->coverage();
     EXPECT_FALSE(atlas->takeGrown());
     for (uint32_t cp = 32; cp < 256; ++cp) atlas->glyph(cp);
     EXPECT_GT(atlas->pageHeight(), height);
@@ -117,12 +117,12 @@ TEST(FontAtlas, AGrowingPageKeepsEveryGlyphWhereItWas) {
     const FontAtlas::Glyph& now = atlas->glyph('R');
     EXPECT_FLOAT_EQ(now.u0, r.u0);
     EXPECT_NEAR(now.v0 * float(atlas->pageHeight()), r.v0 * float(height), 1e-3f);
-    const std::vector<uint8_t> late = atlas->rgba();
+    const std::vector<uint8_t> late = atlas->coverage();
     const int x0 = int(r.u0 * float(atlas->pageWidth()) + 0.5f), y0 = int(r.v0 * float(height) + 0.5f);
     int same = 0, inked = 0;
     for (int y = y0; y < y0 + int(r.y1 - r.y0); ++y)
         for (int x = x0; x < x0 + int(r.x1 - r.x0); ++x) {
-            const int a = early[(size_t(height - 1 - y) * size_t(atlas->pageWidth()) + size_t(x)) * 4];
+            const int a = early[size_t(height - 1 - y) * size_t(atlas->pageWidth()) + size_t(x)];
             inked += a > 0;
             same += a == coverageAt(*atlas, late, x, y);
         }

@@ -16,8 +16,7 @@ struct RenderFixture {
     NullRenderDevice* device = nullptr;
     std::unique_ptr<RenderSystem> render;
 
-    RenderFixture() {
-        auto d = std::make_unique<NullRenderDevice>();
+    explicit RenderFixture(std::unique_ptr<NullRenderDevice> d = std::make_unique<NullRenderDevice>()) {
         device = d.get();
         render = std::make_unique<RenderSystem>(te.engine(), std::move(d));
         render->setScreenSize(1280, 720);
