@@ -17,7 +17,13 @@ void HeadController::playfootsound() {
     if (n < 2) return;
     int a = m_random.range(1, n);
     rm::AudioClipPtr clip = footnormal[size_t(a)];
-    if (rm::AudioSource* src = footaudiosource.get()) {
+    rm::AudioSource* next = m_lastOnOther ? footaudiosource.get() : otherfootsource.get();
+    rm::AudioSource* previous = m_lastOnOther ? otherfootsource.get() : footaudiosource.get();
+    // The other foot's source unless it is still sounding and this one is free.
+    rm::AudioSource* src = next;
+    if (!src || (src->isPlaying() && previous && !previous->isPlaying())) src = previous;
+    if (src) {
+        m_lastOnOther = src == otherfootsource.get();
         src->setPitch(m_random.range(0.8f, 1.2f));
         src->setClip(clip);
         src->play();

@@ -5,10 +5,12 @@
 
 #include "platform/engine/core/Math.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 struct ActorData {
+    // A new kind goes last, with its row in kActorKinds below.
     enum class Kind { Enemy, Friendly, Civilian, Hostage, CashRegister, Cover, DeathVolume, EnemyCover, Wall, AmmoBox };
     Kind kind = Kind::Enemy;
     std::string name;
@@ -41,6 +43,37 @@ struct ActorData {
     rm::Vec3 boardAt{0.0f};
     float boardDelay = 2.0f;
 };
+
+// Every kind of actor once, in the order of ActorData::Kind: the word a
+// level file gives as its "type" and the stem of the scene object's name.
+// The loader and the builder both read it, so a new kind is one row here.
+struct ActorKindName {
+    ActorData::Kind kind;
+    const char* type;
+    const char* object;
+};
+
+inline constexpr std::array<ActorKindName, 10> kActorKinds{{
+    {ActorData::Kind::Enemy, "enemy", "Enemy"},
+    {ActorData::Kind::Friendly, "friendly", "Friendly"},
+    {ActorData::Kind::Civilian, "civilian", "Civilian"},
+    {ActorData::Kind::Hostage, "hostage", "Hostage"},
+    {ActorData::Kind::CashRegister, "cashRegister", "CashRegister"},
+    {ActorData::Kind::Cover, "cover", "Cover"},
+    {ActorData::Kind::DeathVolume, "deathVolume", "DeathVolume"},
+    {ActorData::Kind::EnemyCover, "enemyCover", "EnemyCover"},
+    {ActorData::Kind::Wall, "wall", "Wall"},
+    {ActorData::Kind::AmmoBox, "ammoBox", "AmmoBox"},
+}};
+
+// A row out of place would read one kind's word as another's.
+constexpr bool actorKindsInOrder() {
+    for (size_t i = 0; i < kActorKinds.size(); ++i)
+        if (size_t(kActorKinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(actorKindsInOrder(), "kActorKinds lists the kinds in the order of ActorData::Kind");
+static_assert(size_t(ActorData::Kind::AmmoBox) + 1 == kActorKinds.size(), "every kind has its row; the last kind ends the table");
 
 struct WaveData {
     int levelsEnemy = 0;

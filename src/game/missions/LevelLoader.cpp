@@ -9,8 +9,11 @@ namespace {
 using rm::DataReader;
 using Json = DataReader::Json;
 
-const std::vector<std::string> kKinds = {"enemy", "friendly", "civilian", "hostage", "cashRegister",
-                                         "cover", "deathVolume", "enemyCover", "wall", "ammoBox"};
+const std::vector<std::string> kKinds = [] {
+    std::vector<std::string> words;
+    for (const ActorKindName& k : kActorKinds) words.emplace_back(k.type);
+    return words;
+}();
 
 ActorData readActor(DataReader& r, const Json& a, const std::string& p) {
     ActorData d;

@@ -64,16 +64,22 @@ void place(GameObject* o, const Vec3& p, float yaw) {
 }
 
 // A walker's feet: Footsteps says when a step falls, HeadController plays
-// it from a source at the feet, full within 2 m.
+// it from a source at the feet (two, so a quick step lets the last one
+// ring out), full within 2 m.
 void feet(rm::Scene& s, GameObject* walker, float volume) {
     walker->addComponent<rm::Footsteps>()->volume = volume;
-    auto* source = child(s, walker, "Feet")->addComponent<rm::AudioSource>();
-    source->setPlayOnAwake(false);
-    source->setSpatialBlend(1.0f);
-    source->setVolume(volume);
-    source->setMinDistance(2.0f);
+    GameObject* at = child(s, walker, "Feet");
+    auto source = [&] {
+        auto* a = at->addComponent<rm::AudioSource>();
+        a->setPlayOnAwake(false);
+        a->setSpatialBlend(1.0f);
+        a->setVolume(volume);
+        a->setMinDistance(2.0f);
+        return a;
+    };
     auto* head = walker->addComponent<HeadController>();
-    head->footaudiosource = source;
+    head->footaudiosource = source();
+    head->otherfootsource = source();
     head->footnormal = rm::ClipLibrary::standard().variants("footstep");
 }
 
@@ -286,10 +292,9 @@ std::vector<std::string> scopes(const rm::GunCatalog* guns) {
 
 std::string MissionBuilder::actorName(const ActorData& a, int wave, int index) {
     if (!a.name.empty()) return a.name;
-    static const char* kinds[] = {"Enemy", "Friendly", "Civilian", "Hostage", "CashRegister",
-                                  "Cover", "DeathVolume", "EnemyCover", "Wall", "AmmoBox"};
-    if (wave < 0) return fmt::format("{}{}", kinds[int(a.kind)], index);
-    return fmt::format("{}{}_{}", kinds[int(a.kind)], wave, index);
+    const char* stem = kActorKinds[size_t(a.kind)].object;
+    if (wave < 0) return fmt::format("{}{}", stem, index);
+    return fmt::format("{}{}_{}", stem, wave, index);
 }
 
 MissionScene MissionBuilder::build(rm::Scene& scene, const Setup& setup) {

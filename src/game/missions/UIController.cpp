@@ -104,7 +104,9 @@ void UIController::update() {
     }
 
     if (rm::WeaponSet* ws = playerWeapon.get()) {
-        if (rm::FpsWeapon* w = ws->currentWeapon()) setText(ammoText, fmt::format("{}/{}", w->clip(), w->reserve()));
+        // A blade has no rounds to count.
+        if (rm::FpsWeapon* w = ws->currentWeapon())
+            setText(ammoText, w->isMelee() ? std::string() : fmt::format("{}/{}", w->clip(), w->reserve()));
         if (rm::GameObject* zoom = ws->zoomOverlay.get())
             if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) {
                 img->sprite = ws->zoomImage;

@@ -138,6 +138,30 @@ void sawnOff(Model& m, Piece& gun) {
     rightHand(gun, Vec3(0, 0.0f, -0.06f));
 }
 
+// The height above the grip of each rifle's line of sight: the front
+// post's tip and the bottom of the rear notch, where the eye goes aimed.
+constexpr float kSharpsLine = 0.088f, kLeverLine = 0.085f, kClipLine = 0.094f, kBoltLine = 0.09f;
+
+// Open sights on a barrel whose top is at `barrelTop`: a post near the
+// muzzle and, nearer the eye, a thin bar with a notch cut in its top on a
+// stem no wider than the post. The post's tip and the tops of the notch's
+// ears are both on `line`: an eye on that line sees the post stand in the
+// notch with daylight either side of it, its tip on the aim, and the bar
+// and the barrel low and slim under it.
+void sights(Model& m, float line, float barrelTop, float rearZ, float frontZ) {
+    constexpr float kNotch = 0.006f, kEar = 0.007f, kDepth = 0.005f, kBar = 0.004f, kPost = 0.004f;
+    const float height = line - barrelTop;
+    Piece& front = m.piece("FrontSight", nullptr, Vec3(0, barrelTop, frontZ));
+    front.metal.box(trs(Vec3(0, height * 0.5f, 0), Vec3(0.0f), Vec3(kPost, height, 0.01f)), kBlued);
+    Piece& rear = m.piece("RearSight", nullptr, Vec3(0, barrelTop, rearZ));
+    const float bar = height - kDepth - kBar;  // the top of the stem
+    rear.metal.box(trs(Vec3(0, bar * 0.5f, 0), Vec3(0.0f), Vec3(kPost, bar, 0.004f)), kBlued);
+    rear.metal.box(trs(Vec3(0, bar + kBar * 0.5f, 0), Vec3(0.0f), Vec3(kNotch + 2 * kEar, kBar, 0.004f)), kBlued);
+    for (float side : {-1.0f, 1.0f})
+        rear.metal.box(trs(Vec3(side * (kNotch + kEar) * 0.5f, bar + kBar + kDepth * 0.5f, 0), Vec3(0.0f), Vec3(kEar, kDepth, 0.004f)),
+                       kBlued);
+}
+
 void buildModel(Model& m, KitGun kind) {
     Piece& b = m.base();
     switch (kind) {
@@ -177,7 +201,7 @@ void buildModel(Model& m, KitGun kind) {
         // The receiver stays under the line of the sights; the hammer sits on the lock at the right.
         b.metal.box(trs(Vec3(0, 0.03f, -0.005f), Vec3(0.0f), Vec3(0.045f, 0.06f, 0.13f)), hexColor(0x6a6258));
         b.metal.box(trs(Vec3(0.028f, 0.055f, -0.05f), Vec3(-30, 0, 0), Vec3(0.01f, 0.025f, 0.012f)), kBlued);
-        b.metal.box(trs(Vec3(0, 0.075f, 0.7f), Vec3(0.0f), Vec3(0.006f, 0.016f, 0.012f)), kBlued);     // the front sight
+        sights(m, kSharpsLine, 0.065f, 0.3f, 0.7f);
         b.wood.box(trs(Vec3(0, 0.025f, 0.25f), Vec3(0.0f), Vec3(0.045f, 0.04f, 0.34f)), kWalnut);
         stock(b, -0.07f, 0.02f);
         leftHand(b, Vec3(0, 0.0f, 0.28f));
@@ -230,6 +254,7 @@ void buildModel(Model& m, KitGun kind) {
         lever.metal.cylinder(trs(Vec3(0, -0.03f, -0.06f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
         lever.metal.box(trs(Vec3(0, -0.005f, -0.03f), Vec3(0.0f), Vec3(0.012f, 0.015f, 0.07f)), kBlued);
         rightHand(lever, Vec3(0, -0.01f, -0.11f));
+        sights(m, kLeverLine, 0.062f, 0.24f, 0.64f);
         m.muzzle(nullptr, Vec3(0, 0.05f, 0.68f));
         break;
     }
@@ -239,7 +264,8 @@ void buildModel(Model& m, KitGun kind) {
         barrel(b.metal, 0, 0.05f, 0.05f, clip ? 0.7f : 0.64f, 0.011f, kBlued, 8);
         b.metal.cylinder(trs(Vec3(0, 0.05f, 0.0f), Vec3(90, 0, 0), Vec3(0.04f, 0.16f, 0.04f)), hexColor(0x55565c), 8);
         b.wood.box(trs(Vec3(0, 0.025f, 0.22f), Vec3(0.0f), Vec3(0.045f, 0.045f, clip ? 0.5f : 0.42f)), clip ? kWalnut : kOak);
-        if (!clip) b.metal.box(trs(Vec3(0, 0.08f, 0.06f), Vec3(0.0f), Vec3(0.02f, 0.025f, 0.03f)), kBlued);  // the ladder sight
+        // The clip rifle's line clears the cartridges standing in their guide.
+        sights(m, clip ? kClipLine : kBoltLine, 0.061f, clip ? 0.2f : 0.12f, clip ? 0.72f : 0.66f);
         for (float z : {0.3f, 0.42f}) b.metal.box(trs(Vec3(0, 0.03f, z), Vec3(0.0f), Vec3(0.05f, 0.05f, 0.012f)), kBlued);
         stock(b, -0.06f, 0.02f, clip ? kWalnut : kOak);
         rightHand(b, Vec3(0, 0.0f, -0.07f));
@@ -534,6 +560,16 @@ GameObject* KitGunModels::build(Scene& scene, GameObject* parent, KitGun kind, i
     buildModel(m, kind);
     m.finish();
     return root;
+}
+
+float KitGunModels::sightLine(KitGun kind) {
+    switch (kind) {
+    case KitGun::Sharps: return kSharpsLine;
+    case KitGun::LeverRifle: return kLeverLine;
+    case KitGun::ClipBoltRifle: return kClipLine;
+    case KitGun::BoltRifle: return kBoltLine;
+    default: return 0.0f;
+    }
 }
 
 std::vector<AnimationClip> KitGunModels::clips(KitGun kind) {

@@ -11,6 +11,9 @@
 // mouth), Clip (the stripper clip above the bolt). Muzzles are children
 // named Muzzle, Muzzle2, ...
 // `clips` gives each model its clips, lengths in seconds setting the rhythm.
+// The rifles carry open sights, FrontSight and RearSight (a notched leaf);
+// `sightLine` is the height of their line above the grip (0 for the rest),
+// where an aimed eye goes.
 
 #include "platform/engine/anim/AnimationClip.h"
 
@@ -43,4 +46,5 @@ struct KitGunModels {
     static std::string_view name(KitGun kind);
     static rm::GameObject* build(rm::Scene& scene, rm::GameObject* parent, KitGun kind, int layer = -1);
     static std::vector<rm::AnimationClip> clips(KitGun kind);
+    static float sightLine(KitGun kind);
 };

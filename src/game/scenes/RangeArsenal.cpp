@@ -118,7 +118,7 @@ struct Entry {
     float fireAnimSpeed = 1.0f;
     // At the hip, low enough that the gun stays clear of the readout board on 4:3 to 19.5:9.
     Vec3 normal{0.065f, -0.155f, 0.43f};
-    Vec3 aim{0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel
+    Vec3 aim{0.0f, -0.125f, 0.36f};  // the eye over the receiver, down the barrel (a rifle: on its sight line)
     const char* shot = nullptr;
     const char* reload = nullptr;
     // The card: a shot's clip and the cycling after it; a single shot is reloaded between shots.
@@ -159,7 +159,7 @@ void boltSounds(const Wiring& w) {
 const Entry kArsenal[] = {
     {.object = "Sharps", .name = "Sharps rifle", .model = KitGun::Sharps, .make = add<sharpsShooter>,
      .clip = 1, .reserve = 30, .damage = 80.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.002f,
-     .force = 800.0f, .aimFOV = 30.0f, .weaponaimFOV = 14.0f, .fireAnimSpeed = 1.1f, .aim = {0.0f, -0.088f, 0.3f},
+     .force = 800.0f, .aimFOV = 30.0f, .weaponaimFOV = 14.0f, .fireAnimSpeed = 1.1f, .aim = {0.0f, 0.0f, 0.3f},
      .shot = "shot_rifle", .reload = "shell_insert",
      .wire = [](const Wiring& w) {
          oneMuzzle(w, 3);
@@ -339,6 +339,8 @@ std::string dressGun(const Entry& e, const Wiring& w) {
     f.shellPos = at;
     f.normalposition = e.normal;
     f.aimposition = e.aim;
+    // A rifle aims with the eye on its line of sight, over the middle.
+    if (const float line = KitGunModels::sightLine(e.model); line > 0.0f) f.aimposition = Vec3(0.0f, -line, e.aim.z + 0.06f);
     f.retractPos = {0.1f, -0.45f, 0.3f};
     f.runposition = {0.06f, -0.16f, 0.32f};
     f.fireAnimSpeed = e.fireAnimSpeed;

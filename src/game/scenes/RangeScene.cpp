@@ -16,6 +16,7 @@
 #include "game/scenes/KitGunModels.h"
 #include "game/scenes/PropBuilder.h"
 #include "game/scenes/RangeArsenal.h"
+#include "game/scenes/RangeHudLayout.h"
 #include "game/scenes/RangePause.h"
 #include "game/scenes/RangeReadout.h"
 #include "game/scenes/RangeRespawn.h"
@@ -47,12 +48,16 @@
 #include "platform/engine/render/MeshRenderer.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/shooter/Footsteps.h"
 #include "platform/weaponkit/KitCameraRotator.h"
 #include "platform/weaponkit/KitRayFirer.h"
 #include "platform/weaponkit/KitWeaponSelector.h"
+
+#include <algorithm>
 
 using namespace rm;
 using A = WesternArt;
@@ -475,14 +480,14 @@ void RangeScene::build(SceneBuild& b) {
     GameObject* canvas = MenuKit::canvas(s, "RangeCanvas", 10);
     auto* cross = MenuKit::image(canvas, "Crosshair", {0, 0}, {28, 28}, Color(1, 1, 1, 0.9f), "crosshair");
     selector->crosshair = &cross->gameObject();
-    MenuKit::image(canvas, "Board", {500, -290}, {300, 130}, MenuKit::kDarkTimber);
+    MenuKit::image(canvas, "Board", {493, -290}, {284, 130}, MenuKit::kDarkTimber);
     auto* readout = canvas->addComponent<RangeReadout>();
     readout->selector = selector;
     readout->firer = firer;
     readout->gunNames = names;
-    readout->gunText = MenuKit::label(canvas, "Gun", {500, -245}, {280, 34}, "", 24.0f, true);
-    readout->ammoText = MenuKit::label(canvas, "Ammo", {500, -292}, {280, 56}, "", 44.0f, true);
-    readout->dynamiteText = MenuKit::label(canvas, "Dynamite", {500, -336}, {280, 28}, "", 20.0f);
+    readout->gunText = MenuKit::label(canvas, "Gun", {493, -245}, {268, 34}, "", 24.0f, true);
+    readout->ammoText = MenuKit::label(canvas, "Ammo", {493, -292}, {268, 56}, "", 44.0f, true);
+    readout->dynamiteText = MenuKit::label(canvas, "Dynamite", {493, -336}, {268, 28}, "", 20.0f);
     for (auto* t : {readout->gunText.get(), readout->ammoText.get(), readout->dynamiteText.get()}) t->color = MenuKit::kParchment;
     readout->shotText = MenuKit::label(canvas, "Shot", {0, -320}, {640, 36}, "", 24.0f);
     readout->shotText->color = MenuKit::kParchment;
@@ -497,7 +502,7 @@ void RangeScene::build(SceneBuild& b) {
         c.key("", TransformKey{0.8f});
         pump->addDefaultClip(std::move(c));
     }
-    auto* health = MenuKit::label(canvas, "Health", {-510, -300}, {120, 50}, "100", 40.0f, true);
+    auto* health = MenuKit::label(canvas, "Health", {-500, -300}, {120, 50}, "100", 40.0f, true);
     MenuKit::label(canvas, "Help", {0, 330}, {1240, 30},
                    "WASD move  -  mouse look  -  left fire, right aim  -  R reload  -  G dynamite  -  Q switch  -  "
                    "Space jump onto the ladder  -  C crouch  -  Shift run  -  Esc pause",
@@ -537,6 +542,45 @@ void RangeScene::build(SceneBuild& b) {
         c->color = MenuKit::kParchment;
     }
     rackPanel->setActive(false);
+
+    // Upright on a phone: the same parts, along the edges of a 720-wide layout.
+    auto* layout = canvas->addComponent<RangeHudLayout>();
+    layout->canvas = canvas->getComponent<Canvas>();
+    {
+        using Place = RangeHudLayout::Place;
+        const Vec2 top(0.5f, 1.0f), topLeft(0.0f, 1.0f), foot(0.5f, 0.0f);
+        auto rect = [&](GameObject* under, const std::string& name) {
+            GameObject* o = under->findChild(name);
+            return o ? o->getComponent<RectTransform>() : nullptr;
+        };
+        layout->add(rect(canvas, "Help"), Place{top, {0, -40}, {700, 64}});
+        layout->add(rect(canvas, "Rack"), Place{top, {0, -275}, {716, 380}});
+        layout->add(rect(rackPanel, "Back"), Place{{0.5f, 0.5f}, {0, 0}, {716, 380}});
+        layout->add(rect(rackPanel, "Prompt"), Place{{0.5f, 0.5f}, {0, -168}, {700, 26}});
+        // Four cards a row, the last row centred.
+        constexpr int kRow = 4;
+        const int n = int(names.size());
+        for (int slot = 0; slot < n; ++slot) {
+            const int row = slot / kRow, col = slot % kRow, inRow = std::min(kRow, n - row * kRow);
+            const Vec2 at(-176.0f * float(inRow - 1) * 0.5f + 176.0f * float(col), 130.0f - 80.0f * float(row));
+            const std::string gun = "Gun" + std::to_string(slot);
+            layout->add(rect(rackPanel, gun + "Edge"), Place{{0.5f, 0.5f}, at + Vec2(0, 8), {174, 42}});
+            layout->add(rect(rackPanel, gun), Place{{0.5f, 0.5f}, at + Vec2(0, 8), {166, 34}});
+            layout->add(rect(rackPanel->findChild(gun), "Label"), Place{{0.5f, 0.5f}, {0, 0}, {166, 34}});
+            layout->add(rect(rackPanel, "Card" + std::to_string(slot)), Place{{0.5f, 0.5f}, at + Vec2(0, -22), {172, 22}});
+        }
+        // The guns fill both bottom corners of a narrow screen and the blades
+        // reach up its right side: the board and the health go under the
+        // rack on the left, in the sky.
+        const Vec2 board(160.0f, -545.0f);
+        layout->add(rect(canvas, "Board"), Place{topLeft, board, {300, 130}});
+        layout->add(rect(canvas, "Gun"), Place{topLeft, board + Vec2(0, 45), {280, 34}});
+        layout->add(rect(canvas, "Ammo"), Place{topLeft, board + Vec2(0, -2), {280, 56}});
+        layout->add(rect(canvas, "Dynamite"), Place{topLeft, board + Vec2(0, -46), {280, 28}});
+        layout->add(rect(canvas, "Heart"), Place{topLeft, {50, -650}, {44, 44}});
+        layout->add(rect(canvas, "Health"), Place{topLeft, {140, -650}, {120, 50}});
+        layout->add(rect(canvas, "Shot"), Place{foot, {0, 185}, {700, 36}});
+    }
 
     auto* pause = canvas->addComponent<RangePause>();
     GameObject* dialog = MenuKit::dialog(canvas, "Pause", {560, 330}, "Paused", "The targets will wait.");

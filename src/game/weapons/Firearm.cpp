@@ -132,7 +132,10 @@ void Firearm::update() {
 
     // 3-4. Spread and the shown clip.
     if (m_variants.liveSpread && weaponfirer) weaponfirer->inaccuracy = inaccuracy;
-    if (inventory) inventory->displayedClip = currentammo;
+    if (inventory) {
+        inventory->displayedClip = currentammo;
+        inventory->displayedRounds = true;
+    }
 
     // 5-6. Hand-offs.
     const bool guardOk = !m_variants.guardedHandoffs || canfire;

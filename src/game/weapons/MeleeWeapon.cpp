@@ -83,7 +83,10 @@ void MeleeWeapon::update() {
     const float dt = e.time().deltaTime();
     const float step = speed * dt;
 
-    if (inventory) inventory->displayedClip = 0;
+    if (inventory) {
+        inventory->displayedClip = 0;
+        inventory->displayedRounds = false;
+    }
     rm::Camera* main = maincamera ? maincamera.get() : rm::Camera::main(e);
     if (main) main->fieldOfView = rm::lerp(main->fieldOfView, normalFOV, 2.0f * dt);
     if (rm::Camera* wc = weaponcamera.get()) wc->fieldOfView = rm::lerp(wc->fieldOfView, weaponnormalFOV, 2.0f * dt);

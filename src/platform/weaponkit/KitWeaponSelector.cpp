@@ -90,6 +90,7 @@ bool KitWeaponSelector::crosshairShown() const {
 }
 
 std::string KitWeaponSelector::readoutText() const {
+    if (!displayedRounds) return {};
     return std::to_string(displayedClip) + "/" + std::to_string(currentAmmo());
 }
 

@@ -10,7 +10,8 @@
 //
 // The ammo table keeps one reserve entry per weapon slot; the weapon in
 // hand writes its clip into `displayedClip` every frame and the readout
-// shows "clip/reserve". Grenades and the time of the last throw live here
+// shows "clip/reserve". A blade says each frame that it counts no rounds
+// (`displayedRounds` false) and the readout is empty: it has nothing to count. Grenades and the time of the last throw live here
 // so that the throw interval holds across weapons.
 
 #include "platform/engine/core/Component.h"
@@ -33,6 +34,7 @@ public:
     // Seconds since the level loaded; far in the past so the first throw is free.
     float lastGrenadeTime = -100.0f;
     int displayedClip = 0;
+    bool displayedRounds = true;
     Ref<GameObject> crosshair;
     Ref<Text> readout;
     float switchTime = 0.35f;

@@ -85,6 +85,7 @@ TEST_F(HudButtonsTest, TheEndOfGameBannerShowsItsMessage) {
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/shooter/FpsWeapon.h"
 
 namespace {
 
@@ -107,6 +108,25 @@ TEST_F(HudButtonsTest, TheViewsShowTheModelAndTheButtonsDriveTheHud) {
     EXPECT_EQ(t->time().timeScale(), 0.0f);
     ASSERT_TRUE(obj("HUD/PauseDialog/Resume")->getComponent<rm::Button>()->click());
     EXPECT_EQ(t->time().timeScale(), 1.0f);
+}
+
+// The bar's rounds: the gun in hand's clip and reserve, and nothing at all
+// for the knife, which has none to count.
+TEST_F(HudButtonsTest, TheBarCountsTheGunsRoundsAndNothingForTheKnife) {
+    load(kLevel);
+    t.step();
+    ASSERT_TRUE(obj("HUD/StartDialog/Start")->getComponent<rm::Button>()->click());
+    t.step();
+    auto* set = m.playerObject->getComponent<rm::WeaponSet>();
+    ASSERT_TRUE(set->switchWeapon(2));  // the scattergun: a clip of 2, 20 in reserve
+    t.stepSeconds(set->switchTime + 0.2f);
+    auto* ammo = obj("HUD/Bar/Ammo")->getComponent<rm::Text>();
+    EXPECT_EQ(ammo->text, "2/20");
+    ASSERT_TRUE(set->switchWeapon(0));
+    t.stepSeconds(set->switchTime + 0.2f);
+    ASSERT_TRUE(set->currentWeapon() && set->currentWeapon()->isMelee());
+    EXPECT_EQ(ammo->text, "");
+    EXPECT_EQ(hud().ammoText.text, "");
 }
 
 // The HUD with a real input system and UI, fed as the app feeds them.

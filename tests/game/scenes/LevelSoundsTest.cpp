@@ -6,6 +6,7 @@
 #include "../../platform/engine/audio/RecordingAudioDevice.h"
 #include "ShippedWorld.h"
 #include "game/missions/HeadController.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/shooter/EnemyAI.h"
 #include "platform/shooter/EnemyShouts.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +96,58 @@ TEST_F(LevelSounds, ThePlayersStepsAreUnderItsFeetAndStopWhenItStands) {
     for (size_t i = before + 1; i < heard.size(); ++i) EXPECT_NE(heard[i]->clip, heard[i - 1]->clip) << i;
     w.t.stepSeconds(1.0f);
     EXPECT_EQ(steps->steps(), walked) << "none while standing";
+}
+
+// Steps closer together than a step lasts (the player's sprint, an outlaw
+// hurried along): each rings out under the next instead of being cut by it.
+// A voice stopped before its end is a cut one; a finished one is released.
+TEST_F(LevelSounds, QuickStepsLetTheOneBeforeRingOut) {
+    auto cut = [&](size_t from) {
+        int n = 0;
+        const auto steps = started("footstep_");
+        for (size_t i = from; i < steps.size(); ++i) n += steps[i]->live || steps[i]->released ? 0 : 1;
+        return n;
+    };
+    // The player at a sprint, his steps falling where Footsteps puts them.
+    auto* input = w.player()->gameObject().getComponent<rm::FpsInput>();
+    auto* steps = w.player()->gameObject().getComponent<rm::Footsteps>();
+    size_t before = started("footstep_").size();
+    input->moveY = 1.0f;
+    input->sprintHold = true;
+    w.t.stepSeconds(2.5f);
+    input->moveY = 0.0f;
+    input->sprintHold = false;
+    w.t.stepSeconds(0.5f);
+    EXPECT_GE(steps->steps(), 10) << "two and a half seconds of sprinting";
+    EXPECT_GE(started("footstep_").size() - before, size_t(steps->steps()));
+    EXPECT_EQ(cut(before), 0) << "steps cut short by the next";
+
+    // An outlaw's steps, each closer to the last than the shortest take lasts.
+    rm::EnemyAI* outlaw = w.t->findObjectOfType<rm::EnemyAI>();
+    ASSERT_TRUE(outlaw);
+    auto* sounds = outlaw->gameObject().getComponent<HeadController>();
+    ASSERT_TRUE(sounds);
+    double shortest = 1e9;
+    for (const auto& take : sounds->footnormal) shortest = std::min(shortest, take->length() / 1.2);
+    const float apart = float(shortest) * 0.6f;
+    std::vector<rm::AudioSource*> feet;
+    for (const auto* s : {&sounds->footaudiosource, &sounds->otherfootsource})
+        if (s->get()) feet.push_back(s->get());
+    ASSERT_EQ(feet.size(), 2u);
+    // These steps come from here, not from wherever he walks meanwhile.
+    outlaw->gameObject().getComponent<rm::Footsteps>()->setEnabled(false);
+    before = started("footstep_").size();
+    for (int k = 0; k < 8; ++k) {
+        outlaw->gameObject().sendMessage("playfootsound");
+        w.t.step();
+        int sounding = 0;
+        for (rm::AudioSource* f : feet) sounding += f->isPlaying() ? 1 : 0;
+        EXPECT_EQ(sounding, k == 0 ? 1 : 2) << "step " << k << ": this one and the one before";
+        w.t.stepSeconds(apart - w.t.dt());
+    }
+    w.t.stepSeconds(0.5f);
+    EXPECT_EQ(started("footstep_").size() - before, 8u);
+    EXPECT_EQ(cut(before), 0) << "an outlaw's step cut short by his next";
 }
 
 TEST_F(LevelSounds, TheGangCallsOutBeforeItsFirstShotAndThePlayersShotLeadsTheMix) {

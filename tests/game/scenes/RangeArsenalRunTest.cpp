@@ -101,8 +101,8 @@ TEST(RackRun, EveryGunEmptiesItsClipIntoTheDummyAndReloadsAndTheBladesStrikeIt) 
     EXPECT_GE(field(afterHatchet, "RangeTarget", "damage") - taken, 2 * 60);
     EXPECT_GE(field(shovel, "shovel", "swings"), 2);
     EXPECT_GE(field(afterShovel, "RangeTarget", "damage") - field(afterHatchet, "RangeTarget", "damage"), 45);
-    // A blade's readout: nothing in the clip, its entry one short.
-    for (const std::string* body : {&body1, &body2}) EXPECT_NE(body->find("\"readout\":\"0/-1\""), std::string::npos);
+    // A blade's readout counts nothing: it has no rounds.
+    for (const std::string* body : {&body1, &body2}) EXPECT_NE(body->find("\"readout\":\"\""), std::string::npos);
 }
 
 } // namespace

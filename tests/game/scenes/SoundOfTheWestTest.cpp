@@ -2,7 +2,9 @@
 // a wave file (its wave writer, chosen by a configuration file of our own)
 // while the scene runs at the pace of a clock: never silent (the level's
 // ambience under the fight, the menu's theme), never clipped, and in the
-// level the player's footsteps and an outlaw's call are heard.
+// level the player's footsteps and an outlaw's call are heard. Where no
+// OpenAL Soft device opens these skip; the menu's theme is judged as well
+// from what the sound card is given, which needs no device at all.
 //
 // Judged on the audio's own timeline: the writer mixes on its own thread
 // and catches up after a stall, so the file has no holes; the game's side
@@ -10,6 +12,7 @@
 // the file (a slow scene build only delays that), and each sound is looked
 // for where the device's own clock says it started.
 
+#include "../../platform/engine/audio/RecordingAudioDevice.h"
 #include "ShippedContent.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/UIController.h"
@@ -338,6 +341,46 @@ TEST_F(SoundOfTheWest, TheMainMenuPlaysItsTheme) {
     EXPECT_GT(peak(x), 0.05f) << "the theme is heard";
     ASSERT_GT(x.size() - onset(x, rate), size_t(rate) * 5 / 2) << "the whole run is in the file";
     for (float w : windows(x, rate, 0.05f)) EXPECT_GT(w, 0.002f) << "a quiet quarter second";
+}
+
+// What the recording above hears only where OpenAL Soft opens (and not
+// under sanitizers): here on any machine, from what the main menu gives the
+// sound card. Its theme plays on a loop, loud enough, and the sound it is
+// given is never silent for a quarter second, the loop's seam included,
+// and never clipped at the gain it plays at.
+TEST(MenuTheme, TheMainMenuGivesTheCardItsThemeOnALoopNeverSilentNorClipped) {
+    rm::test::RecordingAudioDevice::Journal j;
+    j.copies = true;  // the card keeps the samples it is given
+    rm::TestEngine t(1);
+    {
+        rm::AudioSystem audio(t.engine(), std::make_unique<rm::test::RecordingAudioDevice>(j));
+        PrefsManager::initFirstRun();
+        t.loadScene("Main", [](rm::SceneBuild& b) { MainMenuScene::build(b, {}); }, 1);
+        t.stepSeconds(3.0f);
+        const auto* theme = j.liveVoice("theme");
+        ASSERT_TRUE(theme) << "one theme playing after three seconds of the menu";
+        EXPECT_TRUE(theme->loop);
+        EXPECT_LE(theme->startFrame, 2) << "from the menu's first frames";
+        const float gain = theme->params.gain;
+        EXPECT_GT(gain, 0.3f) << "the theme is heard";
+        const auto& pcm = j.copied.at(theme->buffer);
+        ASSERT_GT(pcm.size(), size_t(rm::AudioClip::kDefaultRate) * 4) << "a tune, not a jingle";
+        float peak = 0.0f;
+        for (int16_t v : pcm) peak = std::max(peak, std::fabs(float(v) / 32768.0f) * gain);
+        EXPECT_LT(peak, 0.99f) << "clipped";
+        EXPECT_GT(peak, 0.05f) << "the theme is heard";
+        // Every quarter second round the loop, across its end into its start.
+        const size_t w = size_t(rm::AudioClip::kDefaultRate / 4), n = pcm.size();
+        for (size_t at = 0; at < n; at += w / 2) {
+            double e = 0.0;
+            for (size_t i = 0; i < w; ++i) {
+                const double v = double(pcm[(at + i) % n]) / 32768.0 * gain;
+                e += v * v;
+            }
+            EXPECT_GT(std::sqrt(e / double(w)), 0.002) << "a quiet quarter second " << double(at) / rm::AudioClip::kDefaultRate << " s in";
+        }
+        t.engine().scenes().unloadAll();
+    }
 }
 
 }  // namespace

@@ -97,12 +97,19 @@ TYPED_TEST(MeleeTest, OnlyABlowThatMeetsSomethingCountsAsAHit) {
     EXPECT_EQ(this->blade->hits(), 1);
 }
 
-TYPED_TEST(MeleeTest, TheReadoutShowsAnEmptyClipAndTheEntryOneShort) {
+// The slot's entry reads one short, but a blade has no rounds: the readout
+// counts none, and the gun taken up after it counts its own again.
+TYPED_TEST(MeleeTest, TheReadoutCountsNothingForABladeAndTheEntryIsOneShort) {
     this->arm();
     EXPECT_EQ(this->selector->currentSlot(), 1);
     EXPECT_EQ(this->selector->displayedClip, 0);
     EXPECT_EQ(this->selector->ammo(1), -1);
-    EXPECT_EQ(this->selector->readoutText(), "0/-1");
+    EXPECT_EQ(this->selector->readoutText(), "");
+    ASSERT_TRUE(this->selector->selectWeapon(0));
+    this->t.stepSeconds(this->selector->switchTime + 0.1f);
+    EXPECT_GT(this->selector->displayedClip, 0);
+    EXPECT_EQ(this->selector->readoutText(),
+              std::to_string(this->selector->displayedClip) + "/" + std::to_string(this->selector->ammo(0)));
 }
 
 TYPED_TEST(MeleeTest, NoSwingWhileTheHandsAreBusyButSwingsWhileRunning) {

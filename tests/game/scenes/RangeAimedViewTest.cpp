@@ -1,0 +1,87 @@
+// A rifle of the rack aimed, seen through the weapon camera on the common
+// screen shapes: a sight picture. The front post's tip sits on the point of
+// aim with nothing of the gun above it, and it stands in the rear sight's
+// notch with daylight either side, the notch's ears level with it.
+
+#include "game/scenes/RangeFixture.h"
+#include "game/scenes/WeaponCoverage.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/weaponkit/KitWeaponSelector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace rm;
+using rm::test::Coverage;
+using rm::test::drawInto;
+
+namespace {
+
+class RangeAimedViewTest : public RangeFixture {};
+
+// What a row of the screen holds going out from the middle: the covered
+// and clear runs, by their lengths in cells, starting with the middle's own.
+std::vector<int> runsFromTheMiddle(const Coverage& c, int row, int step) {
+    std::vector<int> runs;
+    bool last = false;
+    for (int x = c.cols / 2; x >= 0 && x < c.cols; x += step) {
+        const bool on = c.cells[size_t(row * c.cols + x)] != 0;
+        if (runs.empty() || on != last) runs.push_back(0);
+        ++runs.back();
+        last = on;
+    }
+    return runs;
+}
+
+TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim) {
+    const struct {
+        int w, h;
+        const char* shape;
+    } screens[] = {{1280, 720, "16:9"}, {1024, 768, "4:3"}, {1560, 720, "a phone's 19.5:9"}};
+    auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
+    auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
+    ASSERT_TRUE(selector && camera);
+    for (const char* rifle : {"Sharps", "LeverRifle", "ClipRifle", "BoltRifle"}) {
+        int slot = -1;
+        for (size_t i = 0; i < selector->weapons.size(); ++i)
+            if (selector->weapons[i]->name() == rifle) slot = int(i);
+        ASSERT_GE(slot, 0) << rifle;
+        if (slot != selector->currentSlot()) {
+            ASSERT_TRUE(selector->selectWeapon(slot)) << rifle;
+        }
+        t.stepSeconds(1.5f);
+        input.setScriptedButton("Aim", true);
+        t.stepSeconds(3.0f);  // the pose and the weapon camera's field of view settled
+        GameObject* weapon = selector->weapons[size_t(slot)].get();
+        ASSERT_TRUE(weapon->findChild("Model")) << rifle;
+        for (const auto& s : screens) {
+            SCOPED_TRACE(std::string(rifle) + " on " + s.shape);
+            ui.setScreenSize(s.w, s.h);
+            t.step();
+            Coverage c(s.w, s.h, 2);
+            drawInto(c, weapon, camera->viewProjection(float(s.w) / float(s.h)), Vec2(float(s.w), float(s.h)));
+            const int middle = c.rows / 2, centre = c.cols / 2;
+            // Nothing of the gun over the aim: the target is seen whole.
+            EXPECT_EQ(c.count([&](Vec2 p) { return p.y > float(s.h) * 0.5f + 2.0f; }), 0) << "over the line of sight";
+            // The post's tip: the highest covered cell straight down the middle, on the aim.
+            int tip = -1;
+            for (int y = c.rows - 1; y >= 0 && tip < 0; --y)
+                if (c.cells[size_t(y * c.cols + centre)]) tip = y;
+            ASSERT_GE(tip, 0) << "a post down the middle";
+            EXPECT_LE(std::abs(tip - middle) * 2, s.h / 100) << "the tip " << (middle - tip) * 2 << " px off the aim";
+            // Just under the tip, either way from the middle: the post, daylight, an ear of the notch.
+            const int row = tip - 2;
+            for (int step : {-1, 1}) {
+                const std::vector<int> runs = runsFromTheMiddle(c, row, step);
+                ASSERT_GE(runs.size(), 3u) << "post, gap, ear going " << (step < 0 ? "left" : "right");
+                EXPECT_GE(runs[1], 2) << "daylight between the post and the ear";
+                EXPECT_GE(runs[2], 3) << "the ear";
+            }
+        }
+        input.setScriptedButton("Aim", false);
+        t.stepSeconds(1.0f);
+    }
+}
+
+}  // namespace
