@@ -36,7 +36,11 @@ BinaryRun::Result BinaryRun::run() const {
     const fs::path dir(tmpl);
     std::string cmd;
     if (!env.empty()) cmd += "env " + env + " ";
-    if (timeoutSeconds > 0) cmd += "timeout " + std::to_string(timeoutSeconds) + " ";
+    if (timeoutSeconds > 0) {
+        cmd += "timeout ";
+        if (killAfterSeconds > 0) cmd += "-k " + std::to_string(killAfterSeconds) + " ";
+        cmd += std::to_string(timeoutSeconds) + " ";
+    }
     cmd += (binary.empty() ? std::string(REDMESA_BINARY) : binary) + " " + args;
     cmd += " --user-dir " + (userDir.empty() ? dir / "user" : userDir).string();
     if (script) {

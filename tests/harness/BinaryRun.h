@@ -30,7 +30,8 @@ public:
     std::string env;                    // words for env(1) before the binary: VAR=value, -u VAR
     std::filesystem::path userDir;      // empty: a fresh folder of the run's own
     bool mergeErr = false;              // standard error into `out`
-    int timeoutSeconds = 0;             // 0: no limit; else the run is killed after it
+    int timeoutSeconds = 0;             // 0: no limit; else the run is sent SIGTERM after it
+    int killAfterSeconds = 0;           // with a timeout: still running this long after the TERM, it is killed
     std::string binary;                 // empty: this build's game
 
     Result run() const;

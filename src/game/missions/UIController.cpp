@@ -4,6 +4,7 @@
 #include "game/missions/Level.h"
 #include "game/missions/LevelsController.h"
 #include "game/missions/MissionServices.h"
+#include "game/player/TouchControlsVisibility.h"
 #include "game/progress/PrefsManager.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Describer.h"
@@ -80,7 +81,8 @@ void UIController::showStars(std::vector<rm::Ref<rm::GameObject>>& stars, int co
 void UIController::update() {
     if (rm::GameObject* b = pauseButton.get()) {
         // Drawn over the dialogs otherwise: a press there would pause a finished level.
-        bool free = engine().time().timeScale() > 0.0f;
+        // The on-screen controls carry their own pause in the same corner.
+        bool free = engine().time().timeScale() > 0.0f && !TouchControlsVisibility::wanted();
         for (const rm::Ref<rm::GameObject>* d : {&levelsStartDialog, &pauseDialog, &gameOverDialog, &levelCompleteDialog, &loading})
             free = free && !(*d && (*d)->activeSelf());
         if (b->activeSelf() != free) b->setActive(free);

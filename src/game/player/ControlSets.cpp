@@ -44,7 +44,7 @@ struct ControlDef {
 
 // Thumb reach: fire under the right thumb with aim and crouch beside it,
 // reload and the gun switch above, dynamite toward the middle; movement
-// under the left thumb; pause in the corner away from both.
+// under the left thumb; pause in the corner away from both, under the HUD's bar.
 const ControlDef kFire{"Fire", "fire", kBottomRight, {-150, 210}, 170, true, nullptr};
 const ControlDef kAim{"Aim", "aim", kBottomRight, {-335, 200}, 110, true, nullptr};
 const ControlDef kReload{"Reload", "reload", kBottomRight, {-150, 395}, 100, true, nullptr};
@@ -55,7 +55,7 @@ const ControlDef kNextGrenade{"NextGrenade", "switch", kBottomRight, {-560, 400}
 const ControlDef kSwitchGun{"SwitchGun", "switch", kBottomRight, {-150, 545}, 100, false, "GUN"};
 const ControlDef kWalk{"Walk", "run", kBottomLeft, {150, 210}, 120, true, "WALK"};
 const ControlDef kRun{"Run", "run", kBottomLeft, {150, 370}, 120, true, "RUN"};
-const ControlDef kPause{"Pause", "pause", kTopRight, {-60, -60}, 80, false, nullptr};
+const ControlDef kPause{"Pause", "pause", kTopRight, {-50, -125}, 80, false, nullptr};
 const ControlDef kJoystick{"Joystick", "joystick_base", kBottomLeft, {220, 230}, 260, true, nullptr};
 
 rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"Fire", {40, 400}, 190},        // locked, far down
                       LockCase{"Fire", {0, -100}, 310},        // locked, up: free
                       LockCase{"SwitchGun", {0, 400}, 145},    // unlocked: anywhere
-                      LockCase{"Pause", {-40, 80}, -140}),     // unlocked, top-anchored
+                      LockCase{"Pause", {-40, 80}, -205}),     // unlocked, top-anchored
     [](const ::testing::TestParamInfo<LockCase>& i) { return "case" + std::to_string(i.index); });
 
 class ScaledLayout : public LayoutTest {

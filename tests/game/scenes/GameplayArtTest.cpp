@@ -36,6 +36,7 @@
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponHitHandler.h"
 #include "platform/shooter/WeaponSet.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/UiSystem.h"
 #include "platform/engine/prefs/PrefStore.h"
@@ -367,6 +368,43 @@ TEST_F(GameplayArt, HiddenTouchControlsAreLeftOutOfThePaintedFrame) {
     EXPECT_EQ(seeThrough(), 0u);
     EXPECT_GT(device->ui().vertices.size(), hidden + 4 * 5) << "the shown controls are painted";
     TouchControlsVisibility::setTouchSeen(false);
+}
+
+// Fingers pause with the on-screen set's own button, under the bar, clear of
+// the bar's figures and of every other control; the HUD's Pause, made for the
+// mouse, gives way while the set shows and comes back with the mouse.
+TEST_F(GameplayArt, AFingersPauseSitsUnderTheBarInPlaceOfTheHudsOwn) {
+    TouchControlsVisibility::setTouchSeen(false);
+    play();
+    GameObject* hudPause = UIController::instence->pauseButton.get();
+    ASSERT_TRUE(hudPause);
+    EXPECT_TRUE(hudPause->activeSelf());
+    TouchControlsVisibility::setTouchSeen(true);
+    te.step();
+    EXPECT_FALSE(hudPause->activeSelf());
+    auto rectOf = [](GameObject* o) { return o->getComponent<RectTransform>()->screenRect(); };
+    auto overlap = [](const UiRect& a, const UiRect& b) {
+        return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+    };
+    GameObject* hud = &UIController::instence->gameObject();
+    GameObject* bar = hud->findChild("Bar");
+    ASSERT_TRUE(bar);
+    for (const char* set : {"WalkingControls", "StandingControls"}) {
+        SCOPED_TRACE(set);
+        GameObject* controls = hud->findChild(set) ? hud->findChild(set)->findChild("PlayerControls") : nullptr;
+        ASSERT_TRUE(controls);
+        GameObject* pause = controls->findChild("Pause");
+        ASSERT_TRUE(pause);
+        const UiRect box = rectOf(pause);
+        EXPECT_FALSE(overlap(box, rectOf(bar)));
+        for (GameObject* other : controls->children()) {
+            if (other == pause || !other->getComponent<RectTransform>()) continue;
+            EXPECT_FALSE(overlap(box, rectOf(other))) << other->name();
+        }
+    }
+    TouchControlsVisibility::setTouchSeen(false);
+    te.step();
+    EXPECT_TRUE(hudPause->activeSelf());
 }
 
 } // namespace

@@ -75,6 +75,14 @@ Application::~Application() {
     if (m_engine.service<PrefStore>() == m_prefs.get()) m_engine.setService<PrefStore>(nullptr);
 }
 
+void Application::frame(float realDelta) {
+    if (g_interrupted) {
+        m_quit = true;
+        return;
+    }
+    m_loop.frame(realDelta);
+}
+
 void Application::runFrames(long long n) {
     for (long long i = 0; i < n && !m_quit; ++i) frame();
 }
@@ -168,23 +176,29 @@ int Application::claimUserFolder() {
 }
 
 int Application::runHeadless() {
-    if (!m_options.script.empty()) {
-        if (m_options.script == "-") return runScript(std::cin);
-        // A folder, a device or a FIFO is no script; neither is one past the cap.
-        std::string text;
-        if (int r = BoundedFile::read(m_options.script, text, kMaxScriptBytes)) {
-            std::cerr << "redmesa: cannot read the script " << m_options.script << ": "
-                      << BoundedFile::describe(r, kMaxScriptBytes) << "\n";
-            return 2;
+    g_interrupted = 0;
+    auto previousInt = std::signal(SIGINT, onInterrupt);
+    auto previousTerm = std::signal(SIGTERM, onInterrupt);
+    auto runOnce = [this]() -> int {
+        if (!m_options.script.empty()) {
+            if (m_options.script == "-") return runScript(std::cin);
+            // A folder, a device or a FIFO is no script; neither is one past the cap.
+            std::string text;
+            if (int r = BoundedFile::read(m_options.script, text, kMaxScriptBytes)) {
+                std::cerr << "redmesa: cannot read the script " << m_options.script << ": "
+                          << BoundedFile::describe(r, kMaxScriptBytes) << "\n";
+                return 2;
+            }
+            std::istringstream in(text);
+            return runScript(in);
         }
-        std::istringstream in(text);
-        return runScript(in);
-    }
-    auto previous = std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
-    for (long long n = 0; !m_quit && !g_interrupted && (m_options.frames < 0 || n < m_options.frames); ++n) frame();
-    std::signal(SIGINT, previous);
-    return m_exitCode;
+        for (long long n = 0; !m_quit && (m_options.frames < 0 || n < m_options.frames); ++n) frame();
+        return m_exitCode;
+    };
+    const int code = runOnce();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    return code;
 }
 
 int Application::runScript(std::istream& in) {
@@ -200,6 +214,12 @@ int Application::runScript(std::istream& in) {
             words.erase(words.begin());
             ScriptContext ctx{*this, std::cout, number};
             error = m_commands.run(ctx, name, words);
+            // A script cut short by a signal did not do what it says: no success.
+            if (g_interrupted) {
+                std::cout.flush();
+                std::cerr << "redmesa: script line " << number << ": stopped by a signal\n";
+                return 1;
+            }
             if (!error.empty() && m_commands.has(name) && error.rfind("usage", 0) != 0) {
                 std::string u = m_commands.usage(name);
                 if (error.find("expects") != std::string::npos) error += " (" + u + ")";

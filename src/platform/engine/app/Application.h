@@ -55,8 +55,10 @@ public:
     // before the first scene.
     void addStartup(std::function<void(Application&)> fn) { m_startup.push_back(std::move(fn)); }
 
-    void frame() { m_loop.frame(m_options.dt); }
-    void frame(float realDelta) { m_loop.frame(realDelta); }
+    void frame() { frame(m_options.dt); }
+    // In a headless or scripted run, Ctrl+C or a kill ends the run here, between
+    // frames, as a quit does: no frame is stepped, and the store closes as usual.
+    void frame(float realDelta);
     void runFrames(long long n);
     void runSeconds(float seconds);
     void requestQuit(int exitCode = 0);

@@ -111,6 +111,22 @@ TEST_F(BinaryTest, BadLinesStopTheRunNamingTheLine) {
     }
 }
 
+// `timeout` and `kill` end a scripted run: the script stops between frames,
+// says where, and does not claim success; the store closes as on a quit.
+TEST_F(BinaryTest, ASignalEndsAScriptBetweenFramesAndSaysWhere) {
+    ProcessResult r = BinaryRun{.args = "--headless --seed 7",
+                                .script = "pref set PlayerTotalCash int 750\nwait 86000\nquit\n",
+                                .userDir = userDir,
+                                .timeoutSeconds = 5,
+                                .killAfterSeconds = 60}
+                          .run();
+    EXPECT_EQ(r.code, 124) << "the run outlived its TERM and was killed\n" << r.err;
+    EXPECT_NE(r.err.find("script line 2: stopped by a signal"), std::string::npos) << r.err;
+    ProcessResult after = run(base(), "pref get PlayerTotalCash\nquit\n");
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_NE(after.out.find("750"), std::string::npos) << after.out;
+}
+
 TEST(Binary, HelpPrintsTheOptions) {
     ProcessResult r = runBinary("--help", "");
     EXPECT_EQ(r.code, 0);
