@@ -35,6 +35,10 @@ bool GlProgram::build(const char* vs, const char* fs, std::string& error) {
     glAttachShader(id, v);
     glAttachShader(id, f);
     glLinkProgram(id);
+    // Detached, the stages go at once: attached, the driver keeps each one's
+    // source and compiled form for as long as the program lives.
+    glDetachShader(id, v);
+    glDetachShader(id, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
