@@ -11,6 +11,8 @@
 #include "platform/shooter/FpsWeapon.h"
 #include "platform/shooter/WeaponSet.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace {
@@ -74,15 +76,26 @@ TEST_F(BotTest, FetchesTheAmmunitionBoxWhenItsGunsAreDry) {
     EXPECT_GT(bot->shotsFired(), shots);
 }
 
+// A walking level with one outlaw who hits, of `hitPoints`, 18 m ahead,
+// and a cover zone two steps aside; the bot's player.
+class CoverBotTest : public BotTest {
+protected:
+    rm::FpsPlayer* coverDuel(int hitPoints) {
+        levelsTime = 200;
+        controlType = "walkable";
+        load(fmt::format(R"({{"levelsEnemy": 1, "actors": [{{"type": "enemy", "name": "Outlaw", "position": [0, 0, 18],
+                 "yaw": 180, "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": {},
+                 "headMultiplier": 1.0}}]}})",
+                             hitPoints),
+             "", R"(, "actors": [{"type": "cover", "position": [3, 1, -1], "size": [2, 2, 2]}])");
+        return t->findObjectOfType<rm::FpsPlayer>();
+    }
+};
+
 // An outlaw who hits, and a cover zone two steps aside: each reload the bot
 // goes into it (the gang cannot see it there), and comes out again to fight.
-TEST_F(BotTest, TakesCoverInTheZoneWhileReloadingAndComesOut) {
-    levelsTime = 200;
-    controlType = "walkable";
-    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 18], "yaw": 180,
-             "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": 800, "headMultiplier": 1.0}]})",
-         "", R"(, "actors": [{"type": "cover", "position": [3, 1, -1], "size": [2, 2, 2]}])");
-    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+TEST_F(CoverBotTest, TakesCoverInTheZoneWhileReloadingAndComesOut) {
+    rm::FpsPlayer* p = coverDuel(800);
     auto* set = p->gameObject().getComponent<rm::WeaponSet>();
     int hiddenReloading = 0, outFiring = 0;
     for (int i = 0; i < int(120.0f / t.dt()) && !bot->result(); ++i) {
@@ -102,13 +115,8 @@ TEST_F(BotTest, TakesCoverInTheZoneWhileReloadingAndComesOut) {
 
 // Hurt, and hit again: the bot ducks into the zone though its gun is loaded,
 // and after a moment comes back out to fight.
-TEST_F(BotTest, GoesToCoverWhenHitWhileHurt) {
-    levelsTime = 200;
-    controlType = "walkable";
-    load(R"({"levelsEnemy": 1, "actors": [{"type": "enemy", "name": "Outlaw", "position": [0, 0, 18], "yaw": 180,
-             "accuracy": 0.3, "damage": 0.5, "reactionTime": 0.3, "hitPoints": 600, "headMultiplier": 1.0}]})",
-         "", R"(, "actors": [{"type": "cover", "position": [3, 1, -1], "size": [2, 2, 2]}])");
-    rm::FpsPlayer* p = t->findObjectOfType<rm::FpsPlayer>();
+TEST_F(CoverBotTest, GoesToCoverWhenHitWhileHurt) {
+    rm::FpsPlayer* p = coverDuel(600);
     auto* set = p->gameObject().getComponent<rm::WeaponSet>();
     t.step();
     p->setHitPoints(50.0f);
