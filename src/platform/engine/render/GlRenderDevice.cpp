@@ -1,4 +1,5 @@
 #include "platform/engine/render/GlRenderDevice.h"
+#include "platform/engine/core/CodePages.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StartClock.h"
 #include "platform/engine/render/GlShaders.h"
@@ -44,6 +45,7 @@ bool GlRenderDevice::init(std::string& error) {
     m_generalLit = std::getenv("REDMESA_GENERAL_LIT") != nullptr;
     m_pixelLit = std::getenv("REDMESA_PIXEL_LIT") != nullptr;
     m_canReleaseCompiler = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    m_releaseCompilerCode = std::getenv("REDMESA_KEEP_COMPILER_CODE") == nullptr;
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!build(m_ui, glsl::kUiVertex, glsl::kUiFragment, error)) return false;
@@ -96,6 +98,16 @@ bool GlRenderDevice::init(std::string& error) {
         error = "OpenGL reported error " + std::to_string(err) + " while setting up";
         return false;
     }
+    // Loading the driver ran its code generator's start-up code, and the
+    // UI's programs its compiler: neither is needed again for a while.
+    const auto started = std::chrono::steady_clock::now();
+    const size_t residentBefore = CodePages::residentBytes();
+    const size_t code = releaseCompilerCode();
+    const size_t residentAfter = CodePages::residentBytes();
+    Log::debugf("the compiler's code pages given back at start-up: {:.1f} MB ({:.0f} MB mapped) in {:.1f} ms",
+                double(residentBefore > residentAfter ? residentBefore - residentAfter : 0) / 1048576.0,
+                double(code) / 1048576.0,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     return true;
 }
 
@@ -141,13 +153,28 @@ void GlRenderDevice::releaseIdleCompiler() {
     // The built-ins are thousands of small blocks made together: their
     // pages are whole and go back to the system, not into the heap's holes.
     malloc_trim(0);
-    Log::debugf("shader compiler released: {:.1f} MB given back in {:.1f} ms",
+    const size_t residentBefore = CodePages::residentBytes();
+    const size_t code = releaseCompilerCode();
+    const size_t residentAfter = CodePages::residentBytes();
+    Log::debugf("shader compiler released: {:.1f} MB given back, {:.1f} MB of its code pages ({:.0f} MB mapped), in {:.1f} ms",
                 double(before > after ? before - after : 0) / 1048576.0,
+                double(residentBefore > residentAfter ? residentBefore - residentAfter : 0) / 1048576.0,
+                double(code) / 1048576.0,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 #else
     glReleaseShaderCompiler();
+    releaseCompilerCode();
     Log::debug("shader compiler released");
 #endif
+}
+
+// The software driver compiles with a code generator some 100 MB long, of
+// which a burst of builds and its start-up touch about 50 MB: between
+// bursts it is idle, and its pages are the largest share of a level's
+// resident memory. The next build faults back in what it runs.
+size_t GlRenderDevice::releaseCompilerCode() const {
+    if (!m_releaseCompilerCode) return 0;
+    return CodePages::release("libLLVM");
 }
 
 bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment) {
