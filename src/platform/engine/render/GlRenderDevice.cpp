@@ -143,6 +143,14 @@ bool GlRenderDevice::build(GlProgram& p, const char* vertex, const char* fragmen
 // making them again about 2 ms of the next compile.
 void GlRenderDevice::releaseIdleCompiler() {
     constexpr uint64_t kCompilerIdleFrames = 120;
+    // Within a burst too, every half second: each build and each first
+    // draw of a program runs the code generator over a few megabytes of
+    // its code, and held for the whole burst those add up to some 20 MB
+    // at the moment the level's new programs are at their most. Dropping
+    // them takes about 2 ms; faulting back what the next build runs, less.
+    constexpr uint64_t kBurstCodeFrames = 30;
+    if (m_compilerHeld && m_frames % kBurstCodeFrames == 0 && m_frames - m_lastBuildFrame < kCompilerIdleFrames)
+        releaseCompilerCode();
     if (!m_canReleaseCompiler || !m_compilerHeld || m_frames - m_lastBuildFrame < kCompilerIdleFrames) return;
     m_compilerHeld = false;
 #ifdef __GLIBC__
