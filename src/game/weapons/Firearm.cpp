@@ -92,6 +92,11 @@ void Firearm::playOn(rm::AudioSource* source, const rm::AudioClipPtr& clip, floa
     source->play();
 }
 
+rm::Vec3 Firearm::hipPosition() const {
+    const rm::Camera* wc = weaponcamera.get();
+    return normalposition - rm::Vec3(0.0f, wc ? wc->uprightDrop(normalposition.z) : 0.0f, 0.0f);
+}
+
 void Firearm::moveModelTowards(const rm::Vec3& target, float maxDelta) {
     const rm::Vec3 p = transform().localPosition();
     const rm::Vec3 d = target - p;
@@ -172,7 +177,7 @@ void Firearm::update() {
             if (m_variants.aimScaledRecoil) recoil = 1.0f;
         } else {
             if (m_variants.aimSetsSpread) inaccuracy = spreadNormal;
-            moveModelTowards(normalposition, step);
+            moveModelTowards(hipPosition(), step);
             nextField = normalFOV;
             weaponnextfield = weaponnormalFOV;
             if (m_variants.aimScaledRecoil) recoil = 5.0f;

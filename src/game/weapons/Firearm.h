@@ -146,6 +146,8 @@ protected:
     rm::Sequence flash(rm::Ref<rm::GameObject> muzzleObject, rm::Ref<rm::GameObject> smoke, FlashStyle style);
     // Moves the model towards `target` by at most `maxDelta`.
     void moveModelTowards(const rm::Vec3& target, float maxDelta);
+    // normalposition, lowered on an upright screen (Camera::uprightDrop).
+    rm::Vec3 hipPosition() const;
 
     // Steps a gun may replace.
     virtual void flashthemuzzle();
