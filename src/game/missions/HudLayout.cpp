@@ -183,11 +183,12 @@ const Row kHud[] = {
 
     // The scope picture while zoomed: square, so round sights stay round; dark bands fill the rest.
     {Part::Shade, "ZoomOverlay", kMid, {}, {720, 720}, kNight},
-    {Part::Icon, "ZoomOverlay/Left", kLeft, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {1.0f, 0.5f}},
-    {Part::Icon, "ZoomOverlay/Right", kRight, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.0f, 0.5f}},
+    // Each band laps the picture's rim by two units, so no seam of light shows where they meet.
+    {Part::Icon, "ZoomOverlay/Left", kLeft, {2, 0}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {1.0f, 0.5f}},
+    {Part::Icon, "ZoomOverlay/Right", kRight, {-2, 0}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.0f, 0.5f}},
     // And above and below it, for a screen taller than wide.
-    {Part::Icon, "ZoomOverlay/Above", kTop, {}, {3120, 1200}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.5f, 0.0f}},
-    {Part::Icon, "ZoomOverlay/Below", kFoot, {}, {3120, 1200}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.5f, 1.0f}},
+    {Part::Icon, "ZoomOverlay/Above", kTop, {0, -2}, {3120, 1200}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.5f, 0.0f}},
+    {Part::Icon, "ZoomOverlay/Below", kFoot, {0, 2}, {3120, 1200}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.5f, 1.0f}},
     {Part::Fill, "Loading", kMid, {}, {}, kDusk},
 
     // A headshot: a red blink at the edges and the word, gone in a moment.
