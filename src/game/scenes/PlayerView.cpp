@@ -88,7 +88,11 @@ void PlayerView::lateUpdate() {
             m_flashSlot = int(i);
             m_flashLeft = flashTime;
             ++m_flashesShown;
-            if (rm::ParticleSystem* p = smoke.get()) p->emit();
+            if (rm::ParticleSystem* p = smoke.get()) {
+                // From the muzzle where it is now: at the hip or up on the line of sight.
+                if (GameObject* f = flashes[i].get()) p->transform().setPosition(f->transform().position());
+                p->emit();
+            }
         }
     }
     m_flashLeft = std::max(0.0f, m_flashLeft - engine().time().deltaTime());

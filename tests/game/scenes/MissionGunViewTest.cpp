@@ -19,6 +19,7 @@
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/NullRenderDevice.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderSystem.h"
 #include "platform/engine/ui/SpriteAtlas.h"
 #include "platform/engine/ui/UiDrawList.h"
@@ -176,6 +177,15 @@ TEST_F(MissionGunViewTest, TheLeverRifleAimsDownItsOwnSightsOverAClearView) {
             EXPECT_GE(runs[1], 1) << "daylight between the post and the ear";
             EXPECT_GE(runs[2], 2) << "the ear";
         }
+        // A shot smokes from the muzzle out on the line of sight, not where it hung at the hip.
+        FpsWeapon* gun = weapons->currentWeapon();
+        const Transform& eye = view->gameObject().transform();
+        ASSERT_TRUE(gun->tryFire(eye.position(), eye.forward(), true, nullptr));
+        te.step();
+        ASSERT_TRUE(view->smoke);
+        const Vec3 puff = glm::inverse(eye.localToWorldMatrix()) * glm::vec4(view->smoke->transform().position(), 1.0f);
+        EXPECT_NEAR(puff.x, 0.0f, 0.02f);
+        EXPECT_GT(puff.z, 1.0f);
         aim(false);
     }
 }
