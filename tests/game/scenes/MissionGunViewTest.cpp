@@ -220,9 +220,12 @@ TEST_F(MissionGunViewTest, AtTheHipAGunIsNoBiggerUprightThanOnA16By9Screen) {
             te.stepSeconds(0.2f);
             const float covered = share(gunCover(s, 4));
             EXPECT_GT(covered, 0.03f) << "in view";
-            if (s.w > s.h) EXPECT_LT(covered, 0.12f) << "not filling the view";
             if (wide == 0.0f) wide = covered;  // 16:9 comes first
-            if (s.h > s.w) EXPECT_LT(covered, wide * 1.05f) << "no bigger than on 16:9 (" << wide << ")";
+            if (s.w > s.h) {
+                EXPECT_LT(covered, 0.12f) << "not filling the view";
+            } else {
+                EXPECT_LT(covered, wide * 1.05f) << "no bigger than on 16:9 (" << wide << ")";
+            }
         }
         te->scenes().unloadAll();
     }
