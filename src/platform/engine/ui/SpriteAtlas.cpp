@@ -178,6 +178,16 @@ float switchArrows(float x, float y) {
     float bottom = unite(box(x, y, 0.15f, -0.35f, 0.5f, 0.09f), triangle(x, y, -0.35f, -0.65f, -0.35f, -0.05f, -0.85f, -0.35f));
     return unite(top, bottom);
 }
+// A loudspeaker with two waves: sound on.
+float speaker(float x, float y) {
+    float body = unite(box(x, y, -0.62f, 0.0f, 0.16f, 0.24f),
+                       unite(triangle(x, y, -0.5f, 0.24f, -0.08f, 0.62f, -0.08f, -0.62f),
+                             triangle(x, y, -0.5f, 0.24f, -0.08f, -0.62f, -0.5f, -0.24f)));
+    float a = angleOf(x, y);
+    float facing = a < 42.0f || a > 318.0f ? 1.0f : 0.0f;
+    float waves = facing * unite(ring(x, y, 0.0f, 0.0f, 0.3f, 0.42f), ring(x, y, 0.0f, 0.0f, 0.6f, 0.72f));
+    return unite(body, x > 0.12f ? waves : 0.0f);
+}
 float pause(float x, float y) { return unite(box(x, y, -0.32f, 0, 0.16f, 0.7f), box(x, y, 0.32f, 0, 0.16f, 0.7f)); }
 float run(float x, float y) {
     auto chevron = [](float x, float y, float ox) {
@@ -198,7 +208,7 @@ const Icon kIcons[] = {
     {"reload", reload, 1},      {"crouch", crouch, 1},     {"jump", jump, 1},
     {"grenade", grenade, 1},    {"switch", switchArrows, 1}, {"pause", pause, 1},
     {"run", run, 1},           {"hitmarker", hitMarker, 1}, {"coin", coin, 1},
-    {"dot", dot, 1},
+    {"dot", dot, 1},           {"speaker", speaker, 1},
     {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
 };
