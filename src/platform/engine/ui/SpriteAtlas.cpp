@@ -189,12 +189,12 @@ float speaker(float x, float y) {
     return unite(body, x > 0.12f ? waves : 0.0f);
 }
 float pause(float x, float y) { return unite(box(x, y, -0.32f, 0, 0.16f, 0.7f), box(x, y, 0.32f, 0, 0.16f, 0.7f)); }
-float run(float x, float y) {
-    auto chevron = [](float x, float y, float ox) {
-        return unite(capsule(x, y, ox - 0.3f, 0.6f, ox + 0.2f, 0.0f, 0.12f), capsule(x, y, ox + 0.2f, 0.0f, ox - 0.3f, -0.6f, 0.12f));
-    };
-    return unite(chevron(x, y, -0.2f), chevron(x, y, 0.45f));
+float chevron(float x, float y, float ox) {
+    return unite(capsule(x, y, ox - 0.3f, 0.6f, ox + 0.2f, 0.0f, 0.12f), capsule(x, y, ox + 0.2f, 0.0f, ox - 0.3f, -0.6f, 0.12f));
 }
+float run(float x, float y) { return unite(chevron(x, y, -0.2f), chevron(x, y, 0.45f)); }
+// One chevron where running has two.
+float walk(float x, float y) { return chevron(x, y, 0.05f); }
 
 struct Icon {
     const char* name;
@@ -207,7 +207,7 @@ const Icon kIcons[] = {
     {"joystick_knob", joystickKnob, 2}, {"fire", fire, 1}, {"aim", aim, 1},
     {"reload", reload, 1},      {"crouch", crouch, 1},     {"jump", jump, 1},
     {"grenade", grenade, 1},    {"switch", switchArrows, 1}, {"pause", pause, 1},
-    {"run", run, 1},           {"hitmarker", hitMarker, 1}, {"coin", coin, 1},
+    {"run", run, 1},            {"walk", walk, 1},           {"hitmarker", hitMarker, 1}, {"coin", coin, 1},
     {"dot", dot, 1},           {"speaker", speaker, 1},
     {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
