@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 using namespace rm;
@@ -67,6 +69,30 @@ TEST(SpriteAtlas, IconsHaveInkWhereTheShapeIsAndNoneInTheCorners) {
     const Sprite* star = atlas.find("star");
     EXPECT_EQ(atlas.alphaAt(*star, 32, 56), 255);
     EXPECT_EQ(atlas.alphaAt(*star, 32, 4), 0);
+}
+
+// The damage marks: each one's ink lies towards its side of the ring, an
+// eighth of a turn clockwise per mark from straight up.
+TEST(SpriteAtlas, EachDamageMarkLeansToItsSide) {
+    SpriteAtlas atlas = SpriteAtlas::makeGameIcons(64);
+    for (int k = 0; k < 8; ++k) {
+        const std::string name = "hit_from_" + std::to_string(k);
+        const Sprite* s = atlas.find(name);
+        ASSERT_NE(s, nullptr) << name;
+        double sx = 0, sy = 0, ink = 0;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                const double a = atlas.alphaAt(*s, x, y) / 255.0;
+                sx += a * (x + 0.5 - s->width / 2.0);
+                sy += a * (y + 0.5 - s->height / 2.0);  // rows run bottom to top
+                ink += a;
+            }
+        ASSERT_GT(ink, 0.0) << name;
+        const double angle = k * 3.14159265358979 / 4.0;
+        const double along = (sx * std::sin(angle) + sy * std::cos(angle)) / ink, across = (sx * std::cos(angle) - sy * std::sin(angle)) / ink;
+        EXPECT_GT(along, s->width * 0.25) << name;
+        EXPECT_NEAR(across, 0.0, s->width * 0.03) << name;
+    }
 }
 
 // A sight picture is the gun's dark around a clear view: the aim point
