@@ -88,8 +88,10 @@ void PlayerView::lateUpdate() {
             m_flashSlot = int(i);
             m_flashLeft = flashTime;
             ++m_flashesShown;
-            if (rm::ParticleSystem* p = smoke.get()) {
-                // From the muzzle where it is now: at the hip or up on the line of sight.
+            // A puff from the muzzle where it is; none with the gun up at the eye, where it
+            // would hang over the point of aim.
+            const bool raised = i < m_holds.size() && m_holds[i].raised > 0.5f;
+            if (rm::ParticleSystem* p = smoke.get(); p && !raised) {
                 if (GameObject* f = flashes[i].get()) p->transform().setPosition(f->transform().position());
                 p->emit();
             }

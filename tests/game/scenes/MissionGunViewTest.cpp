@@ -177,15 +177,6 @@ TEST_F(MissionGunViewTest, TheLeverRifleAimsDownItsOwnSightsOverAClearView) {
             EXPECT_GE(runs[1], 1) << "daylight between the post and the ear";
             EXPECT_GE(runs[2], 2) << "the ear";
         }
-        // A shot smokes from the muzzle out on the line of sight, not where it hung at the hip.
-        FpsWeapon* gun = weapons->currentWeapon();
-        const Transform& eye = view->gameObject().transform();
-        ASSERT_TRUE(gun->tryFire(eye.position(), eye.forward(), true, nullptr));
-        te.step();
-        ASSERT_TRUE(view->smoke);
-        const Vec3 puff = glm::inverse(eye.localToWorldMatrix()) * glm::vec4(view->smoke->transform().position(), 1.0f);
-        EXPECT_NEAR(puff.x, 0.0f, 0.02f);
-        EXPECT_GT(puff.z, 1.0f);
         aim(false);
     }
 }
@@ -229,6 +220,29 @@ TEST_F(MissionGunViewTest, AtTheHipAGunIsNoBiggerUprightThanOnA16By9Screen) {
         }
         te->scenes().unloadAll();
     }
+}
+
+// A shot's smoke puffs from the muzzle at the hip; with the gun up at the
+// eye it is left out, as it would hang over the point of aim.
+TEST_F(MissionGunViewTest, AShotSmokesFromTheMuzzleAtTheHipAndNotOverTheSights) {
+    play(0);
+    ASSERT_TRUE(view->smoke);
+    FpsWeapon* gun = weapons->currentWeapon();
+    const Transform& eye = view->gameObject().transform();
+    const size_t slot = size_t(gun->slot);
+    ASSERT_LT(slot, view->flashes.size());
+    aim(true);
+    ASSERT_TRUE(gun->tryFire(eye.position(), eye.forward(), true, nullptr));
+    te.step();
+    EXPECT_TRUE(view->flashes[slot]->activeInHierarchy()) << "the flash shows";
+    EXPECT_EQ(view->smoke->aliveCount(), 0) << "no smoke over the sights";
+    aim(false);
+    te.stepSeconds(1.0f);  // ready again
+    const Vec3 muzzle = view->flashes[slot]->transform().position();
+    ASSERT_TRUE(gun->tryFire(eye.position(), eye.forward(), false, nullptr));
+    te.step();
+    EXPECT_GT(view->smoke->aliveCount(), 0);
+    EXPECT_LT(glm::length(view->smoke->transform().position() - muzzle), 0.05f) << "from the muzzle";
 }
 
 }  // namespace

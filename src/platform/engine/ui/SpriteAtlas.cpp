@@ -128,7 +128,7 @@ float scopeTube(float x, float y) {
 float vignette(float x, float y) {
     const float x2 = x * x, y2 = y * y;
     const float d = std::sqrt(std::sqrt(x2 * x2 + y2 * y2));
-    const float t = std::clamp((d - 0.55f) / 0.45f, 0.0f, 1.0f);
+    const float t = std::clamp((d - 0.55f) / 0.4f, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 float joystickBase(float x, float y) {
@@ -231,7 +231,7 @@ const Icon kIcons[] = {
     {"dot", dot, 1},           {"speaker", speaker, 1},
     {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
-    {"vignette", vignette, 2},
+    {"vignette", vignette, 1},
 };
 
 } // namespace
