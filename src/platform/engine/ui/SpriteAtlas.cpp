@@ -122,6 +122,15 @@ float scopeTube(float x, float y) {
     float bars = unite(box(x, y, 0.62f, 0, 0.3f, 0.035f), box(x, y, -0.62f, 0, 0.3f, 0.035f));
     return unite(unite(dark, post), bars);
 }
+// Stretched over the whole view: clear in the middle, fading in toward the
+// edges and full on them. The distance is a rounded square's, so the
+// corners are no stronger than the edges' middles.
+float vignette(float x, float y) {
+    const float x2 = x * x, y2 = y * y;
+    const float d = std::sqrt(std::sqrt(x2 * x2 + y2 * y2));
+    const float t = std::clamp((d - 0.55f) / 0.4f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
 float joystickBase(float x, float y) {
     if (ring(x, y, 0, 0, 0.88f, 0.98f) > 0.0f) return 1.0f;
     return circle(x, y, 0, 0, 0.88f) * 0.3f;
@@ -222,6 +231,7 @@ const Icon kIcons[] = {
     {"dot", dot, 1},           {"speaker", speaker, 1},
     {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
+    {"vignette", vignette, 1},
 };
 
 } // namespace
