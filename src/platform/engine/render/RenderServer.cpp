@@ -590,7 +590,8 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
     // to make and no stretch onto the window to wait for. After that the
     // preset's targets stay, so scene changes do not make them again.
     m_cameraDrawn = m_cameraDrawn || !views.empty();
-    device.beginFrame(m_cameraDrawn ? FrameSetup{width, height, q.renderScale, q.msaa} : FrameSetup{width, height, 1.0f, 0});
+    device.beginFrame(m_cameraDrawn ? FrameSetup{width, height, q.renderScale, q.msaa}
+                                    : FrameSetup{width, height, 1.0f, 0, false});
     if (shadow.size > 0) device.renderShadow(shadow);
     for (const ViewData& v : views)
         if (!v.overUi) device.renderView(v);
