@@ -132,6 +132,19 @@ int Timedemo::run(int frames) {
         if (i >= warmup) clear.push_back(msSince(t0));
     }
 
+    // ...and at the preset's scale and samples: its fixed cost, the clear of
+    // its target and the copy of it onto the window, with nothing drawn.
+    const QualityPreset& preset = m_render.server().preset();
+    std::vector<double> empty;
+    for (int i = 0; i < bareFrames + warmup; ++i) {
+        auto t0 = Clock::now();
+        device.beginFrame({width, height, preset.renderScale, preset.msaa});
+        device.endFrame();
+        m_window.swap();
+        device.finish();
+        if (i >= warmup) empty.push_back(msSince(t0));
+    }
+
     // Bare loop 2: 7,000 lit triangles in one call, filling the view.
     MeshBuilder b;
     b.plane(trs(Vec3(0, 0, 20), Vec3(0.0f), Vec3(60, 1, 60)), hexColor(0xc8a070), 40);
@@ -210,13 +223,14 @@ int Timedemo::run(int frames) {
     m_window.makeCurrent();
     own.reset();
 
-    Figures fs = summarize(scene), fc = summarize(clear), fl = summarize(lit), fb = summarize(bare);
-    const QualityPreset& q = m_render.server().preset();
+    Figures fs = summarize(scene), fc = summarize(clear), fe = summarize(empty), fl = summarize(lit), fb = summarize(bare);
+    const QualityPreset& q = preset;
     std::cout << fmt::format("timedemo: {} frames at {}x{}, preset {}, {} cores, {}\n", frames, width, height, q.name,
                              std::thread::hardware_concurrency(), device.name());
     std::cout << line("scene", fs) << fmt::format("   draw calls {:.0f}/frame (max {}), {:.0f} triangles/frame\n",
                                                   drawCalls / frames, maxCalls, triangles / frames);
     std::cout << line("bare clear + present", fc) << "\n";
+    std::cout << line("preset, nothing drawn", fe) << fmt::format("   its target at {:.2f} of the window, copied onto it\n", q.renderScale);
     std::cout << line(fmt::format("bare {} lit tris", bareTriangles).c_str(), fl) << "\n";
     std::cout << line(fmt::format("bare {} diffuse tris", bareTriangles).c_str(), fb)
               << fmt::format("   one buffer, one call, a window with {} bits of depth\n", bareDepthBits);
