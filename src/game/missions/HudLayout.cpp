@@ -39,7 +39,7 @@ constexpr Color kSocket(0.55f, 0.45f, 0.30f, 0.5f);
 constexpr Color kNight(0.05f, 0.04f, 0.03f, 1.0f);
 constexpr Color kDusk(0.1f, 0.06f, 0.03f, 1.0f);
 constexpr Color kDuskShade(0.1f, 0.06f, 0.03f, 0.85f);
-constexpr Color kBlink(0.75f, 0.08f, 0.05f, 0.35f);
+constexpr Color kBlink(0.75f, 0.08f, 0.05f, 0.5f);
 
 constexpr Vec2 kMid{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kFoot{0.5f, 0.0f}, kTopRight{1.0f, 1.0f};
 constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
@@ -54,6 +54,7 @@ enum class Part {
     Dialog,   // an element the HUD has: a timber-framed parchment dialog of `size`, centred
     Caption,  // a new text reading `words`
     Icon,     // a new picture (the sprite in `words`), never hit
+    Veil,     // a new picture (the sprite in `words`) over the whole of its parent, never hit
     Backing,  // a new face behind its parent's children, `size` in from its edge, never hit
     Button,   // a button reading `words` doing `press`: the HUD's element of that name or a new one
 };
@@ -181,18 +182,19 @@ const Row kHud[] = {
     {Part::Label, "GameComplete/Banner/Message", kMid, {0, -20}, {720, 60}, kRed, nullptr, 24, kSerif},
     {Part::Caption, "GameComplete/Banner/Heading", kTop, {0, -14}, {300, 40}, kInk, "THE END", 30, kSans},
 
-    // The scope picture while zoomed: square, so round sights stay round; dark bands fill the sides.
+    // The scope picture while zoomed: square, so round sights stay round; dark bands fill the rest.
     {Part::Shade, "ZoomOverlay", kMid, {}, {720, 720}, kNight},
-    {Part::Icon, "ZoomOverlay/Left", kLeft, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {1.0f, 0.5f}},
-    {Part::Icon, "ZoomOverlay/Right", kRight, {}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.0f, 0.5f}},
+    // Each band laps the picture's rim by two units, so no seam of light shows where they meet.
+    {Part::Icon, "ZoomOverlay/Left", kLeft, {2, 0}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {1.0f, 0.5f}},
+    {Part::Icon, "ZoomOverlay/Right", kRight, {-2, 0}, {1200, 720}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.0f, 0.5f}},
+    // And above and below it, for a screen taller than wide.
+    {Part::Icon, "ZoomOverlay/Above", kTop, {0, -2}, {3120, 1200}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.5f, 0.0f}},
+    {Part::Icon, "ZoomOverlay/Below", kFoot, {0, 2}, {3120, 1200}, kNight, nullptr, 24, kSans, kCentred, nullptr, {0.5f, 1.0f}},
     {Part::Fill, "Loading", kMid, {}, {}, kDusk},
 
-    // A headshot: a red blink at the edges and the word, gone in a moment.
+    // A headshot: a red blink at the edges, soft toward the middle, and the word, gone in a moment.
     {Part::Fill, "HeadShotEffect", kMid, {}, {}, kNone},
-    {Part::Icon, "HeadShotEffect/Edge", kTop, {}, {1400, 90}, kBlink},
-    {Part::Icon, "HeadShotEffect/Edge", kFoot, {}, {1400, 90}, kBlink},
-    {Part::Icon, "HeadShotEffect/Edge", kLeft, {}, {90, 800}, kBlink},
-    {Part::Icon, "HeadShotEffect/Edge", kRight, {}, {90, 800}, kBlink},
+    {Part::Veil, "HeadShotEffect/Edge", kMid, {}, {}, kBlink, "vignette"},
     {Part::Caption, "HeadShotEffect/Word", kMid, {0, 120}, {600, 80}, kGold, "HEADSHOT!", 54, kSerif},
 };
 
@@ -264,7 +266,7 @@ void place(UIController& h, const Row& r) {
     const std::string parentPath(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
     const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
     GameObject* parent = parentPath.empty() ? &root : root.findChild(parentPath);
-    const bool made = r.part == Part::Caption || r.part == Part::Icon || r.part == Part::Backing;
+    const bool made = r.part == Part::Caption || r.part == Part::Icon || r.part == Part::Veil || r.part == Part::Backing;
     GameObject* o = made || !parent ? nullptr : parent->findChild(name);
     if (!parent || (!made && !o && r.part != Part::Button)) {
         rm::Log::warning(std::string("HUD layout: no ") + r.path);
@@ -303,6 +305,14 @@ void place(UIController& h, const Row& r) {
             if (r.pivot != kAtAnchor) rt->pivot = r.pivot;
             rm::Image* img = panel(c, r.color);
             if (r.words) img->sprite = r.words;
+            img->raycastTarget = false;
+            break;
+        }
+        case Part::Veil: {
+            GameObject* c = root.engine().createObject(name, parent);
+            c->addComponent<rm::RectTransform>()->stretchToParent();
+            rm::Image* img = panel(c, r.color);
+            img->sprite = r.words;
             img->raycastTarget = false;
             break;
         }

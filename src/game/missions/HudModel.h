@@ -21,8 +21,8 @@ struct HudImage {
     float fillAmount = 1.0f;
 };
 
-// A sight picture that leaves the sides of the view clear (no scope tube):
-// the HUD hides the zoom overlay's sides for it, the layout draws none.
+// A gun's own open sights (no scope tube), seen on its model: the HUD draws
+// nothing of the zoom overlay for them and the gun stays in view, aimed.
 inline bool isOpenSight(std::string_view sprite) { return sprite.empty() || sprite == "scope_iron"; }
 
 struct HudSlider {

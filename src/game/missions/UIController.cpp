@@ -112,8 +112,11 @@ void UIController::update() {
         if (rm::GameObject* zoom = ws->zoomOverlay.get())
             if (auto* img = zoom->getComponent<rm::Image>(); img && img->sprite != ws->zoomImage) {
                 img->sprite = ws->zoomImage;
-                // Open sights leave the sides of the view clear; scopes darken them.
-                for (rm::GameObject* side : zoom->children()) side->setActive(!isOpenSight(img->sprite));
+                // Open sights are the gun's own, seen on its model: nothing is drawn over the view for
+                // them. Scopes darken the sides too.
+                const bool scope = !isOpenSight(img->sprite);
+                img->setEnabled(scope);
+                for (rm::GameObject* side : zoom->children()) side->setActive(scope);
             }
     }
 

@@ -13,6 +13,7 @@
 #include "platform/shooter/WeaponHitHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 void show(const rm::Ref<rm::GameObject>& o, bool on) {
@@ -24,6 +25,14 @@ rm::Vec2 CombatMarkers::ringDirection(const rm::Vec3& at, const rm::Vec3& forwar
     rm::Vec2 flat(glm::dot(from - at, right), glm::dot(from - at, forward));
     const float length = glm::length(flat);
     return length < 1e-4f ? rm::Vec2(0.0f, 1.0f) : flat / length;
+}
+
+const char* CombatMarkers::damageSprite(rm::Vec2 direction) {
+    static const char* const kSides[] = {"hit_from_0", "hit_from_1", "hit_from_2", "hit_from_3",
+                                         "hit_from_4", "hit_from_5", "hit_from_6", "hit_from_7"};
+    const float turns = std::atan2(direction.x, direction.y) / (2.0f * 3.14159265f);  // clockwise from ahead
+    const int side = int(std::lround(turns * 8.0f)) & 7;
+    return kSides[side];
 }
 
 void CombatMarkers::update() {
@@ -64,7 +73,11 @@ void CombatMarkers::update() {
         const rm::Transform& t = p->transform();
         const rm::Vec2 dir = ringDirection(t.position(), t.forward(), t.right(), *p->lastHitFrom());
         if (auto* rt = m->getComponent<rm::RectTransform>()) rt->anchoredPosition = dir * kRingRadius;
-        if (auto* img = m->getComponent<rm::Image>()) img->color.a = std::min(1.0f, m_damageLeft / (kDamageSeconds * 0.5f));
+        if (auto* img = m->getComponent<rm::Image>()) {
+            img->color.a = std::min(1.0f, m_damageLeft / (kDamageSeconds * 0.5f));
+            const char* sprite = damageSprite(dir);
+            if (img->sprite != sprite) img->sprite = sprite;
+        }
     }
 }
 

@@ -2,8 +2,8 @@
 // The marks of a fight over the view: a crosshair for hip fire (hidden
 // while aiming down sights, in a dialog or once dead), a hit marker for a
 // moment after one of the player's shots lands on a character, and a red
-// mark on a ring round the middle pointing to where the last hit taken
-// came from (ahead is up, behind is down), fading out; and a gold mark on
+// bar on a ring round the middle, bowed along it, on the side the last hit
+// taken came from (ahead is up, behind is down), fading out; and a gold mark on
 // the same ring towards an enemy that has just spotted the player (it cocks
 // its gun before it fires).
 //
@@ -35,6 +35,9 @@ public:
     // Where on the ring a hit from `from` shows, for a player at `at` facing
     // `forward` with `right` to its right: ahead is (0, 1), right (1, 0).
     static rm::Vec2 ringDirection(const rm::Vec3& at, const rm::Vec3& forward, const rm::Vec3& right, const rm::Vec3& from);
+    // The damage mark's picture for a ring direction: its bar faces the
+    // nearest of eight sides ("hit_from_0" ahead, then clockwise).
+    static const char* damageSprite(rm::Vec2 direction);
 
 private:
     int m_hits = 0, m_taken = 0;

@@ -53,7 +53,7 @@ const ControlDef kJump{"Jump", "jump", kBottomRight, {-305, 340}, 100, true, nul
 const ControlDef kGrenade{"Grenade", "grenade", kBottomRight, {-470, 330}, 96, true, nullptr};
 const ControlDef kNextGrenade{"NextGrenade", "switch", kBottomRight, {-560, 400}, 64, true, "NEXT"};
 const ControlDef kSwitchGun{"SwitchGun", "switch", kBottomRight, {-150, 545}, 100, false, "GUN"};
-const ControlDef kWalk{"Walk", "run", kBottomLeft, {150, 210}, 120, true, "WALK"};
+const ControlDef kWalk{"Walk", "walk", kBottomLeft, {150, 210}, 120, true, "WALK"};
 const ControlDef kRun{"Run", "run", kBottomLeft, {150, 370}, 120, true, "RUN"};
 const ControlDef kPause{"Pause", "pause", kTopRight, {-50, -125}, 80, false, nullptr};
 const ControlDef kJoystick{"Joystick", "joystick_base", kBottomLeft, {220, 230}, 260, true, nullptr};
@@ -100,7 +100,8 @@ rm::Button* textButton(rm::Scene& s, GameObject* parent, const char* name, const
     return b;
 }
 
-rm::Slider* slider(rm::Scene& s, GameObject* parent, const char* name, const char* label, Vec2 pos, float lo, float hi) {
+rm::Slider* slider(rm::Scene& s, GameObject* parent, const char* name, const char* label, Vec2 pos, float lo, float hi,
+                   float start) {
     GameObject* o = s.createObject(name, parent);
     rect(o, {0.5f, 0.5f}, pos, {300, 28});
     image(o, nullptr, rm::Color(0.25f, 0.16f, 0.09f, 0.9f));
@@ -110,7 +111,7 @@ rm::Slider* slider(rm::Scene& s, GameObject* parent, const char* name, const cha
     image(fill, nullptr, rm::Color(0.93f, 0.76f, 0.42f, 1.0f), false);
     sl->setMaxValue(hi);
     sl->setMinValue(lo);
-    sl->setValueWithoutNotify(hi);
+    sl->setValueWithoutNotify(start);
     caption(s, o, label, 20, {0, 30});
     return sl;
 }
@@ -223,8 +224,9 @@ public:
         rect(panel, {0.5f, 1.0f}, {0, -95}, {720, 170});
         image(panel, nullptr, rm::Color(0.86f, 0.76f, 0.58f, 0.92f));
         UICustomization* cust = set.customization;
-        set.sizeSlider = slider(s, panel, "Size", "SIZE", {-180, 10}, 0.5f, 1.5f);
-        set.transparencySlider = slider(s, panel, "Transparency", "TRANSPARENCY", {180, 10}, 0.1f, 1.0f);
+        // Until a control is picked the bars read what every control starts at.
+        set.sizeSlider = slider(s, panel, "Size", "SIZE", {-180, 10}, 0.5f, 1.5f, 1.0f);
+        set.transparencySlider = slider(s, panel, "Transparency", "TRANSPARENCY", {180, 10}, 0.1f, 1.0f, 1.0f);
         set.sizeSlider->onValueChanged.addListener([cust](float v) { cust->ButtonSize(v); });
         set.transparencySlider->onValueChanged.addListener([cust](float v) { cust->ButtonTranparency(v); });
         cust->buttonSize = set.sizeSlider;

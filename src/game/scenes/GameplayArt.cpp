@@ -181,6 +181,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     if (!ws) return;
     pv->scopeOverlay = ws->zoomOverlay;
     pv->flashes.resize(ws->weapons.size());
+    pv->models.resize(ws->weapons.size());
     for (size_t slot = 0; slot < ws->weapons.size(); ++slot) {
         FpsWeapon* w = ws->weapons[slot].get();
         if (!w) continue;
@@ -190,6 +191,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
         GameObject* model = GunModels::build(scene, &w->gameObject(), *kind);
         model->transform().setLocalPosition(pistol ? Vec3(0.17f, -0.17f, 0.36f) : Vec3(0.19f, -0.19f, 0.48f));
         model->transform().setLocalEulerAngles(Vec3(1, -2, 0));
+        pv->models[slot] = Ref<GameObject>(model);
         if (GameObject* muzzle = model->findChild("Muzzle")) pv->flashes[slot] = Ref<GameObject>(GunModels::muzzleFlash(scene, muzzle));
     }
     GameObject* lightObj = scene.createObject("MuzzleLight", view);

@@ -12,7 +12,9 @@ namespace {
 
 struct Parts {
     MeshBuilder metal, wood, skin;
-    bool hands = true;
+    // The stock and the right hand on it, on their own when the gun is aimed down its sights.
+    MeshBuilder butt, buttSkin;
+    bool hands = true, ownStock = false;
 };
 
 const Rgba kBlued = hexColor(0x2c2e34), kWalnut = hexColor(0x6a3a1e), kSleeve = hexColor(0x6a4a30);
@@ -24,9 +26,10 @@ void barrel(MeshBuilder& b, float x, float y, float z0, float len, float r, cons
 
 void rightHand(Parts& p, const Vec3& grip) {
     if (!p.hands) return;
-    p.skin.box(trs(grip + Vec3(0.0f, -0.01f, -0.02f), Vec3(15, 0, 0), Vec3(0.075f, 0.09f, 0.1f)), hexColor(0xd8aa80));
-    p.skin.box(trs(grip + Vec3(-0.03f, 0.02f, 0.03f), Vec3(0.0f), Vec3(0.03f, 0.025f, 0.06f)), hexColor(0xd0a078));
-    p.wood.box(trs(grip + Vec3(0.02f, -0.06f, -0.15f), Vec3(25, 0, 0), Vec3(0.075f, 0.075f, 0.18f)), kSleeve);
+    MeshBuilder& skin = p.ownStock ? p.buttSkin : p.skin;
+    skin.box(trs(grip + Vec3(0.0f, -0.01f, -0.02f), Vec3(15, 0, 0), Vec3(0.075f, 0.09f, 0.1f)), hexColor(0xd8aa80));
+    skin.box(trs(grip + Vec3(-0.03f, 0.02f, 0.03f), Vec3(0.0f), Vec3(0.03f, 0.025f, 0.06f)), hexColor(0xd0a078));
+    (p.ownStock ? p.butt : p.wood).box(trs(grip + Vec3(0.02f, -0.06f, -0.15f), Vec3(25, 0, 0), Vec3(0.075f, 0.075f, 0.18f)), kSleeve);
 }
 
 void leftHand(Parts& p, const Vec3& at) {
@@ -36,8 +39,9 @@ void leftHand(Parts& p, const Vec3& at) {
 }
 
 void stock(Parts& p, float z, float drop) {
-    p.wood.box(trs(Vec3(0, -0.03f - drop, z - 0.18f), Vec3(-8, 0, 0), Vec3(0.045f, 0.09f, 0.36f)), kWalnut);
-    p.wood.box(trs(Vec3(0, -0.05f - drop * 1.4f, z - 0.37f), Vec3(0.0f), Vec3(0.05f, 0.13f, 0.03f)), hexColor(0x2a1a10));
+    MeshBuilder& b = p.ownStock ? p.butt : p.wood;
+    b.box(trs(Vec3(0, -0.03f - drop, z - 0.18f), Vec3(-8, 0, 0), Vec3(0.045f, 0.09f, 0.36f)), kWalnut);
+    b.box(trs(Vec3(0, -0.05f - drop * 1.4f, z - 0.37f), Vec3(0.0f), Vec3(0.05f, 0.13f, 0.03f)), hexColor(0x2a1a10));
 }
 
 void revolver(Parts& p, float x, bool hands) {
@@ -49,6 +53,23 @@ void revolver(Parts& p, float x, bool hands) {
     p.wood.box(trs(Vec3(x, -0.0f, -0.04f), Vec3(-18, 0, 0), Vec3(0.028f, 0.09f, 0.035f)), hexColor(0x8a5a2a));
     p.metal.box(trs(Vec3(x, 0.015f, 0.0f), Vec3(0.0f), Vec3(0.008f, 0.025f, 0.035f)), A::brass());  // guard
     if (hands) rightHand(p, Vec3(x, 0.0f, -0.04f));
+}
+
+// The lever rifle's open sights over its barrel (top at y 0.062): a slim
+// post near the muzzle and, ahead of the receiver, a bar on a slim stem
+// with a notch cut in its top. The post's tip and the notch's ears are on
+// one line, where `sight` is left (at the notch): an eye on it sees the
+// post stand in the notch with daylight either side, its tip on the aim.
+void openSights(Parts& p, Vec3& sight) {
+    constexpr float line = 0.09f, rear = 0.2f, front = 0.64f, top = 0.062f;
+    constexpr float notch = 0.011f, ear = 0.015f, depth = 0.009f, bar = 0.006f, post = 0.006f;
+    p.metal.box(trs(Vec3(0, (top + line) * 0.5f, front), Vec3(0.0f), Vec3(post, line - top, 0.008f)), kBlued);
+    const float stem = line - depth - bar;
+    p.metal.box(trs(Vec3(0, (top + stem) * 0.5f, rear), Vec3(0.0f), Vec3(post, stem - top, 0.005f)), kBlued);
+    p.metal.box(trs(Vec3(0, stem + bar * 0.5f, rear), Vec3(0.0f), Vec3(notch + 2.0f * ear, bar, 0.005f)), kBlued);
+    for (float side : {-1.0f, 1.0f})
+        p.metal.box(trs(Vec3(side * (notch + ear) * 0.5f, line - depth * 0.5f, rear), Vec3(0.0f), Vec3(ear, depth, 0.005f)), kBlued);
+    sight = Vec3(0, line, rear);
 }
 
 } // namespace
@@ -65,6 +86,7 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind, int
     Parts p;
     p.hands = hands;
     std::vector<Vec3> muzzles;
+    std::optional<Vec3> sight;
     switch (kind) {
     case GunKind::LeverRifle:
         barrel(p.metal, 0, 0.05f, 0.05f, 0.62f, 0.012f, kBlued, 8);
@@ -72,6 +94,8 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind, int
         p.metal.box(trs(Vec3(0, 0.035f, 0.0f), Vec3(0.0f), Vec3(0.04f, 0.06f, 0.14f)), A::brass());
         p.metal.cylinder(trs(Vec3(0, -0.02f, -0.01f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
         p.wood.box(trs(Vec3(0, 0.03f, 0.24f), Vec3(0.0f), Vec3(0.035f, 0.035f, 0.22f)), kWalnut);
+        openSights(p, sight.emplace());
+        p.ownStock = true;
         stock(p, -0.06f, 0.02f);
         rightHand(p, Vec3(0, 0.0f, -0.06f));
         leftHand(p, Vec3(0, 0.01f, 0.26f));
@@ -139,7 +163,18 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind, int
     }
     A::attach(*root, "Metal", p.metal.build(), A::metal(), false, layer)->setCastShadows(false);
     A::attach(*root, "Wood", p.wood.build(), A::paint(), false, layer)->setCastShadows(false);
+    if (p.ownStock) {
+        GameObject* butt = scene.createObject("Stock", root);
+        butt->setLayer(layer);
+        A::attach(*butt, "Wood", p.butt.build(), A::paint(), false, layer)->setCastShadows(false);
+        if (hands) A::attach(*butt, "Hands", p.buttSkin.build(), A::skin(), false, layer)->setCastShadows(false);
+    }
     if (hands) A::attach(*root, "Hands", p.skin.build(), A::skin(), false, layer)->setCastShadows(false);
+    if (sight) {
+        GameObject* o = scene.createObject("Sight", root);
+        o->setLayer(layer);
+        o->transform().setLocalPosition(*sight);
+    }
     for (size_t i = 0; i < muzzles.size(); ++i) {
         GameObject* m = scene.createObject(i == 0 ? "Muzzle" : "Muzzle" + std::to_string(i + 1), root);
         m->setLayer(layer);

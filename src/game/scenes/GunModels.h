@@ -4,7 +4,11 @@
 // double-barrel, revolver, a pair of revolvers, sawn-off. Built in the
 // gun's own space (+Z down the barrel, origin at the right hand's grip) on
 // the weapon layer, with a "Muzzle" child at each barrel's end for flashes
-// and smoke. A shop shows them on a layer of its own and without hands.
+// and smoke, and a "Sight" child on the line of a gun's open sights (the
+// tops of the rear notch's ears, level with the front post's tip) where it has them,
+// such a gun's stock and the right hand on it under their own child,
+// "Stock" (they go under the cheek, out of the sight picture, aimed).
+// A shop shows them on a layer of its own and without hands.
 
 #include <optional>
 #include <string_view>

@@ -33,7 +33,7 @@ void marks(UIController& hud) {
     m->player = hud.player;
     m->crosshair = mark(root, "Crosshair", "crosshair", {44, 44}, rm::Color(0.96f, 0.92f, 0.82f, 0.9f));
     m->hitMarker = mark(root, "HitMarker", "hitmarker", {40, 40}, rm::Color(1.0f, 1.0f, 1.0f, 1.0f));
-    m->damageMarker = mark(root, "DamageMarker", "dot", {30, 30}, rm::Color(0.85f, 0.1f, 0.06f, 1.0f));
+    m->damageMarker = mark(root, "DamageMarker", "hit_from_0", {64, 64}, rm::Color(0.85f, 0.1f, 0.06f, 1.0f));
     m->spottedMarker = mark(root, "SpottedMarker", "dot", {22, 22}, rm::Color(0.98f, 0.8f, 0.2f, 1.0f));
     // Under the dialogs and the bar: these belong to the view.
     for (const auto* o : {&m->crosshair, &m->hitMarker, &m->damageMarker, &m->spottedMarker})

@@ -530,7 +530,7 @@ GameObject* settingsPanel(Menu& m, GameObject* mainMenu, const std::string& sett
         qs->imgs.push_back(glow);
     }
     GameObject* sound = p->findChild("Sound");
-    MenuKit::layout(sound, {{K::Image, "On", {120, 0}, {40, 40}, "star", MenuKit::kGold, 0, {}, kNoHit}});
+    MenuKit::layout(sound, {{K::Image, "On", {130, 0}, {44, 44}, "speaker", MenuKit::kGold, 0, {}, kNoHit}});
     qs->soundImg = sound->findChild("On")->getComponent<rm::Image>();
     auto* consent = p->addComponent<AdConsentSetting>();
     consent->toggle = p->findChild("AdConsent")->getComponent<rm::Toggle>();

@@ -1,4 +1,5 @@
 #include "game/scenes/MenuKit.h"
+#include "game/frontend/ButtonEdge.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/ui/Button.h"
@@ -72,9 +73,11 @@ rm::Text* MenuKit::label(rm::GameObject* parent, const std::string& name, rm::Ve
 rm::Button* MenuKit::button(rm::GameObject* parent, const std::string& name, rm::Vec2 centre, rm::Vec2 size,
                             const std::string& text, std::function<void()> onClick, rm::Color color) {
     // A dark timber edge behind it, so a button reads as one on any backing.
-    image(parent, name + "Edge", centre, size + rm::Vec2(8.0f, 8.0f), kEdge)->raycastTarget = false;
+    rm::Image* edge = image(parent, name + "Edge", centre, size + rm::Vec2(8.0f, 8.0f), kEdge);
+    edge->raycastTarget = false;
     rm::Image* img = image(parent, name, centre, size, color);
     rm::GameObject* o = &img->gameObject();
+    ButtonEdge::tie(*o, edge->gameObject());
     auto* b = o->addComponent<rm::Button>();
     if (onClick) b->onClick.addListener(std::move(onClick));
     if (!text.empty()) {

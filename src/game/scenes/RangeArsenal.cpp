@@ -340,7 +340,10 @@ std::string dressGun(const Entry& e, const Wiring& w) {
     f.normalposition = e.normal;
     f.aimposition = e.aim;
     // A rifle aims with the eye on its line of sight, over the middle.
-    if (const float line = KitGunModels::sightLine(e.model); line > 0.0f) f.aimposition = Vec3(0.0f, -line, e.aim.z + 0.06f);
+    if (const float line = KitGunModels::sightLine(e.model); line > 0.0f) {
+        f.aimposition = Vec3(0.0f, -line, e.aim.z + 0.06f);
+        f.aimsDownSights = true;
+    }
     f.retractPos = {0.1f, -0.45f, 0.3f};
     f.runposition = {0.06f, -0.16f, 0.32f};
     f.fireAnimSpeed = e.fireAnimSpeed;

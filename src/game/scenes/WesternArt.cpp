@@ -123,6 +123,7 @@ GameObject* WesternArt::weaponCamera(Scene& scene, GameObject* view, const std::
     c->depth = 1;
     c->clearFlags = ClearFlags::DepthOnly;
     c->fieldOfView = 58.0f;
+    c->keepWidthUpright = true;  // an upright phone would crop the sides and blow the gun up
     c->nearClipPlane = 0.01f;
     c->farClipPlane = 10.0f;
     c->cullingMask = 1u << kLayerWeapon;

@@ -92,6 +92,16 @@ void Firearm::playOn(rm::AudioSource* source, const rm::AudioClipPtr& clip, floa
     source->play();
 }
 
+rm::Vec3 Firearm::hipPosition() const {
+    const rm::Camera* wc = weaponcamera.get();
+    return normalposition - rm::Vec3(0.0f, wc ? wc->uprightDrop(normalposition.z) : 0.0f, 0.0f);
+}
+
+rm::Vec3 Firearm::aimPosition() const {
+    const rm::Camera* wc = weaponcamera.get();
+    return aimposition - rm::Vec3(0.0f, wc && !aimsDownSights ? wc->uprightDrop(aimposition.z) : 0.0f, 0.0f);
+}
+
 void Firearm::moveModelTowards(const rm::Vec3& target, float maxDelta) {
     const rm::Vec3 p = transform().localPosition();
     const rm::Vec3 d = target - p;
@@ -166,13 +176,13 @@ void Firearm::update() {
         if (input("Aim") && canaim) {
             m_aiming = true;
             if (m_variants.aimSetsSpread) inaccuracy = spreadAim;
-            moveModelTowards(aimposition, step);
+            moveModelTowards(aimPosition(), step);
             nextField = aimFOV;
             weaponnextfield = weaponaimFOV;
             if (m_variants.aimScaledRecoil) recoil = 1.0f;
         } else {
             if (m_variants.aimSetsSpread) inaccuracy = spreadNormal;
-            moveModelTowards(normalposition, step);
+            moveModelTowards(hipPosition(), step);
             nextField = normalFOV;
             weaponnextfield = weaponnormalFOV;
             if (m_variants.aimScaledRecoil) recoil = 5.0f;

@@ -52,6 +52,9 @@ public:
 
     rm::Vec3 normalposition{0.0f};
     rm::Vec3 aimposition{0.0f};
+    // Aimed with the eye on the gun's own sights (the line through the view's middle):
+    // an upright screen leaves that pose where it is, and holds any other low too.
+    bool aimsDownSights = false;
     rm::Vec3 retractPos{0.0f, -0.4f, 0.0f};
     float aimFOV = 45.0f;
     float normalFOV = 65.0f;
@@ -146,6 +149,10 @@ protected:
     rm::Sequence flash(rm::Ref<rm::GameObject> muzzleObject, rm::Ref<rm::GameObject> smoke, FlashStyle style);
     // Moves the model towards `target` by at most `maxDelta`.
     void moveModelTowards(const rm::Vec3& target, float maxDelta);
+    // normalposition, lowered on an upright screen (Camera::uprightDrop);
+    // aimposition too, but for a gun aimed down its sights.
+    rm::Vec3 hipPosition() const;
+    rm::Vec3 aimPosition() const;
 
     // Steps a gun may replace.
     virtual void flashthemuzzle();

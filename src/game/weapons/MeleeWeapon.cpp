@@ -71,6 +71,11 @@ bool MeleeWeapon::input(const char* name) const {
 
 bool MeleeWeapon::animationPlaying() const { return myanimation && myanimation->isPlaying(); }
 
+rm::Vec3 MeleeWeapon::hipPosition() const {
+    const rm::Camera* wc = weaponcamera.get();
+    return normalposition - rm::Vec3(0.0f, wc ? wc->uprightDrop(normalposition.z) : 0.0f, 0.0f);
+}
+
 void MeleeWeapon::moveModelTowards(const rm::Vec3& target, float maxDelta) {
     const rm::Vec3 p = transform().localPosition();
     const rm::Vec3 d = target - p;
@@ -101,7 +106,7 @@ void MeleeWeapon::update() {
             wantedrotation = rm::Vec3(runXrotation, runYrotation, 0.0f);
         } else {
             wantedrotation = rm::Vec3(0.0f);
-            moveModelTowards(normalposition, step);
+            moveModelTowards(hipPosition(), step);
         }
     }
     transform().setLocalRotation(rm::nlerp(transform().localRotation(), rm::quatFromEuler(wantedrotation), 3.0f * step));

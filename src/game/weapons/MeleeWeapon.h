@@ -86,6 +86,8 @@ private:
     bool input(const char* name) const;
     bool animationPlaying() const;
     void moveModelTowards(const rm::Vec3& target, float maxDelta);
+    // normalposition, lowered on an upright screen (Camera::uprightDrop).
+    rm::Vec3 hipPosition() const;
     rm::Sequence firedelayed(float waitTime);
     rm::Sequence handOff(rm::Ref<rm::GameObject> target, const char* message);
 };

@@ -63,6 +63,9 @@ TEST_F(LayoutTest, EditingPausesAndSavingAppliesTheCopiesAndStoresThem) {
     EXPECT_TRUE(set.editor->activeSelf());
     EXPECT_FALSE(set.playerControls->activeSelf());
     EXPECT_EQ(t->time().timeScale(), 0.0f);
+    // Nothing picked yet: the bars read the size and opacity the controls have.
+    EXPECT_FLOAT_EQ(set.sizeSlider->value(), 1.0f);
+    EXPECT_FLOAT_EQ(set.transparencySlider->value(), 1.0f);
 
     // Press selects, a drag moves the copy with the selection frame up.
     Vec2 p = windowPos(set.find("Fire")->copy->children()[1]);

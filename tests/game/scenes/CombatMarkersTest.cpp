@@ -4,6 +4,7 @@
 
 #include "ShippedWorld.h"
 #include "game/player/CombatMarkers.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/shooter/CharacterDamage.h"
 #include "platform/shooter/EnemyAI.h"
@@ -27,6 +28,19 @@ TEST(CombatMarkers, RingDirectionPointsWhereTheShooterStands) {
         EXPECT_NEAR(d.x, c.expected.x, 1e-4f) << c.from.x << "," << c.from.z;
         EXPECT_NEAR(d.y, c.expected.y, 1e-4f) << c.from.x << "," << c.from.z;
     }
+}
+
+// The damage mark's bar faces the side the hit came from, to the nearest eighth.
+TEST(CombatMarkers, TheDamageMarkFacesTheNearestSide) {
+    const struct {
+        rm::Vec2 direction;
+        const char* sprite;
+    } cases[] = {{{0, 1}, "hit_from_0"},     {{1, 1}, "hit_from_1"},     {{1, 0}, "hit_from_2"},
+                 {{1, -1}, "hit_from_3"},    {{0, -1}, "hit_from_4"},    {{-1, -1}, "hit_from_5"},
+                 {{-1, 0}, "hit_from_6"},    {{-1, 1}, "hit_from_7"},    {{0.3f, 1}, "hit_from_0"},
+                 {{-0.3f, 1}, "hit_from_0"}, {{0.5f, 1}, "hit_from_1"},  {{-0.1f, -1}, "hit_from_4"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(CombatMarkers::damageSprite(glm::normalize(c.direction)), c.sprite) << c.direction.x << "," << c.direction.y;
 }
 
 struct FirstLevel : ::testing::Test {
@@ -75,7 +89,10 @@ TEST_F(FirstLevel, ALandedShotMarksAndAnEnemyWarnsThenItsHitsShowTheirSide) {
     ASSERT_TRUE(stepUntil([&] { return w.player()->hitsTaken() > 0; }, 30.0f));
     w.t.step();
     EXPECT_TRUE(w.shown("HUD/DamageMarker"));
-    EXPECT_GT(w.at("HUD/DamageMarker")->getComponent<rm::RectTransform>()->anchoredPosition.y, 0.0f) << "hits come from ahead";
+    const rm::Vec2 at = w.at("HUD/DamageMarker")->getComponent<rm::RectTransform>()->anchoredPosition;
+    EXPECT_GT(at.y, 0.0f) << "hits come from ahead";
+    EXPECT_EQ(w.at("HUD/DamageMarker")->getComponent<rm::Image>()->sprite, CombatMarkers::damageSprite(glm::normalize(at)))
+        << "the bar faces the side it sits on";
 
     // One of the player's shots lands on an enemy.
     EXPECT_FALSE(w.shown("HUD/HitMarker"));

@@ -1,7 +1,8 @@
 // A rifle of the rack aimed, seen through the weapon camera on the common
-// screen shapes: a sight picture. The front post's tip sits on the point of
-// aim with nothing of the gun above it, and it stands in the rear sight's
-// notch with daylight either side, the notch's ears level with it.
+// screen shapes and upright: a sight picture. The front post's tip sits on
+// the point of aim with nothing of the gun above it, and it stands in the
+// rear sight's notch with daylight either side, the notch's ears level
+// with it.
 
 #include "game/scenes/RangeFixture.h"
 #include "game/scenes/WeaponCoverage.h"
@@ -38,7 +39,7 @@ TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim)
     const struct {
         int w, h;
         const char* shape;
-    } screens[] = {{1280, 720, "16:9"}, {1024, 768, "4:3"}, {1560, 720, "a phone's 19.5:9"}};
+    } screens[] = {{1280, 720, "16:9"}, {1024, 768, "4:3"}, {1560, 720, "a phone's 19.5:9"}, {720, 1280, "a phone upright"}};
     auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
     auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
     ASSERT_TRUE(selector && camera);
@@ -79,6 +80,35 @@ TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim)
                 EXPECT_GE(runs[2], 3) << "the ear";
             }
         }
+        input.setScriptedButton("Aim", false);
+        t.stepSeconds(1.0f);
+    }
+}
+
+// The guns aimed without sights of their own (down the barrel, or a pair
+// held out) are held low on an upright screen, as at the hip: the taller
+// view does not fill with their hands and stocks.
+TEST_F(RangeAimedViewTest, AGunAimedWithoutSightsSitsLowOnAnUprightScreen) {
+    auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
+    auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
+    ASSERT_TRUE(selector && camera);
+    ui.setScreenSize(720, 1280);
+    for (const char* gun : {"DoubleBarrel", "DualRevolvers", "Akimbo", "DynamiteLauncher", "Sawnoffs", "CrankGun", "PumpGun"}) {
+        SCOPED_TRACE(gun);
+        int slot = -1;
+        for (size_t i = 0; i < selector->weapons.size(); ++i)
+            if (selector->weapons[i]->name() == gun) slot = int(i);
+        ASSERT_GE(slot, 0);
+        if (slot != selector->currentSlot()) {
+            ASSERT_TRUE(selector->selectWeapon(slot));
+        }
+        t.stepSeconds(1.5f);
+        input.setScriptedButton("Aim", true);
+        t.stepSeconds(3.0f);
+        Coverage c(720, 1280, 8);
+        drawInto(c, selector->weapons[size_t(slot)].get(), camera->viewProjection(720.0f / 1280.0f), Vec2(720.0f, 1280.0f));
+        EXPECT_GT(c.count(), 0) << "in view";
+        EXPECT_LT(float(c.count()) / float(c.cols * c.rows), 0.15f) << "not filling the view";
         input.setScriptedButton("Aim", false);
         t.stepSeconds(1.0f);
     }

@@ -27,13 +27,15 @@ class RangeHipViewTest : public RangeFixture {};
 // line at the bottom is words over the scene, readable over a sleeve, so it
 // may overlap.
 TEST_F(RangeHipViewTest, EveryWeaponAtTheHipIsInViewNotTooBigAndClearOfTheBoard) {
-    // A narrow screen shows the gun bigger: the weapon camera keeps its height of view.
+    // An upright screen keeps a square one's width of view and holds the gun
+    // low: it shows the gun at the size a square screen does, not blown up
+    // and cropped at the sides.
     const struct {
         int w, h;
         const char* shape;
         float most;  // of the view the gun may cover
     } screens[] = {{1280, 720, "16:9", 0.08f}, {1024, 768, "4:3", 0.08f}, {1560, 720, "a phone's 19.5:9", 0.08f},
-                   {720, 1280, "a phone upright", 0.15f}};
+                   {720, 1280, "a phone upright", 0.1f}, {1080, 2340, "a tall phone upright", 0.1f}};
     auto* selector = t->find("playerController")->getComponent<KitWeaponSelector>();
     auto* camera = t->find("playerController/MainCamera/WeaponCamera")->getComponent<Camera>();
     ASSERT_TRUE(selector && camera);
@@ -47,7 +49,7 @@ TEST_F(RangeHipViewTest, EveryWeaponAtTheHipIsInViewNotTooBigAndClearOfTheBoard)
         for (const auto& s : screens) {
             SCOPED_TRACE(name + " on " + s.shape);
             ui.setScreenSize(s.w, s.h);
-            t.step();
+            t.stepSeconds(0.5f);  // an upright screen holds the gun lower
             const Vec2 screen(float(s.w), float(s.h));
             Coverage cover(s.w, s.h);
             drawInto(cover, weapon, camera->viewProjection(screen.x / screen.y), screen);

@@ -458,6 +458,17 @@ std::vector<std::string> layoutFaults(ShippedWorld& w, rm::Vec2 screen) {
             if (other < b && !within(other, b) && !within(b, other) && overlap(r, rectOf(other)) > 1.0f)
                 faults.push_back(b->path() + " overlaps " + other->path());
     }
+    // A button's dark edge is painted only with its button in front of it:
+    // alone it is an empty frame that looks pressable.
+    for (const rm::UiDrawItem& e : items) {
+        const std::string& name = e.object->name();
+        if (e.kind != rm::UiDrawKind::Image || !e.object->parent() || name.size() <= 4 ||
+            name.compare(name.size() - 4, 4, "Edge") != 0)
+            continue;
+        const GameObject* button = e.object->parent()->findChild(name.substr(0, name.size() - 4));
+        if (button && button->getComponent<rm::Button>() && !button->activeInHierarchy())
+            faults.push_back(e.object->path() + " is drawn without its button");
+    }
     for (size_t i = front; i < items.size(); ++i) {
         const rm::UiDrawItem& t = items[i];
         if (t.kind != rm::UiDrawKind::Text || t.string.empty() || t.color.a < 0.05f) continue;

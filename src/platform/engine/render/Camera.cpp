@@ -3,8 +3,10 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/RenderSystem.h"
+#include "platform/engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rm {
 
@@ -53,8 +55,16 @@ Camera* Camera::main(Engine& engine) {
 }
 
 Mat4 Camera::viewProjection(float aspect) const {
-    return perspective(fieldOfView, aspect, nearClipPlane, farClipPlane) *
+    return perspective(keepWidthUpright ? uprightFieldOfView(fieldOfView, aspect) : fieldOfView, aspect, nearClipPlane, farClipPlane) *
            viewMatrix(transform().position(), transform().rotation());
+}
+
+float Camera::uprightDrop(float depth) const {
+    const UiSystem* ui = keepWidthUpright && attached() ? engine().service<UiSystem>() : nullptr;
+    if (!ui) return 0.0f;
+    const Vec2 screen = ui->screenSize();
+    if (screen.x >= screen.y) return 0.0f;
+    return (screen.y / screen.x - 1.0f) * std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
 }
 
 void Camera::onEnable() {
@@ -87,6 +97,7 @@ void Camera::sync() {
     d.position = transform().position();
     d.rotation = transform().rotation();
     d.fieldOfView = fieldOfView;
+    d.keepWidthUpright = keepWidthUpright;
     d.nearPlane = nearClipPlane;
     d.farPlane = farClipPlane;
     d.depth = depth;

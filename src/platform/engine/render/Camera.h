@@ -39,6 +39,10 @@ public:
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport
     bool worldView = true;               // false for overlays such as the weapon camera
     bool drawOverUi = false;             // drawn after the UI, over it (see above)
+    // On a screen taller than wide, keep a square screen's width of view
+    // (uprightFieldOfView) instead of the height: a weapon camera's gun
+    // then keeps its size on an upright phone.
+    bool keepWidthUpright = false;
 
     ~Camera() override;
 
@@ -56,6 +60,11 @@ public:
 
     // World to clip space for a screen of this aspect.
     Mat4 viewProjection(float aspect) const;
+    // With keepWidthUpright, on a UI screen taller than wide: how far below
+    // its place a thing `depth` ahead goes to sit where a square screen
+    // shows it, on the bottom edge rather than up the middle (a gun at the
+    // hip, whose arms would otherwise fill the extra height). 0 otherwise.
+    float uprightDrop(float depth) const;
     uint32_t handle() const { return m_handle; }
 
     void onEnable() override;

@@ -265,7 +265,8 @@ void RenderServer::buildView(ViewData& view, const CameraDesc& cam, Handle handl
     const float detailReach = cam.world ? std::min(view.farPlane, q.drawDistance) : view.farPlane;
     float aspect = (cam.viewport.z * float(width)) / std::max(cam.viewport.w * float(height), 1.0f);
     view.view = viewMatrix(cam.position, cam.rotation);
-    view.projection = perspective(cam.fieldOfView, aspect, view.nearPlane, view.farPlane);
+    const float fov = cam.keepWidthUpright ? uprightFieldOfView(cam.fieldOfView, aspect) : cam.fieldOfView;
+    view.projection = perspective(fov, aspect, view.nearPlane, view.farPlane);
     view.sky = m_environment.sky;
     view.ambientSky = m_environment.ambientSky;
     view.ambientGround = m_environment.ambientGround;

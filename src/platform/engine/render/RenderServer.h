@@ -45,6 +45,7 @@ struct CameraDesc {
     Vec3 position{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 60.0f;  // vertical, degrees
+    bool keepWidthUpright = false;  // see uprightFieldOfView
     float nearPlane = 0.1f;
     float farPlane = 1000.0f;
     int depth = 0;  // lower draws first

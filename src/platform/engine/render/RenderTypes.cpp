@@ -77,4 +77,10 @@ Mat4 perspective(float fovDegrees, float aspect, float nearPlane, float farPlane
     return glm::perspectiveLH_NO(glm::radians(fovDegrees), std::max(aspect, 1e-4f), nearPlane, farPlane);
 }
 
+float uprightFieldOfView(float fovDegrees, float aspect) {
+    if (aspect >= 1.0f) return fovDegrees;
+    const float half = std::tan(glm::radians(fovDegrees) * 0.5f) / std::max(aspect, 1e-4f);
+    return glm::degrees(2.0f * std::atan(half));
+}
+
 } // namespace rm

@@ -71,6 +71,11 @@ Mat4 trs(const Vec3& position, const Vec3& eulerDegrees = Vec3(0.0f), const Vec3
 // Left-handed view and GL projection for +Z forward.
 Mat4 viewMatrix(const Vec3& eye, const Quat& rotation);
 Mat4 perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
+// The vertical field of view that keeps, on a screen taller than wide, the
+// width of view a square screen has at `fovDegrees`: an upright screen then
+// sees more above and below rather than less at the sides. Landscape
+// screens keep `fovDegrees`.
+float uprightFieldOfView(float fovDegrees, float aspect);
 
 using LayerDistances = std::array<float, kLayerCount>;
 

@@ -122,6 +122,15 @@ float scopeTube(float x, float y) {
     float bars = unite(box(x, y, 0.62f, 0, 0.3f, 0.035f), box(x, y, -0.62f, 0, 0.3f, 0.035f));
     return unite(unite(dark, post), bars);
 }
+// Stretched over the whole view: clear in the middle, fading in toward the
+// edges and full on them. The distance is a rounded square's, so the
+// corners are no stronger than the edges' middles.
+float vignette(float x, float y) {
+    const float x2 = x * x, y2 = y * y;
+    const float d = std::sqrt(std::sqrt(x2 * x2 + y2 * y2));
+    const float t = std::clamp((d - 0.55f) / 0.4f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
 float joystickBase(float x, float y) {
     if (ring(x, y, 0, 0, 0.88f, 0.98f) > 0.0f) return 1.0f;
     return circle(x, y, 0, 0, 0.88f) * 0.3f;
@@ -178,13 +187,31 @@ float switchArrows(float x, float y) {
     float bottom = unite(box(x, y, 0.15f, -0.35f, 0.5f, 0.09f), triangle(x, y, -0.35f, -0.65f, -0.35f, -0.05f, -0.85f, -0.35f));
     return unite(top, bottom);
 }
-float pause(float x, float y) { return unite(box(x, y, -0.32f, 0, 0.16f, 0.7f), box(x, y, 0.32f, 0, 0.16f, 0.7f)); }
-float run(float x, float y) {
-    auto chevron = [](float x, float y, float ox) {
-        return unite(capsule(x, y, ox - 0.3f, 0.6f, ox + 0.2f, 0.0f, 0.12f), capsule(x, y, ox + 0.2f, 0.0f, ox - 0.3f, -0.6f, 0.12f));
-    };
-    return unite(chevron(x, y, -0.2f), chevron(x, y, 0.45f));
+// A loudspeaker with two waves: sound on.
+float speaker(float x, float y) {
+    float body = unite(box(x, y, -0.62f, 0.0f, 0.16f, 0.24f),
+                       unite(triangle(x, y, -0.5f, 0.24f, -0.08f, 0.62f, -0.08f, -0.62f),
+                             triangle(x, y, -0.5f, 0.24f, -0.08f, -0.62f, -0.5f, -0.24f)));
+    float a = angleOf(x, y);
+    float facing = a < 42.0f || a > 318.0f ? 1.0f : 0.0f;
+    float waves = facing * unite(ring(x, y, 0.0f, 0.0f, 0.3f, 0.42f), ring(x, y, 0.0f, 0.0f, 0.6f, 0.72f));
+    return unite(body, x > 0.12f ? waves : 0.0f);
 }
+// Where a hit came from: a bar bowed along the HUD's ring, at the side of
+// the sprite the shot came from; `k` turns it clockwise in eighths, 0 up.
+template <int k>
+float hitFrom(float x, float y) {
+    const float a = float(k) * kPi / 4.0f, c = std::cos(a), sn = std::sin(a);
+    const float u = x * c - y * sn, v = x * sn + y * c;  // turned back to k = 0
+    return std::abs(u) < 0.72f ? ring(u, v, 0.0f, -1.4f, 1.95f, 2.25f) : 0.0f;
+}
+float pause(float x, float y) { return unite(box(x, y, -0.32f, 0, 0.16f, 0.7f), box(x, y, 0.32f, 0, 0.16f, 0.7f)); }
+float chevron(float x, float y, float ox) {
+    return unite(capsule(x, y, ox - 0.3f, 0.6f, ox + 0.2f, 0.0f, 0.12f), capsule(x, y, ox + 0.2f, 0.0f, ox - 0.3f, -0.6f, 0.12f));
+}
+float run(float x, float y) { return unite(chevron(x, y, -0.2f), chevron(x, y, 0.45f)); }
+// One chevron where running has two.
+float walk(float x, float y) { return chevron(x, y, 0.05f); }
 
 struct Icon {
     const char* name;
@@ -197,10 +224,14 @@ const Icon kIcons[] = {
     {"joystick_knob", joystickKnob, 2}, {"fire", fire, 1}, {"aim", aim, 1},
     {"reload", reload, 1},      {"crouch", crouch, 1},     {"jump", jump, 1},
     {"grenade", grenade, 1},    {"switch", switchArrows, 1}, {"pause", pause, 1},
-    {"run", run, 1},           {"hitmarker", hitMarker, 1}, {"coin", coin, 1},
-    {"dot", dot, 1},
+    {"run", run, 1},            {"walk", walk, 1},           {"hitmarker", hitMarker, 1}, {"coin", coin, 1},
+    {"hit_from_0", hitFrom<0>, 1}, {"hit_from_1", hitFrom<1>, 1}, {"hit_from_2", hitFrom<2>, 1},
+    {"hit_from_3", hitFrom<3>, 1}, {"hit_from_4", hitFrom<4>, 1}, {"hit_from_5", hitFrom<5>, 1},
+    {"hit_from_6", hitFrom<6>, 1}, {"hit_from_7", hitFrom<7>, 1},
+    {"dot", dot, 1},           {"speaker", speaker, 1},
     {"scope_iron", scopeIron, 4}, {"scope_carbine", scopeCarbine, 4},
     {"scope_long", scopeLong, 4}, {"scope_tube", scopeTube, 4},
+    {"vignette", vignette, 1},
 };
 
 } // namespace

@@ -24,7 +24,7 @@ struct Sprite {
 class SpriteAtlas {
 public:
     // Draws every icon the game uses (see iconNames) at `size` pixels; the
-    // joystick base and knob are drawn at twice that.
+    // joystick, the vignette and the sight pictures larger.
     static SpriteAtlas makeGameIcons(int size = 64);
     static const std::vector<std::string>& iconNames();
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -177,6 +179,44 @@ TEST_F(RenderComponents, ParticlesLiveOnGameTimeAndFreezeWithIt) {
     te->time().setTimeScale(1.0f);
     te.stepSeconds(3.0f);
     EXPECT_EQ(p->aliveCount(), 0);
+}
+
+// A camera keeping its width upright sees a tall screen as wide as a square
+// one and more above and below; landscape screens keep its height of view.
+// The renderer draws with the projection the camera reports.
+TEST_F(RenderComponents, AnUprightScreenKeepsASquareOnesWidthOfView) {
+    camera->fieldOfView = 40.0f;
+    camera->keepWidthUpright = true;
+    const float halfWidth = std::tan(glm::radians(20.0f));  // a square screen's, and a landscape one's height
+    const struct {
+        int w, h;
+        bool upright;
+    } screens[] = {{1280, 720, false}, {1000, 1000, false}, {720, 1280, true}, {1080, 2340, true}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        render->setScreenSize(s.w, s.h);
+        te.step();
+        const ViewData* v = view(camera->handle());
+        ASSERT_NE(v, nullptr);
+        const float aspect = float(s.w) / float(s.h);
+        const Mat4 drawn = v->projection * v->view;
+        const Mat4 told = camera->viewProjection(aspect);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(drawn[c][r], told[c][r], 1e-4f);
+        auto ndc = [&](Vec3 p) {
+            const glm::vec4 q = told * glm::vec4(p, 1.0f);
+            return Vec2(q.x, q.y) / q.w;
+        };
+        if (s.upright) {
+            EXPECT_NEAR(ndc(Vec3(halfWidth * 10.0f, 0.0f, 10.0f)).x, 1.0f, 1e-3f) << "a square's width";
+            EXPECT_NEAR(ndc(Vec3(0.0f, halfWidth * 10.0f, 10.0f)).y, aspect, 1e-3f) << "and more height";
+        } else {
+            EXPECT_NEAR(ndc(Vec3(0.0f, halfWidth * 10.0f, 10.0f)).y, 1.0f, 1e-3f) << "its own height of view";
+        }
+    }
+    camera->keepWidthUpright = false;  // upright, then, the height of view holds
+    const glm::vec4 q = camera->viewProjection(720.0f / 1280.0f) * glm::vec4(0.0f, halfWidth * 10.0f, 10.0f, 1.0f);
+    EXPECT_NEAR(q.y / q.w, 1.0f, 1e-3f);
 }
 
 } // namespace
