@@ -853,7 +853,7 @@ void GlRenderDevice::compose() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    // One full-screen triangle through the plain copy.
+    // The window's rectangle through the copy.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_setup.width, m_setup.height);
     glDisable(GL_SCISSOR_TEST);
