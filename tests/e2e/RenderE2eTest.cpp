@@ -529,6 +529,48 @@ TEST_F(RenderE2e, TheGunTableAfterItsProgramsAndTheCompilerWentDrawsTheSame) {
               1000);
 }
 
+// The driver's code generator gives its resident code pages back at
+// start-up, every half second while a level's programs are being built and
+// with the compiler: what it runs after is faulted back in from the same
+// file, so the level draws as with the pages kept, during its burst of
+// builds (frame 45) and after the compiler went (frame 300).
+TEST_F(RenderE2e, TheTownDrawsTheSameWhileTheCodeGeneratorsPagesGoBack) {
+    Picture pics[2][2];
+    std::string logs[2];
+    for (int kept = 0; kept < 2; ++kept) {
+        const std::string a = (dir / ("code-a" + std::to_string(kept) + ".png")).string();
+        const std::string b = (dir / ("code-b" + std::to_string(kept) + ".png")).string();
+        Result r = launch("-v --offscreen --dt 0.02 --width 640 --height 360 --quality 0 --seed 1 --campaign sheriff --level 1",
+                          "autoplay on\nframes 45\nscreenshot " + a + "\nframes 255\nscreenshot " + b + "\nquit\n", dir,
+                          kept ? "REDMESA_KEEP_COMPILER_CODE=1" : "");
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_TRUE(pics[0][kept].load(a)) << a;
+        ASSERT_TRUE(pics[1][kept].load(b)) << b;
+        logs[kept] = r.out;
+    }
+    // "... code pages given back at start-up: N MB (M MB mapped)"; the
+    // compiler's release says "(M MB mapped)" too.
+    auto mapped = [](const std::string& out, const std::string& after) {
+        const size_t at = out.find(after);
+        if (at == std::string::npos) return -1.0;
+        const size_t open = out.find('(', at);
+        return open == std::string::npos ? -1.0 : std::atof(out.c_str() + open + 1);
+    };
+    EXPECT_GT(mapped(logs[0], "code pages given back at start-up"), 10.0) << logs[0];
+    EXPECT_GT(mapped(logs[0], "shader compiler released"), 10.0) << logs[0];
+    EXPECT_EQ(mapped(logs[1], "code pages given back at start-up"), 0.0) << logs[1];
+    EXPECT_EQ(mapped(logs[1], "shader compiler released"), 0.0) << logs[1];
+    for (int shot = 0; shot < 2; ++shot) {
+        ASSERT_EQ(pics[shot][0].rgba.size(), pics[shot][1].rgba.size());
+        EXPECT_TRUE(pics[shot][0].rgba == pics[shot][1].rgba) << "shot " << shot;
+        // The town, not two equally blank pictures.
+        std::set<uint32_t> colours;
+        const auto& px = pics[shot][0].rgba;
+        for (size_t i = 0; i < px.size(); i += 4 * 97) colours.insert(uint32_t(px[i]) << 16 | uint32_t(px[i + 1]) << 8 | px[i + 2]);
+        EXPECT_GT(colours.size(), 200u) << "shot " << shot;
+    }
+}
+
 TEST_F(RenderE2e, WithoutAnOpenGl33ContextItRetriesThenSaysWhatToTry) {
     // Mesa can be told to offer an older OpenGL, as an old driver would.
     Result r = launch("--offscreen --scene Showcase", "frames 1\n", dir, "MESA_GL_VERSION_OVERRIDE=3.1");

@@ -1,4 +1,5 @@
 #include "platform/engine/render/GlRenderDevice.h"
+#include "platform/engine/core/CodePages.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/StartClock.h"
 #include "platform/engine/render/GlShaders.h"
@@ -44,6 +45,7 @@ bool GlRenderDevice::init(std::string& error) {
     m_generalLit = std::getenv("REDMESA_GENERAL_LIT") != nullptr;
     m_pixelLit = std::getenv("REDMESA_PIXEL_LIT") != nullptr;
     m_canReleaseCompiler = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    m_releaseCompilerCode = std::getenv("REDMESA_KEEP_COMPILER_CODE") == nullptr;
     // The UI's program only: the first frames are the splash, and the
     // world's programs build when something first needs them.
     if (!build(m_ui, glsl::kUiVertex, glsl::kUiFragment, error)) return false;
@@ -98,6 +100,16 @@ bool GlRenderDevice::init(std::string& error) {
         error = "OpenGL reported error " + std::to_string(err) + " while setting up";
         return false;
     }
+    // Loading the driver ran its code generator's start-up code, and the
+    // UI's programs its compiler: neither is needed again for a while.
+    const auto started = std::chrono::steady_clock::now();
+    const size_t residentBefore = CodePages::residentBytes();
+    const size_t code = releaseCompilerCode();
+    const size_t residentAfter = CodePages::residentBytes();
+    Log::debugf("the compiler's code pages given back at start-up: {:.1f} MB ({:.0f} MB mapped) in {:.1f} ms",
+                double(residentBefore > residentAfter ? residentBefore - residentAfter : 0) / 1048576.0,
+                double(code) / 1048576.0,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     return true;
 }
 
@@ -133,6 +145,14 @@ bool GlRenderDevice::build(GlProgram& p, const char* vertex, const char* fragmen
 // making them again about 2 ms of the next compile.
 void GlRenderDevice::releaseIdleCompiler() {
     constexpr uint64_t kCompilerIdleFrames = 120;
+    // Within a burst too, every half second: each build and each first
+    // draw of a program runs the code generator over a few megabytes of
+    // its code, and held for the whole burst those add up to some 20 MB
+    // at the moment the level's new programs are at their most. Dropping
+    // them takes about 2 ms; faulting back what the next build runs, less.
+    constexpr uint64_t kBurstCodeFrames = 30;
+    if (m_compilerHeld && m_frames % kBurstCodeFrames == 0 && m_frames - m_lastBuildFrame < kCompilerIdleFrames)
+        releaseCompilerCode();
     if (!m_canReleaseCompiler || !m_compilerHeld || m_frames - m_lastBuildFrame < kCompilerIdleFrames) return;
     m_compilerHeld = false;
 #ifdef __GLIBC__
@@ -143,13 +163,28 @@ void GlRenderDevice::releaseIdleCompiler() {
     // The built-ins are thousands of small blocks made together: their
     // pages are whole and go back to the system, not into the heap's holes.
     malloc_trim(0);
-    Log::debugf("shader compiler released: {:.1f} MB given back in {:.1f} ms",
+    const size_t residentBefore = CodePages::residentBytes();
+    const size_t code = releaseCompilerCode();
+    const size_t residentAfter = CodePages::residentBytes();
+    Log::debugf("shader compiler released: {:.1f} MB given back, {:.1f} MB of its code pages ({:.0f} MB mapped), in {:.1f} ms",
                 double(before > after ? before - after : 0) / 1048576.0,
+                double(residentBefore > residentAfter ? residentBefore - residentAfter : 0) / 1048576.0,
+                double(code) / 1048576.0,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 #else
     glReleaseShaderCompiler();
+    releaseCompilerCode();
     Log::debug("shader compiler released");
 #endif
+}
+
+// The software driver compiles with a code generator some 100 MB long, of
+// which a burst of builds and its start-up touch about 50 MB: between
+// bursts it is idle, and its pages are the largest share of a level's
+// resident memory. The next build faults back in what it runs.
+size_t GlRenderDevice::releaseCompilerCode() const {
+    if (!m_releaseCompilerCode) return 0;
+    return CodePages::release("libLLVM");
 }
 
 bool GlRenderDevice::ensure(GlProgram& p, const char* name, const char* vertex, const char* fragment) {

@@ -136,6 +136,10 @@ private:
     // next compile makes them again.
     bool m_canReleaseCompiler = false;  // GL 4.1 or ARB_ES2_compatibility
     bool m_compilerHeld = false;
+    // REDMESA_KEEP_COMPILER_CODE unset: the driver's code generator gives
+    // its resident code pages back with the compiler.
+    bool m_releaseCompilerCode = true;
+    size_t releaseCompilerCode() const;
     uint64_t m_lastBuildFrame = 0;
     bool build(GlProgram& p, const char* vertex, const char* fragment, std::string& error);
     void releaseIdleCompiler();
