@@ -28,6 +28,10 @@ protected:
     int fd = -1;
 
     void SetUp() override {
+        // Without a readable page map nothing is ever dropped: nothing to check.
+        const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+        if (pagemap < 0) GTEST_SKIP() << "this machine gives no page map to read";
+        close(pagemap);
         file = fs::temp_directory_path() / ("rm-code-pages-" + std::to_string(getpid()) + ".so");
         std::vector<char> bytes(kPages * page, 'c');
         for (size_t i = 0; i < kPages; ++i) std::memcpy(&bytes[i * page], &i, sizeof i);
