@@ -535,6 +535,8 @@ TEST_F(RenderE2e, TheGunTableAfterItsProgramsAndTheCompilerWentDrawsTheSame) {
 // file, so the level draws as with the pages kept, during its burst of
 // builds (frame 45) and after the compiler went (frame 300).
 TEST_F(RenderE2e, TheTownDrawsTheSameWhileTheCodeGeneratorsPagesGoBack) {
+    // Pages are given back only where the process can read its page map.
+    if (!std::ifstream("/proc/self/pagemap", std::ios::binary)) GTEST_SKIP() << "this machine gives no page map to read";
     Picture pics[2][2];
     std::string logs[2];
     for (int kept = 0; kept < 2; ++kept) {
