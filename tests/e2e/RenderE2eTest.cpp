@@ -56,6 +56,25 @@ struct Picture {
         for (double& v : sum) v /= double(std::max(n, 1L));
         return sum;
     }
+    // How far another picture of the same size is from this one, channel
+    // by channel (alpha left out): the mean difference, and how many
+    // channels differ by more than `over` levels.
+    struct Difference {
+        double mean = 0;
+        int far = 0;
+    };
+    Difference differenceFrom(const Picture& o, int over) const {
+        Difference d;
+        double sum = 0;
+        for (size_t i = 0; i < rgba.size() && i < o.rgba.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int v = std::abs(int(rgba[i]) - int(o.rgba[i]));
+            sum += v;
+            d.far += v > over ? 1 : 0;
+        }
+        d.mean = sum / double(std::max<size_t>(rgba.size() / 4 * 3, 1));
+        return d;
+    }
     // Pixels in a box (pixel coordinates, y from the top) matching a test.
     template <class F> int count(int x0, int y0, int x1, int y1, F f) const {
         int n = 0;
@@ -147,10 +166,7 @@ TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
         EXPECT_GT(sky[2], sky[0]) << qualities[i];
     }
     ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
-    double sum = 0;
-    for (size_t i = 0; i < pics[0].rgba.size(); ++i)
-        if (i % 4 != 3) sum += std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
-    EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 3.0);
+    EXPECT_LT(pics[0].differenceFrom(pics[1], 255).mean, 3.0);
 }
 
 // The world's copy onto the game's window, which has no depth (the
@@ -171,20 +187,13 @@ TEST_F(RenderE2e, TheTownCopiedOntoTheDepthlessWindowLooksAsOntoOneWithDepth) {
             ASSERT_TRUE(pics[i].load(path)) << path;
         }
         ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
-        double sum = 0;
-        int far = 0;
-        for (size_t i = 0; i < pics[0].rgba.size(); ++i) {
-            if (i % 4 == 3) continue;
-            const int d = std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
-            sum += d;
-            far += d > 4 ? 1 : 0;
-        }
+        const Picture::Difference d = pics[0].differenceFrom(pics[1], 4);
         // The scanline copy blends in eight bits: within a few levels. At
         // High (before, straight onto the window's own depth) a few far
         // faces lying in one plane go the other way in the target's depth,
         // as they do at the other presets.
-        EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 0.6) << "quality " << quality;
-        EXPECT_LT(far, std::string(quality) == "2" ? int(pics[0].rgba.size() / 4 * 3 / 100) : 30) << "quality " << quality;
+        EXPECT_LT(d.mean, 0.6) << "quality " << quality;
+        EXPECT_LT(d.far, std::string(quality) == "2" ? int(pics[0].rgba.size() / 4 * 3 / 100) : 30) << "quality " << quality;
         // ...and it is a picture, not two equally blank ones.
         std::set<uint32_t> colours;
         for (size_t i = 0; i < pics[0].rgba.size(); i += 4 * 31)
@@ -232,16 +241,9 @@ TEST_F(RenderE2e, TheTownsLampsLookTheSameThroughTheProgramsPerLampCount) {
         const Picture& x = pics[shot][0];
         const Picture& y = pics[shot][1];
         ASSERT_EQ(x.rgba.size(), y.rgba.size());
-        double sum = 0;
-        int far = 0;
-        for (size_t i = 0; i < x.rgba.size(); ++i) {
-            if (i % 4 == 3) continue;
-            const int d = std::abs(int(x.rgba[i]) - int(y.rgba[i]));
-            sum += d;
-            far += d > 3 ? 1 : 0;
-        }
-        EXPECT_LT(sum / double(x.rgba.size() / 4 * 3), 0.1) << "shot " << shot;
-        EXPECT_LT(far, 50) << "shot " << shot;
+        const Picture::Difference d = x.differenceFrom(y, 3);
+        EXPECT_LT(d.mean, 0.1) << "shot " << shot;
+        EXPECT_LT(d.far, 50) << "shot " << shot;
     }
 }
 
@@ -264,16 +266,9 @@ TEST_F(RenderE2e, TheTownLitPerVertexLooksAsLitPerPixel) {
             ASSERT_TRUE(pics[i].load(path)) << path;
         }
         ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
-        double sum = 0;
-        int far = 0;
-        for (size_t i = 0; i < pics[0].rgba.size(); ++i) {
-            if (i % 4 == 3) continue;
-            const int d = std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
-            sum += d;
-            far += d > 3 ? 1 : 0;
-        }
-        EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 0.1) << "quality " << quality;
-        EXPECT_LT(far, 30) << "quality " << quality;
+        const Picture::Difference d = pics[0].differenceFrom(pics[1], 3);
+        EXPECT_LT(d.mean, 0.1) << "quality " << quality;
+        EXPECT_LT(d.far, 30) << "quality " << quality;
     }
 }
 
