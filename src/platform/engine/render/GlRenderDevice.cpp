@@ -889,12 +889,7 @@ void GlRenderDevice::compose() {
         return;
     }
     // The window's rectangle through the copy.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m_setup.width, m_setup.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    bindWindowForCopy();
     if (m_windowCopy == WindowCopy::SwappedRedBlue) copy = &m_copySwapped;
     glUseProgram(copy->id);
     glActiveTexture(GL_TEXTURE0);
@@ -907,6 +902,16 @@ void GlRenderDevice::compose() {
     // The copy's work alone: the UI drawn after it then shares no tile of
     // its work with it, so every tile of the copy takes the path the probe saw.
     glFlush();
+}
+
+// The whole window, written as it comes: nothing tested, blended or culled.
+void GlRenderDevice::bindWindowForCopy() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_setup.width, m_setup.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
 }
 
 GlRenderDevice::WindowCopy GlRenderDevice::judgeWindowCopy(const std::vector<uint8_t>& rgba) {
@@ -941,12 +946,7 @@ GlRenderDevice::WindowCopy GlRenderDevice::probeWindowCopy(int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFlush();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m_setup.width, m_setup.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    bindWindowForCopy();
     glUseProgram(m_windowCopyPlain.id);
     glUniform1i(m_windowCopyPlain.loc("uSource"), 0);
     glBindVertexArray(m_emptyVao);

@@ -115,6 +115,7 @@ private:
     int m_probed[4] = {0, 0, 0, 0};  // the scene's and the window's sizes it was probed at
     // Copies a pure red of the scene's size onto the window as compose does and reads it back.
     WindowCopy probeWindowCopy(int w, int h);
+    void bindWindowForCopy();
     // Lit programs compiled for one pattern and one set of lighting switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.
