@@ -4,7 +4,9 @@
 // gun's own: nothing of the HUD darkens the view, the gun stays in sight
 // with its front post's tip on the point of aim, standing in the rear notch
 // with daylight either side, and it covers little of the view. A scoped
-// rifle still looks through its scope picture, its gun put away.
+// rifle still looks through its scope picture, its gun put away. The world
+// seen round the gun keeps a square's width of view upright, as wide screens
+// keep their height, with the aim on the screen's middle.
 
 #include "game/missions/UIController.h"
 #include "game/progress/PrefsManager.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,35 @@ TEST_F(MissionGunViewTest, EachForearmRunsFromItsHandOutOfTheView) {
                 }
             }
         aim(false);
+    }
+}
+
+// Upright the street is seen as wide as on a square screen, not as a
+// narrow strip; on wide screens the view keeps its height. The aim, and so
+// the crosshair and the shot, stay on the middle.
+TEST_F(MissionGunViewTest, TheWorldKeepsASquaresWidthOfViewUpright) {
+    play(0);
+    Camera* world = view->camera.get();
+    ASSERT_TRUE(world);
+    const Transform& eye = world->transform();
+    const float half = std::tan(glm::radians(world->fieldOfView) * 0.5f);
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.shape);
+        setScreen(s.w, s.h);
+        te.step();
+        const float aspect = float(s.w) / float(s.h);
+        const Mat4 vp = world->viewProjection(aspect);
+        auto onScreen = [&](const Vec3& ahead) {
+            const Vec4 c = vp * Vec4(eye.position() + ahead * 20.0f, 1.0f);
+            return Vec2(c) / c.w;
+        };
+        const Vec2 aim = onScreen(eye.forward());
+        EXPECT_NEAR(aim.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(aim.y, 0.0f, 1e-4f);
+        // Where the view's sides and top are, off the aim.
+        const float across = half * std::max(aspect, 1.0f), up = half * std::max(1.0f / aspect, 1.0f);
+        EXPECT_NEAR(onScreen(eye.forward() + eye.right() * across).x, 1.0f, 1e-3f) << "the right edge";
+        EXPECT_NEAR(onScreen(eye.forward() + eye.up() * up).y, 1.0f, 1e-3f) << "the top edge";
     }
 }
 
