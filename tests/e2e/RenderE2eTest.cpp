@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -128,16 +129,17 @@ TEST_F(RenderE2e, TheShowcaseDrawsSkyGroundAndItsHud) {
     }
 }
 
-// High draws the world straight onto the window and copies it out for the
-// showcase's vignette; Ultra draws it through a multisampled target. The
-// pictures must agree but for the edges the samples smooth.
+// On a window with depth High draws the world straight onto it and copies
+// it out for the showcase's vignette; Ultra draws it through a
+// multisampled target. The pictures must agree but for the edges the
+// samples smooth.
 TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
     Picture pics[2];
     const char* qualities[2] = {"2", "3"};
     for (int i = 0; i < 2; ++i) {
         const std::string path = (dir / ("q" + std::string(qualities[i]) + ".png")).string();
         Result r = launch(std::string("--offscreen --scene Showcase --width 640 --height 360 --quality ") + qualities[i],
-                          "frames 30\nscreenshot " + path + "\nquit\n", dir);
+                          "frames 30\nscreenshot " + path + "\nquit\n", dir, i == 0 ? "REDMESA_WINDOW_DEPTH=1" : "");
         ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_TRUE(pics[i].load(path)) << path;
         ASSERT_EQ(pics[i].width, 640);
@@ -149,6 +151,64 @@ TEST_F(RenderE2e, TheWorldOnTheWindowLooksAsThroughATarget) {
     for (size_t i = 0; i < pics[0].rgba.size(); ++i)
         if (i % 4 != 3) sum += std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
     EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 3.0);
+}
+
+// The world's copy onto the game's window, which has no depth (the
+// software driver's scanline copy, probed for the order it writes red and
+// blue in), looks as onto a window with depth (its general shading): a
+// fixed-step bot fight in the town at Low, Medium and High, HUD and all.
+TEST_F(RenderE2e, TheTownCopiedOntoTheDepthlessWindowLooksAsOntoOneWithDepth) {
+    for (const char* quality : {"0", "1", "2"}) {
+        Picture pics[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = (dir / ("copy-q" + std::string(quality) + "-" + std::to_string(i) + ".png")).string();
+            Result r = launch(std::string("-v --offscreen --dt 0.02 --width 640 --height 360 --seed 1 --campaign sheriff "
+                                          "--level 1 --quality ") + quality,
+                              "autoplay on\nframes 150\nscreenshot " + path + "\nquit\n", dir,
+                              i == 1 ? "REDMESA_WINDOW_DEPTH=1" : "");
+            ASSERT_EQ(r.code, 0) << r.out;
+            EXPECT_NE(r.out.find("the world's copy onto the window (640x360"), std::string::npos) << r.out;
+            ASSERT_TRUE(pics[i].load(path)) << path;
+        }
+        ASSERT_EQ(pics[0].rgba.size(), pics[1].rgba.size());
+        double sum = 0;
+        int far = 0;
+        for (size_t i = 0; i < pics[0].rgba.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int d = std::abs(int(pics[0].rgba[i]) - int(pics[1].rgba[i]));
+            sum += d;
+            far += d > 4 ? 1 : 0;
+        }
+        // The scanline copy blends in eight bits: within a few levels. At
+        // High (before, straight onto the window's own depth) a few far
+        // faces lying in one plane go the other way in the target's depth,
+        // as they do at the other presets.
+        EXPECT_LT(sum / double(pics[0].rgba.size() / 4 * 3), 0.6) << "quality " << quality;
+        EXPECT_LT(far, std::string(quality) == "2" ? int(pics[0].rgba.size() / 4 * 3 / 100) : 30) << "quality " << quality;
+        // ...and it is a picture, not two equally blank ones.
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < pics[0].rgba.size(); i += 4 * 31)
+            colours.insert(uint32_t(pics[0].rgba[i]) << 16 | uint32_t(pics[0].rgba[i + 1]) << 8 | pics[0].rgba[i + 2]);
+        EXPECT_GT(colours.size(), 500u) << quality;
+    }
+}
+
+// The timedemo's baseline loop draws in a window of its own with a depth
+// buffer to test against, as a bare program would; the game's has none.
+TEST_F(RenderE2e, TheTimedemosBareLoopHasAWindowWithDepth) {
+    fs::create_directories(dir);
+    Result r = rm::BinaryRun{.args = "--offscreen --timedemo --timedemo-frames 10 --width 320 --height 180 --quality 0 "
+                                     "--campaign sheriff --level 1",
+                             .env = "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0",
+                             .userDir = dir / "user",
+                             .mergeErr = true}
+                   .run();
+    ASSERT_EQ(r.code, 0) << r.out;
+    const size_t at = r.out.find("one buffer, one call, a window with ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GE(std::atoi(r.out.c_str() + at + std::strlen("one buffer, one call, a window with ")), 16) << r.out;
+    EXPECT_NE(r.out.find("scene speed / bare diffuse loop"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("did not open"), std::string::npos) << r.out;
 }
 
 // The town's lamps through the lit programs compiled per lamp count (the

@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -48,6 +49,9 @@ bool GameRunner::openWindow(bool minimal, std::string& error) {
     wo.vsync = o.vsync && !o.timedemo;
     wo.offscreen = o.offscreen;
     wo.minimalContext = minimal;
+    // The window as it was made before it lost its depth: the reference
+    // the pictures of the depthless window are checked against.
+    wo.depth = std::getenv("REDMESA_WINDOW_DEPTH") != nullptr;
     m_window = Window::open(wo, error);
     if (!m_window) return false;
     StartClock::step("window and context made");
@@ -101,7 +105,7 @@ int GameRunner::start() {
         int w = 0, h = 0;
         m_window->drawableSize(w, h);
         RenderDevice& device = m_render->device();
-        device.beginFrame({w, h, 1.0f, 0});
+        device.beginFrame({w, h, 1.0f, 0, false});
         ViewData blank;
         blank.clear = ClearFlags::SolidColor;
         blank.clearColor = Rgba(0.93f, 0.86f, 0.69f, 1.0f);

@@ -132,6 +132,19 @@ int Timedemo::run(int frames) {
         if (i >= warmup) clear.push_back(msSince(t0));
     }
 
+    // ...and at the preset's scale and samples: its fixed cost, the clear of
+    // its target and the copy of it onto the window, with nothing drawn.
+    const QualityPreset& preset = m_render.server().preset();
+    std::vector<double> empty;
+    for (int i = 0; i < bareFrames + warmup; ++i) {
+        auto t0 = Clock::now();
+        device.beginFrame({width, height, preset.renderScale, preset.msaa});
+        device.endFrame();
+        m_window.swap();
+        device.finish();
+        if (i >= warmup) empty.push_back(msSince(t0));
+    }
+
     // Bare loop 2: 7,000 lit triangles in one call, filling the view.
     MeshBuilder b;
     b.plane(trs(Vec3(0, 0, 20), Vec3(0.0f), Vec3(60, 1, 60)), hexColor(0xc8a070), 40);
@@ -167,33 +180,60 @@ int Timedemo::run(int frames) {
 
     // Bare loop 3, the baseline: the same triangles in one buffer, one call,
     // a plain diffuse shader, depth test and back-face culling, straight to
-    // the window; none of the game's shading, targets or blits.
+    // the window; none of the game's shading, targets or blits. The game's
+    // window has no depth, so the loop has a window of its own made with
+    // one, and its own context, as a bare program would.
     std::vector<double> bare;
     double bareCpu = 0;
-    GlBareLoop baseline(*mesh);
-    if (baseline.ok() && device.drawsPixels()) {
-        const Mat4 vp = view.projection * view.view;
-        double cpu0 = 0;
-        for (int i = 0; i < bareFrames + warmup; ++i) {
-            if (i == warmup) cpu0 = cpuMs();
-            auto t0 = Clock::now();
-            baseline.draw(width, height, vp, view.sunDirection);
-            m_window.swap();
-            device.finish();
-            if (i >= warmup) bare.push_back(msSince(t0));
-        }
-        bareCpu = (cpuMs() - cpu0) / double(bareFrames);
+    int bareDepthBits = 0;
+    std::unique_ptr<Window> own;
+    if (device.drawsPixels()) {
+        WindowOptions wo;
+        wo.title = "Red Mesa bare loop";
+        wo.width = width;
+        wo.height = height;
+        wo.vsync = false;
+        wo.offscreen = m_window.offscreen();
+        wo.depth = true;
+        std::string error;
+        own = Window::open(wo, error);
+        if (!own) std::cerr << "timedemo: the bare loop's own window did not open (" << error << "), it draws in the game's\n";
     }
+    Window& bareWindow = own ? *own : m_window;
+    bareWindow.makeCurrent();
+    {
+        int w = width, h = height;
+        if (own) own->drawableSize(w, h);
+        GlBareLoop baseline(*mesh);
+        bareDepthBits = GlBareLoop::windowDepthBits();
+        if (baseline.ok() && device.drawsPixels()) {
+            const Mat4 vp = view.projection * view.view;
+            double cpu0 = 0;
+            for (int i = 0; i < bareFrames + warmup; ++i) {
+                if (i == warmup) cpu0 = cpuMs();
+                auto t0 = Clock::now();
+                baseline.draw(w, h, vp, view.sunDirection);
+                bareWindow.swap();
+                device.finish();
+                if (i >= warmup) bare.push_back(msSince(t0));
+            }
+            bareCpu = (cpuMs() - cpu0) / double(bareFrames);
+        }
+    }
+    m_window.makeCurrent();
+    own.reset();
 
-    Figures fs = summarize(scene), fc = summarize(clear), fl = summarize(lit), fb = summarize(bare);
-    const QualityPreset& q = m_render.server().preset();
+    Figures fs = summarize(scene), fc = summarize(clear), fe = summarize(empty), fl = summarize(lit), fb = summarize(bare);
+    const QualityPreset& q = preset;
     std::cout << fmt::format("timedemo: {} frames at {}x{}, preset {}, {} cores, {}\n", frames, width, height, q.name,
                              std::thread::hardware_concurrency(), device.name());
     std::cout << line("scene", fs) << fmt::format("   draw calls {:.0f}/frame (max {}), {:.0f} triangles/frame\n",
                                                   drawCalls / frames, maxCalls, triangles / frames);
     std::cout << line("bare clear + present", fc) << "\n";
+    std::cout << line("preset, nothing drawn", fe) << fmt::format("   its target at {:.2f} of the window, copied onto it\n", q.renderScale);
     std::cout << line(fmt::format("bare {} lit tris", bareTriangles).c_str(), fl) << "\n";
-    std::cout << line(fmt::format("bare {} diffuse tris", baseline.triangles()).c_str(), fb) << "   one buffer, one call\n";
+    std::cout << line(fmt::format("bare {} diffuse tris", bareTriangles).c_str(), fb)
+              << fmt::format("   one buffer, one call, a window with {} bits of depth\n", bareDepthBits);
     std::cout << fmt::format("  ratio scene / lit-triangle loop {:.2f}x, scene / clear loop {:.2f}x\n",
                              fl.median > 0 ? fs.median / fl.median : 0.0, fc.median > 0 ? fs.median / fc.median : 0.0);
     // Frame rate against the baseline's: 1 is as fast as the bare loop.

@@ -14,7 +14,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     // Relative mode must never warp the pointer (Wayland forbids it anyway).
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const bool startVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+    if (startVideo && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("the video system did not start: ") + SDL_GetError();
         return nullptr;
     }
@@ -23,7 +24,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         // game nobody can see is no game.
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            if (startVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             error = kNoDisplay;
             return nullptr;
         }
@@ -34,7 +35,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.minimalContext ? 0 : 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.depth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -43,6 +44,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     if (o.fullscreen && !o.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> w(new Window());
     w->m_offscreen = o.offscreen;
+    w->m_startedVideo = startVideo;
     w->m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->m_window) {
         error = std::string("no window could be opened: ") + SDL_GetError();
@@ -64,10 +66,12 @@ Window::~Window() {
     if (m_relative) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (m_startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::swap() { SDL_GL_SwapWindow(m_window); }
+
+void Window::makeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
 
 void Window::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(m_window, &width, &height);

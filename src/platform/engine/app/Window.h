@@ -20,7 +20,12 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool offscreen = false;
-    bool minimalContext = false;  // the retry: no depth bits asked, no vsync
+    bool minimalContext = false;  // the retry: no vsync
+    // The game's window has no depth of its own: the world is drawn with the
+    // depth of a target and only copied and painted over here, and a window
+    // without depth is one the software rasteriser copies and paints onto
+    // through its scanline paths. The timedemo's bare loop asks for one.
+    bool depth = false;
 };
 
 class Window {
@@ -35,6 +40,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     void swap();
+    // Makes this window's context the current one (a second window has its own).
+    void makeCurrent();
     // Pixels to draw (HiDPI aware) and the window's size in points.
     void drawableSize(int& width, int& height) const;
     void windowSize(int& width, int& height) const;
@@ -60,6 +67,7 @@ private:
     bool m_vsync = true;
     bool m_relative = false;
     bool m_offscreen = false;
+    bool m_startedVideo = false;  // the first window starts SDL's video and stops it
 };
 
 } // namespace rm

@@ -100,6 +100,13 @@ GlBareLoop::~GlBareLoop() {
     if (m_program) glDeleteProgram(m_program);
 }
 
+int GlBareLoop::windowDepthBits() {
+    GLint bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return glGetError() == GL_NO_ERROR ? int(bits) : 0;
+}
+
 void GlBareLoop::draw(int width, int height, const Mat4& viewProjection, const Vec3& sunDirection) {
     if (!ok()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

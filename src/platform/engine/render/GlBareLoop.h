@@ -22,6 +22,8 @@ public:
 
     bool ok() const { return m_program != 0; }
     int triangles() const { return m_vertexCount / 3; }
+    // Bits of depth on the current context's window (0 = none to test against).
+    static int windowDepthBits();
     // Clears and draws one frame at `width` x `height`; the caller swaps.
     void draw(int width, int height, const Mat4& viewProjection, const Vec3& sunDirection);
 

@@ -58,6 +58,8 @@ bool GlRenderDevice::init(std::string& error) {
         m_postSource[mode] = glsl::kPostFragment;
         m_postSource[mode].insert(m_postSource[mode].find('\n') + 1, "#define MODE " + std::to_string(mode) + "\n");
     }
+    m_copySwappedSource = glsl::kPostFragment;
+    m_copySwappedSource.insert(m_copySwappedSource.find('\n') + 1, "#define MODE 0\n#define SWAP_RED_BLUE 1\n");
     glGenBuffers(1, &m_instanceVbo);
     glGenVertexArrays(1, &m_emptyVao);
 
@@ -113,7 +115,7 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &m_uiIbo);
     glDeleteTextures(1, &m_white);
     if (m_skyGradient) glDeleteTextures(1, &m_skyGradient);
-    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_uiFlat, &m_post[0], &m_post[1], &m_post[2]})
+    for (GlProgram* p : {&m_lit, &m_shadow, &m_sky, &m_ui, &m_uiFlat, &m_post[0], &m_post[1], &m_post[2], &m_copySwapped, &m_windowCopyPlain})
         if (p->id) glDeleteProgram(p->id);
     for (auto& [key, p] : m_litVariants)
         if (p.id && p.id != m_lit.id) glDeleteProgram(p.id);
@@ -381,9 +383,11 @@ void GlRenderDevice::beginFrame(const FrameSetup& setup) {
     const int h = std::max(1, int(float(m_setup.height) * m_setup.renderScale + 0.5f));
     const int msaa = m_setup.msaa > 1 ? m_setup.msaa : 0;
     // Nothing between the world and the window needs a target of its own
-    // at full scale without multisampling: the world goes straight to the
-    // window, and an image pass copies it out only when it draws.
-    const bool direct = m_windowDepth && msaa == 0 && w == m_setup.width && h == m_setup.height;
+    // at full scale without multisampling on a window with depth: the world
+    // goes straight to the window, and an image pass copies it out only
+    // when it draws. A frame without the world needs no depth for it.
+    const bool direct = (m_windowDepth || !m_setup.world) && msaa == 0 && w == m_setup.width && h == m_setup.height;
+    if (m_windowCopy == WindowCopy::General) m_targets.setBlueFirst(false);
     if (direct && !m_direct) m_targets.releaseScene();
     m_direct = direct;
     if (m_direct)
@@ -523,7 +527,7 @@ void GlRenderDevice::renderView(const ViewData& view) {
     drawView(view);
 }
 
-// The window may have no depth buffer (the minimal context has none), so
+// The window has no depth buffer of its own (see WindowOptions::depth), so
 // the view is drawn in a target of its own, cleared see-through, and laid
 // over the window as a premultiplied picture.
 void GlRenderDevice::renderOverUi(const ViewData& view) {
@@ -547,7 +551,10 @@ void GlRenderDevice::renderOverUi(const ViewData& view) {
         drawView(view);
         return;
     }
-    m_targets.ensureOverlay(std::max(1, m_setup.width), std::max(1, m_setup.height));
+    // Without multisampling the target holds what the window would: the
+    // same picture, laid over it exactly (its pixels are wholly the view's
+    // or wholly see-through).
+    m_targets.ensureOverlay(std::max(1, m_setup.width), std::max(1, m_setup.height), m_setup.msaa > 1);
     glBindFramebuffer(GL_FRAMEBUFFER, m_targets.overlayDrawFbo());
     const Region r = region(view.viewport, m_targets.overlayWidth(), m_targets.overlayHeight());
     glViewport(r.x, r.y, r.w, r.h);
@@ -824,8 +831,21 @@ void GlRenderDevice::compose() {
     m_composed = true;
     if (m_direct && !m_copied) return;  // the world is on the window already
     const int w = m_targets.sceneWidth(), h = m_targets.sceneHeight();
-    if ((w == m_setup.width && h == m_setup.height) ||
-        !ensure(m_post[0], "copy", glsl::kFullscreenVertex, m_postSource[0].c_str())) {
+    const bool copies = ensure(m_windowCopyPlain, "window copy", glsl::kFullscreenQuadVertex, m_postSource[0].c_str());
+    const int sizes[4] = {w, h, m_setup.width, m_setup.height};
+    if (copies && m_targets.blueFirst() && !std::equal(sizes, sizes + 4, m_probed)) {
+        std::copy(sizes, sizes + 4, m_probed);
+        m_windowCopy = probeWindowCopy(w, h);  // General: red-first targets from the next frame
+    }
+    GlProgram* copy = &m_windowCopyPlain;
+    if (m_windowCopy == WindowCopy::SwappedRedBlue &&
+        !ensure(m_copySwapped, "window copy", glsl::kFullscreenQuadVertex, m_copySwappedSource.c_str()))
+        copy = nullptr;
+    // Through the plain copy program at any scale: the software driver runs
+    // it on its scanline path (the scaled blit and the 1:1 one take its
+    // general shading, two to three times the cost). The blit is the
+    // stand-in should the copy not build, or not give the picture.
+    if (!copies || !copy || (m_windowCopy == WindowCopy::General && m_targets.blueFirst())) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_targets.scene(m_current).fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, m_setup.width, m_setup.height, GL_COLOR_BUFFER_BIT,
@@ -833,21 +853,82 @@ void GlRenderDevice::compose() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    // Stretched: one full-screen triangle through the plain copy.
+    // The window's rectangle through the copy.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_setup.width, m_setup.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(m_post[0].id);
+    if (m_windowCopy == WindowCopy::SwappedRedBlue) copy = &m_copySwapped;
+    glUseProgram(copy->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_targets.scene(m_current).color);
-    glUniform1i(m_post[0].loc("uSource"), 0);
+    glUniform1i(copy->loc("uSource"), 0);
     glBindVertexArray(m_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     m_stats.drawCalls++;
+    // The copy's work alone: the UI drawn after it then shares no tile of
+    // its work with it, so every tile of the copy takes the path the probe saw.
+    glFlush();
+}
+
+GlRenderDevice::WindowCopy GlRenderDevice::judgeWindowCopy(const std::vector<uint8_t>& rgba) {
+    if (rgba.empty()) return WindowCopy::General;
+    size_t red = 0, blue = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+        red += r >= 253 && g <= 2 && b <= 2;
+        blue += b >= 253 && g <= 2 && r <= 2;
+    }
+    const size_t pixels = rgba.size() / 4;
+    if (red == pixels) return WindowCopy::Plain;
+    if (blue == pixels) return WindowCopy::SwappedRedBlue;
+    return WindowCopy::General;
+}
+
+// The probe draws as compose will (the same program, the same order of
+// texels, the same sizes, the copy alone in its work), so each tile takes
+// the path it will take then; the frame's copy covers it right after.
+GlRenderDevice::WindowCopy GlRenderDevice::probeWindowCopy(int w, int h) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<uint8_t> texels(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < texels.size(); i += 4) texels[i] = 0, texels[i + 1] = 0, texels[i + 2] = 255, texels[i + 3] = 255;
+    unsigned tex = 0;
+    glGenTextures(1, &tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFlush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_setup.width, m_setup.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_windowCopyPlain.id);
+    glUniform1i(m_windowCopyPlain.loc("uSource"), 0);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glFlush();
+    std::vector<uint8_t> rgba(size_t(m_setup.width) * size_t(m_setup.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_setup.width, m_setup.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glDeleteTextures(1, &tex);
+    const WindowCopy verdict = glGetError() == GL_NO_ERROR ? judgeWindowCopy(rgba) : WindowCopy::General;
+    static const char* const names[] = {"", "as it stands", "with red and blue exchanged", "through red-first targets"};
+    Log::debugf("the world's copy onto the window ({}x{} from {}x{}) goes {}, probed in {:.1f} ms", m_setup.width,
+                m_setup.height, w, h, names[int(verdict)],
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    return verdict;
 }
 
 void GlRenderDevice::drawUi(const UiBatch& batch) {

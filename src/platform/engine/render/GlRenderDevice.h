@@ -8,15 +8,19 @@
 //
 // The world is drawn into a target at the preset's render scale (with
 // multisampling when asked), run through the image chain, stretched onto
-// the window, and the UI is drawn over it at full resolution. At full
-// scale without multisampling the world goes straight to the window and
-// is copied out only for an image pass that draws. The shadow map is drawn
+// the window, and the UI is drawn over it at full resolution. The window
+// has no depth of its own: with none the software driver copies and
+// paints onto it through its scanline paths, and the targets are kept in
+// its byte order so their copy takes that path. On a window with depth
+// (REDMESA_WINDOW_DEPTH set, the reference those pictures are checked
+// against) the world goes straight onto it at full scale without
+// multisampling, and is copied out only for an image pass that draws. The shadow map is drawn
 // again only when the server's revision of it moves. The sky comes after
 // the opaque world, where nothing covers the far plane. Views marked
-// overUi come after the UI, at the window's resolution: straight onto the
-// window after a depth clear when the preset has no multisampling, else in
-// a multisampled target of their own laid over the window inside their
-// viewport.
+// overUi come after the UI, at the window's resolution, in a target of
+// their own (multisampled when the preset is) laid over the window inside
+// their viewport; on a window with depth and without multisampling,
+// straight onto it after a depth clear.
 
 #include "platform/engine/render/GlProgram.h"
 #include "platform/engine/render/GlRenderTargets.h"
@@ -51,6 +55,18 @@ public:
     // The sky's gradient as the sky shader reads it: `texels` RGBA texels
     // along 0.5 + 0.5 * sign(h) * sqrt(|h|) for the height h of a direction.
     static std::vector<uint8_t> skyStrip(const SkyData& sky, int texels);
+    // How the copy of the world onto the window gives the picture. The
+    // software driver copies a blue-first target onto a window without
+    // depth on its scanline path, which on some windows writes red and blue
+    // the other way round; a probe tells, at each size, which to use.
+    enum class WindowCopy {
+        Unprobed,
+        Plain,           // the copy as it stands
+        SwappedRedBlue,  // the copy exchanging red and blue, every pixel alike
+        General,         // neither alike everywhere: red-first targets, the general path
+    };
+    // The verdict on the window read back after a pure red was copied onto it.
+    static WindowCopy judgeWindowCopy(const std::vector<uint8_t>& rgba);
 
     DeviceMesh createMesh(const Mesh& mesh) override;
     void updateMesh(DeviceMesh id, const Mesh& mesh) override;
@@ -92,6 +108,13 @@ private:
     GlProgram m_uiFlat;  // the UI's untextured rectangles, the same pixels for less work
     GlProgram m_post[3];  // by mode: copy, blood, vignette
     std::string m_postSource[3];
+    GlProgram m_windowCopyPlain;  // the copy onto the window, over its rectangle
+    GlProgram m_copySwapped;      // ...exchanging red and blue
+    std::string m_copySwappedSource;
+    WindowCopy m_windowCopy = WindowCopy::Unprobed;
+    int m_probed[4] = {0, 0, 0, 0};  // the scene's and the window's sizes it was probed at
+    // Copies a pure red of the scene's size onto the window as compose does and reads it back.
+    WindowCopy probeWindowCopy(int w, int h);
     // Lit programs compiled for one pattern and one set of lighting switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.

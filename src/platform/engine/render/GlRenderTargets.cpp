@@ -9,13 +9,20 @@ namespace rm {
 namespace {
 
 // A framebuffer with a colour texture to sample and, when asked, a depth
-// renderbuffer.
-void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter, bool withDepth) {
+// renderbuffer. Blue first, the colour is asked for as plain RGBA laid out
+// BGRA: the software driver then keeps it blue first, the one order its
+// scanline copy onto the window reads (a few times cheaper per pixel than
+// its general shading). Eight bits a channel either way.
+void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, GLint filter, bool withDepth,
+                bool blueFirst) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (blueFirst)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -30,12 +37,13 @@ void makeTarget(unsigned& fbo, unsigned& color, unsigned& depth, int w, int h, G
 
 // A multisampled colour and depth framebuffer to resolve into a target;
 // false (and nothing left allocated) where the driver cannot make one.
-bool makeMultisampled(unsigned& fbo, unsigned& color, unsigned& depth, int samples, int w, int h) {
+bool makeMultisampled(unsigned& fbo, unsigned& color, unsigned& depth, int samples, int w, int h, bool blueFirst) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    // The internal format of the target it resolves into: a resolve needs the same.
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, blueFirst ? GL_RGBA : GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -73,6 +81,13 @@ void GlRenderTargets::freeScene() {
 // Only what the preset draws through: the second of the pair waits for an
 // image pass, and the first needs no depth of its own when the
 // world is drawn into the multisampled twin.
+void GlRenderTargets::setBlueFirst(bool on) {
+    if (on == m_blueFirst) return;
+    m_blueFirst = on;
+    freeScene();
+    m_sceneW = m_sceneH = m_sceneMsaa = 0;
+}
+
 void GlRenderTargets::ensureScene(int w, int h, int msaa) {
     if (w == m_sceneW && h == m_sceneH && msaa == m_sceneMsaa && m_scene[0].fbo) return;
     freeScene();
@@ -83,16 +98,16 @@ void GlRenderTargets::ensureScene(int w, int h, int msaa) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         msaa = std::min(msaa, int(maxSamples));
-        if (msaa < 2 || !makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h))
+        if (msaa < 2 || !makeMultisampled(m_msaaFbo, m_msaaColor, m_msaaDepth, msaa, w, h, m_blueFirst))
             Log::once(LogLevel::Warning, "gl.msaa", "multisampling is not available here; drawing without it");
     }
-    makeTarget(m_scene[0].fbo, m_scene[0].color, m_scene[0].depth, w, h, GL_LINEAR, m_msaaFbo == 0);
+    makeTarget(m_scene[0].fbo, m_scene[0].color, m_scene[0].depth, w, h, GL_LINEAR, m_msaaFbo == 0, m_blueFirst);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderTargets::ensureSecond() {
     if (m_scene[1].fbo || !m_scene[0].fbo) return;
-    makeTarget(m_scene[1].fbo, m_scene[1].color, m_scene[1].depth, m_sceneW, m_sceneH, GL_LINEAR, false);
+    makeTarget(m_scene[1].fbo, m_scene[1].color, m_scene[1].depth, m_sceneW, m_sceneH, GL_LINEAR, false, m_blueFirst);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -126,18 +141,20 @@ void GlRenderTargets::freeOverlay() {
 }
 
 // At the window's resolution, whatever the preset's render scale, so a
-// model sits as sharp as the UI around it; four samples when the driver
-// has them, for thin barrels.
-void GlRenderTargets::ensureOverlay(int w, int h) {
-    if (m_overlay.fbo && w == m_overlayW && h == m_overlayH) return;
+// model sits as sharp as the UI around it; four samples when asked and the
+// driver has them, for thin barrels.
+void GlRenderTargets::ensureOverlay(int w, int h, bool multisampled) {
+    if (m_overlay.fbo && w == m_overlayW && h == m_overlayH && multisampled == m_overlayMultisampled) return;
     freeOverlay();
     m_overlayW = w;
     m_overlayH = h;
+    m_overlayMultisampled = multisampled;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(4, int(maxSamples));
-    if (samples > 1) makeMultisampled(m_overlayMsaaFbo, m_overlayMsaaColor, m_overlayMsaaDepth, samples, w, h);
-    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST, m_overlayMsaaFbo == 0);
+    const int samples = multisampled ? std::min(4, int(maxSamples)) : 0;
+    // Red first: it is laid over the window through the UI's program, not the copy.
+    if (samples > 1) makeMultisampled(m_overlayMsaaFbo, m_overlayMsaaColor, m_overlayMsaaDepth, samples, w, h, false);
+    makeTarget(m_overlay.fbo, m_overlay.color, m_overlay.depth, w, h, GL_NEAREST, m_overlayMsaaFbo == 0, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -19,6 +19,11 @@ public:
 
     // The scene pair at w×h, with `msaa` samples drawn first when above 1.
     void ensureScene(int w, int h, int msaa);
+    // Whether the pair's colour is kept blue first (the window's order on
+    // the software driver, whose scanline copy reads no other) or red first.
+    // A change makes the pair again at its next ensureScene.
+    void setBlueFirst(bool on);
+    bool blueFirst() const { return m_blueFirst; }
     // The pair's second target, for an image pass to draw into.
     void ensureSecond();
     // Frees the pair while the world is drawn straight to the window.
@@ -31,8 +36,8 @@ public:
     // The twin's samples into scene(0); nothing without a twin.
     void resolveScene();
 
-    // At the window's resolution, four samples when the driver has them.
-    void ensureOverlay(int w, int h);
+    // At the window's resolution, four samples when asked and the driver has them.
+    void ensureOverlay(int w, int h, bool multisampled);
     const Target& overlay() const { return m_overlay; }
     int overlayWidth() const { return m_overlayW; }
     int overlayHeight() const { return m_overlayH; }
@@ -54,11 +59,13 @@ public:
 
 private:
     int m_sceneW = 0, m_sceneH = 0, m_sceneMsaa = 0;
+    bool m_blueFirst = true;
     Target m_scene[2];
     unsigned m_msaaFbo = 0, m_msaaColor = 0, m_msaaDepth = 0;
     Target m_overlay;
     unsigned m_overlayMsaaFbo = 0, m_overlayMsaaColor = 0, m_overlayMsaaDepth = 0;
     int m_overlayW = 0, m_overlayH = 0;
+    bool m_overlayMultisampled = false;
     unsigned m_shadowFbo = 0, m_shadowTex = 0;
     unsigned m_stillFbo = 0, m_stillTex = 0;
     int m_shadowSize = 0;

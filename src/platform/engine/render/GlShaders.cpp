@@ -330,6 +330,20 @@ void main() {
 }
 )";
 
+// The window's copy: two triangles making the window's rectangle exactly,
+// which the software driver's binner takes as one rectangle, every tile of
+// it on the same path (the one big triangle's edge through the corner
+// sends the tiles along it down another).
+const char* const kFullscreenQuadVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(0, 1), vec2(1, 0), vec2(1, 1));
+    vec2 p = corners[gl_VertexID];
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 // The ray to the far plane is linear across the screen (the far plane's w
 // is the same everywhere), so the vertices work it out and the pixels only
 // normalise it.
@@ -400,6 +414,11 @@ void main() {
         vec2 c = vUv - 0.5;
         src *= 1.0 - uStrength * smoothstep(0.35, 0.85, length(c) * 1.4);
     }
+#ifdef SWAP_RED_BLUE
+    // The window copy on a driver whose scanline path writes red and blue
+    // the other way round onto this window: undone here.
+    src = src.bgr;
+#endif
     fragColor = vec4(src, 1.0);
 }
 )";

@@ -13,10 +13,12 @@ extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kFullscreenQuadVertex;  // six vertices, the window's rectangle
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // MODE 0 copies, 1 lays blood over, 2 darkens the edges; defined after
-// the version line it is a constant.
+// the version line it is a constant. SWAP_RED_BLUE defined, the copy
+// exchanges red and blue.
 extern const char* const kPostFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;

@@ -101,6 +101,9 @@ struct FrameSetup {
     int height = 1;
     float renderScale = 1.0f;  // the world's share of the window resolution
     int msaa = 0;              // samples; 0 or 1 = off
+    // False while no view draws the world (the splash's frames): the UI
+    // then goes straight onto the window, with no target to make.
+    bool world = true;
 };
 
 // The UI as quads in window pixels (origin bottom-left, y up).

@@ -489,7 +489,8 @@ void RenderServer::stampShadow(ShadowView& shadow, std::vector<uint32_t>& versio
     shadow.stillRevision = m_shadowStillRevision;
 }
 
-void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun) {
+void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun, uint32_t layers) {
+    auto shown = [layers](int layer) { return (layers & (1u << uint32_t(layer & 31))) != 0; };
     const int size = preset().shadowMapSize;
     placeShadow(focus.eye, sun.direction, size);
     shadow.viewProjection = m_shadowViewProj;
@@ -497,7 +498,8 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     std::vector<uint32_t> versions;  // of each draw's mesh: an edited mesh draws the map again
     const Frustum frustum = Frustum::fromMatrix(shadow.viewProjection);
     for (const Batch& b : m_batches) {
-        if (!b.merged || b.merged->empty() || !b.key.castShadows || !frustum.intersects(b.bounds)) continue;
+        if (!b.merged || b.merged->empty() || !b.key.castShadows || !shown(b.key.layer) || !frustum.intersects(b.bounds))
+            continue;
         DrawCommand c;
         c.mesh = upload(b.merged, true);
         versions.push_back(b.merged->version());
@@ -512,6 +514,7 @@ void RenderServer::buildShadow(ShadowView& shadow, const ViewData& focus, const 
     std::map<const Mesh*, std::pair<const InstanceSlot*, std::vector<InstanceData>>> groups;
     m_instances.forEach([&](Handle, const InstanceSlot& s) {
         if (s.batch >= 0 || !s.desc.visible || !s.desc.castShadows || !s.desc.mesh || !s.desc.material) return;
+        if (!shown(s.desc.layer)) return;
         if (!s.desc.material->castShadows || s.desc.material->blend != BlendMode::Opaque) return;
         if (!frustum.intersects(s.bounds)) return;
         auto& g = groups[s.desc.mesh.get()];
@@ -559,8 +562,10 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
     std::vector<ViewData> views(order.size());
     m_lastWorldCamera = 0;
     const ViewData* focus = nullptr;
+    uint32_t worldLayers = 0;  // what the world cameras show, all the sun's map needs
     for (size_t i = 0; i < order.size(); ++i) {
         const CameraDesc& cam = *m_cameras.get(order[i].second);
+        if (cam.world) worldLayers |= cam.cullingMask;
         buildView(views[i], cam, order[i].second, width, height, int(i));
         if (sun) {
             views[i].sunDirection = glm::normalize(sun->direction);
@@ -574,7 +579,7 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
 
     ShadowView shadow;
     if (focus && sun && sun->shadows && q.shadowMapSize > 0) {
-        buildShadow(shadow, *focus, *sun);
+        buildShadow(shadow, *focus, *sun, worldLayers);
         static const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         const Frustum area = Frustum::fromMatrix(shadow.viewProjection);
         for (size_t i = 0; i < views.size(); ++i)
@@ -591,7 +596,8 @@ FrameStats RenderServer::render(RenderDevice& device, int width, int height,
     // to make and no stretch onto the window to wait for. After that the
     // preset's targets stay, so scene changes do not make them again.
     m_cameraDrawn = m_cameraDrawn || !views.empty();
-    device.beginFrame(m_cameraDrawn ? FrameSetup{width, height, q.renderScale, q.msaa} : FrameSetup{width, height, 1.0f, 0});
+    device.beginFrame(m_cameraDrawn ? FrameSetup{width, height, q.renderScale, q.msaa}
+                                    : FrameSetup{width, height, 1.0f, 0, false});
     if (shadow.size > 0) device.renderShadow(shadow);
     for (const ViewData& v : views)
         if (!v.overUi) device.renderView(v);

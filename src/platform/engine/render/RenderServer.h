@@ -212,7 +212,10 @@ private:
     DeviceMesh upload(const MeshPtr& mesh, bool drawnOnly = false);
     void sweepUploads();
     void buildView(ViewData& view, const CameraDesc& cam, Handle handle, int width, int height, int viewIndex);
-    void buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun);
+    // Only casters on layers a world camera shows: the first-person gun,
+    // drawn by its own camera at the eye, throws no shadow the world shows,
+    // and would draw the map again at every step and sway of the view.
+    void buildShadow(ShadowView& shadow, const ViewData& focus, const LightDesc& sun, uint32_t layers);
     void placeShadow(const Vec3& eye, const Vec3& sunDirection, int size);
     void stampShadow(ShadowView& shadow, std::vector<uint32_t>& versions);
 };

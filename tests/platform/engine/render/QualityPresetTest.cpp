@@ -82,15 +82,18 @@ TEST(QualityPreset, TheFirstFramesWithNoCameraGoStraightToTheWindow) {
             server.render(device, 1280, 720, {}, &ui);
             EXPECT_FLOAT_EQ(device.setup().renderScale, 1.0f);
             EXPECT_EQ(device.setup().msaa, 0);
+            EXPECT_FALSE(device.setup().world);  // ...needing no depth for it on the window
             CameraDesc cam;
             cam.overUi = overUi;
             const RenderServer::Handle h = server.createCamera(cam);
             server.render(device, 1280, 720, {}, &ui);
             EXPECT_FLOAT_EQ(device.setup().renderScale, QualityPreset::at(q).renderScale);
             EXPECT_EQ(device.setup().msaa, QualityPreset::at(q).msaa);
+            EXPECT_TRUE(device.setup().world);
             server.destroyCamera(h);
             server.render(device, 1280, 720, {}, &ui);
             EXPECT_FLOAT_EQ(device.setup().renderScale, QualityPreset::at(q).renderScale);
+            EXPECT_TRUE(device.setup().world);
         }
     }
 }

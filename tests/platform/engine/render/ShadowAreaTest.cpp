@@ -113,6 +113,47 @@ TEST(ShadowArea, SomethingMovingInsideTheMapDrawsItAgainOverTheStillLayer) {
     EXPECT_TRUE(std::is_partitioned(draws.begin(), draws.end(), [](const DrawCommand& c) { return c.batched; }));
 }
 
+// A caster no world camera shows (the first-person gun, on its own layer
+// and camera at the eye) is left out of the sun's map: moving it draws
+// nothing again. On a layer the world camera shows, the same move does.
+TEST(ShadowArea, OnlyCastersAWorldCameraShowsAreInTheMap) {
+    constexpr int kGunLayer = 9;
+    size_t casters[2] = {0, 0};
+    for (bool shownByTheWorld : {false, true}) {
+        SCOPED_TRACE(shownByTheWorld ? "shown by the world camera" : "on the gun's layer");
+        ShadowWorld w;
+        if (!shownByTheWorld) {
+            w.cam.cullingMask = ~(1u << kGunLayer);
+            w.server.updateCamera(w.camera, w.cam);
+        }
+        CameraDesc gunCam;
+        gunCam.depth = 1;
+        gunCam.world = false;
+        gunCam.cullingMask = 1u << kGunLayer;
+        gunCam.position = w.cam.position;
+        w.server.createCamera(gunCam);
+        InstanceDesc gun;
+        gun.mesh = MeshBuilder::unitBox();
+        gun.material = Material::make(Rgba(1.0f));
+        gun.layer = kGunLayer;
+        gun.world = trs(Vec3(0.3f, 1.4f, 0.5f));
+        const RenderServer::Handle h = w.server.createInstance(gun);
+        w.frame();
+        const int before = w.device.shadowRedraws();
+        casters[shownByTheWorld] = w.device.shadow().instances.size();
+        for (int step = 1; step <= 3; ++step) {
+            w.server.setInstanceTransform(h, trs(Vec3(0.3f, 1.4f, 0.5f + 0.1f * float(step))));
+            w.frame();
+        }
+        EXPECT_EQ(w.device.shadowRedraws() - before, shownByTheWorld ? 3 : 0);
+        // ...and the gun's own camera still draws it.
+        ASSERT_EQ(w.device.views().size(), 2u);
+        EXPECT_FALSE(w.device.views()[1].draws.empty());
+    }
+    // Left out, the map holds one caster less: the street and the box alone.
+    EXPECT_EQ(casters[1], casters[0] + 1);
+}
+
 // Wherever the eye stands inside the region, the map reaches kShadowReach
 // around it; and a recentred map sits on the same texel grid as the last.
 TEST(ShadowArea, CoversTheReachFromAnywhereInTheRegionOnWholeTexels) {
