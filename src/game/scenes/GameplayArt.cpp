@@ -157,6 +157,7 @@ void GameplayArt::player(Scene& scene, const MissionScene& mission, const GunCat
     Camera* cam = view->addComponent<Camera>();
     cam->fieldOfView = DesktopSettings::current().fieldOfView;
     cam->nearClipPlane = 0.05f;
+    cam->keepWidthUpright = true;  // an upright phone would see a narrow strip of the street
     cam->cullingMask = ~(1u << A::kLayerWeapon);
     LayerDistances cull{};
     cull[A::kLayerProps] = 140.0f;

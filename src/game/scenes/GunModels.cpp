@@ -5,6 +5,8 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/render/MeshRenderer.h"
 
+#include <vector>
+
 using namespace rm;
 using A = WesternArt;
 
@@ -15,6 +17,12 @@ struct Parts {
     // The stock and the right hand on it, on their own when the gun is aimed down its sights.
     MeshBuilder butt, buttSkin;
     bool hands = true, ownStock = false;
+    // Where each forearm ends, out of the view; `stocked` ones go with the stock.
+    struct Elbow {
+        Vec3 at;
+        bool stocked;
+    };
+    std::vector<Elbow> elbows;
 };
 
 const Rgba kBlued = hexColor(0x2c2e34), kWalnut = hexColor(0x6a3a1e), kSleeve = hexColor(0x6a4a30);
@@ -24,18 +32,33 @@ void barrel(MeshBuilder& b, float x, float y, float z0, float len, float r, cons
     b.cylinder(trs(Vec3(x, y, z0 + len * 0.5f), Vec3(90, 0, 0), Vec3(r * 2, len, r * 2)), c, seg);
 }
 
-void rightHand(Parts& p, const Vec3& grip) {
+// A forearm in its sleeve, narrowing to the wrist, from `wrist` back to
+// `elbow`. The elbows sit far enough down and back that the arms run out of
+// the bottom of the view, at the hip and aimed, on any screen shape: cut
+// short, a sleeve reads as a brown block hanging in the air.
+void forearm(Parts& p, MeshBuilder& b, const Vec3& wrist, const Vec3& elbow, bool stocked) {
+    const Vec3 along = wrist - elbow;
+    const Vec3 side = glm::normalize(glm::cross(along, Vec3(0, 1, 0))) * 0.075f;
+    const Vec3 across = glm::normalize(glm::cross(side, along)) * 0.075f;
+    const Mat4 m(Vec4(side, 0.0f), Vec4(along, 0.0f), Vec4(across, 0.0f), Vec4((wrist + elbow) * 0.5f, 1.0f));
+    b.cylinder(m, kSleeve, 8, 0.8f);
+    p.elbows.push_back({elbow, stocked});
+}
+
+// `outward` +1 for a gun in the right hand, -1 for one held in the left.
+void rightHand(Parts& p, const Vec3& grip, float outward = 1.0f) {
     if (!p.hands) return;
     MeshBuilder& skin = p.ownStock ? p.buttSkin : p.skin;
     skin.box(trs(grip + Vec3(0.0f, -0.01f, -0.02f), Vec3(15, 0, 0), Vec3(0.075f, 0.09f, 0.1f)), hexColor(0xd8aa80));
     skin.box(trs(grip + Vec3(-0.03f, 0.02f, 0.03f), Vec3(0.0f), Vec3(0.03f, 0.025f, 0.06f)), hexColor(0xd0a078));
-    (p.ownStock ? p.butt : p.wood).box(trs(grip + Vec3(0.02f, -0.06f, -0.15f), Vec3(25, 0, 0), Vec3(0.075f, 0.075f, 0.18f)), kSleeve);
+    forearm(p, p.ownStock ? p.butt : p.wood, grip + Vec3(0.005f * outward, -0.03f, -0.06f),
+            grip + Vec3(0.1f * outward, -0.3f, -0.26f), p.ownStock);
 }
 
 void leftHand(Parts& p, const Vec3& at) {
     if (!p.hands) return;
     p.skin.box(trs(at + Vec3(0, -0.035f, 0), Vec3(0, 0, 20), Vec3(0.085f, 0.07f, 0.11f)), hexColor(0xd8aa80));
-    p.wood.box(trs(at + Vec3(-0.07f, -0.09f, -0.12f), Vec3(30, 25, 0), Vec3(0.075f, 0.075f, 0.22f)), kSleeve);
+    forearm(p, p.wood, at + Vec3(-0.02f, -0.06f, -0.04f), at + Vec3(-0.16f, -0.38f, -0.36f), false);
 }
 
 void stock(Parts& p, float z, float drop) {
@@ -44,7 +67,7 @@ void stock(Parts& p, float z, float drop) {
     b.box(trs(Vec3(0, -0.05f - drop * 1.4f, z - 0.37f), Vec3(0.0f), Vec3(0.05f, 0.13f, 0.03f)), hexColor(0x2a1a10));
 }
 
-void revolver(Parts& p, float x, bool hands) {
+void revolver(Parts& p, float x, bool hands, float outward = 1.0f) {
     barrel(p.metal, x, 0.06f, 0.05f, 0.17f, 0.011f, kBlued, 6);
     p.metal.box(trs(Vec3(x, 0.075f, 0.13f), Vec3(0.0f), Vec3(0.006f, 0.012f, 0.02f)), kBlued);  // front sight
     p.metal.cylinder(trs(Vec3(x, 0.055f, 0.03f), Vec3(90, 0, 0), Vec3(0.05f, 0.05f, 0.05f)), hexColor(0x4a4a52), 6);
@@ -52,7 +75,7 @@ void revolver(Parts& p, float x, bool hands) {
     p.metal.box(trs(Vec3(x, 0.08f, -0.03f), Vec3(-30, 0, 0), Vec3(0.01f, 0.025f, 0.012f)), kBlued);  // hammer
     p.wood.box(trs(Vec3(x, -0.0f, -0.04f), Vec3(-18, 0, 0), Vec3(0.028f, 0.09f, 0.035f)), hexColor(0x8a5a2a));
     p.metal.box(trs(Vec3(x, 0.015f, 0.0f), Vec3(0.0f), Vec3(0.008f, 0.025f, 0.035f)), A::brass());  // guard
-    if (hands) rightHand(p, Vec3(x, 0.0f, -0.04f));
+    if (hands) rightHand(p, Vec3(x, 0.0f, -0.04f), outward);
 }
 
 // The lever rifle's open sights over its barrel (top at y 0.062): a slim
@@ -155,7 +178,7 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind, int
         break;
     case GunKind::DualRevolvers:
         revolver(p, 0.0f, true);
-        revolver(p, -0.36f, true);
+        revolver(p, -0.36f, true, -1.0f);
         muzzles.push_back(Vec3(0, 0.06f, 0.22f));
         muzzles.push_back(Vec3(-0.36f, 0.06f, 0.22f));
         break;
@@ -174,6 +197,12 @@ GameObject* GunModels::build(Scene& scene, GameObject* parent, GunKind kind, int
         GameObject* o = scene.createObject("Sight", root);
         o->setLayer(layer);
         o->transform().setLocalPosition(*sight);
+    }
+    for (const Parts::Elbow& e : p.elbows) {
+        GameObject* at = e.stocked ? root->findChild("Stock") : root;
+        GameObject* o = scene.createObject("Elbow", at ? at : root);
+        o->setLayer(layer);
+        o->transform().setLocalPosition(e.at);
     }
     for (size_t i = 0; i < muzzles.size(); ++i) {
         GameObject* m = scene.createObject(i == 0 ? "Muzzle" : "Muzzle" + std::to_string(i + 1), root);

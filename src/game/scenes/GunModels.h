@@ -7,7 +7,8 @@
 // and smoke, and a "Sight" child on the line of a gun's open sights (the
 // tops of the rear notch's ears, level with the front post's tip) where it has them,
 // such a gun's stock and the right hand on it under their own child,
-// "Stock" (they go under the cheek, out of the sight picture, aimed).
+// "Stock" (they go under the cheek, out of the sight picture, aimed), and
+// an "Elbow" child where each forearm ends, down and back out of the view.
 // A shop shows them on a layer of its own and without hands.
 
 #include <optional>

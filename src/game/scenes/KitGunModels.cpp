@@ -66,15 +66,24 @@ void barrel(MeshBuilder& b, float x, float y, float z0, float len, float r, cons
     b.cylinder(trs(Vec3(x, y, z0 + len * 0.5f), Vec3(90, 0, 0), Vec3(r * 2, len, r * 2)), c, seg);
 }
 
+// A forearm in its sleeve, narrowing to the wrist, from `wrist` down and
+// back to `elbow`, out of the bottom of the view: the hands are held by arms.
+void forearm(MeshBuilder& b, const Vec3& wrist, const Vec3& elbow) {
+    const Vec3 along = wrist - elbow;
+    const Vec3 side = glm::normalize(glm::cross(along, Vec3(0, 1, 0))) * 0.075f;
+    const Vec3 across = glm::normalize(glm::cross(side, along)) * 0.075f;
+    b.cylinder(Mat4(Vec4(side, 0.0f), Vec4(along, 0.0f), Vec4(across, 0.0f), Vec4((wrist + elbow) * 0.5f, 1.0f)), kSleeve, 8, 0.8f);
+}
+
 void rightHand(Piece& p, const Vec3& grip) {
     p.skin.box(trs(grip + Vec3(0.0f, -0.01f, -0.02f), Vec3(15, 0, 0), Vec3(0.075f, 0.09f, 0.1f)), kSkin);
     p.skin.box(trs(grip + Vec3(-0.03f, 0.02f, 0.03f), Vec3(0.0f), Vec3(0.03f, 0.025f, 0.06f)), hexColor(0xd0a078));
-    p.wood.box(trs(grip + Vec3(0.02f, -0.06f, -0.15f), Vec3(25, 0, 0), Vec3(0.075f, 0.075f, 0.18f)), kSleeve);
+    forearm(p.wood, grip + Vec3(0.005f, -0.03f, -0.06f), grip + Vec3(0.1f, -0.3f, -0.26f));
 }
 
 void leftHand(Piece& p, const Vec3& at) {
     p.skin.box(trs(at + Vec3(0, -0.035f, 0), Vec3(0, 0, 20), Vec3(0.085f, 0.07f, 0.11f)), kSkin);
-    p.wood.box(trs(at + Vec3(-0.07f, -0.09f, -0.12f), Vec3(30, 25, 0), Vec3(0.075f, 0.075f, 0.22f)), kSleeve);
+    forearm(p.wood, at + Vec3(-0.02f, -0.06f, -0.04f), at + Vec3(-0.16f, -0.38f, -0.36f));
 }
 
 void stock(Piece& p, float z, float drop, const Rgba& c = kWalnut) {
@@ -203,13 +212,14 @@ void buildModel(Model& m, KitGun kind) {
         b.metal.box(trs(Vec3(0.028f, 0.055f, -0.05f), Vec3(-30, 0, 0), Vec3(0.01f, 0.025f, 0.012f)), kBlued);
         sights(m, kSharpsLine, 0.065f, 0.3f, 0.7f);
         b.wood.box(trs(Vec3(0, 0.025f, 0.25f), Vec3(0.0f), Vec3(0.045f, 0.04f, 0.34f)), kWalnut);
-        stock(b, -0.07f, 0.02f);
+        Piece& butt = m.piece("Stock", nullptr, Vec3(0.0f));
+        stock(butt, -0.07f, 0.02f);
         leftHand(b, Vec3(0, 0.0f, 0.28f));
         Piece& block = m.piece("Block", nullptr, Vec3(0, 0.035f, 0.01f));
         block.metal.box(trs(Vec3(0.0f), Vec3(0.0f), Vec3(0.03f, 0.05f, 0.03f)), hexColor(0x55565c));
         Piece& lever = m.piece("Lever", nullptr, Vec3(0, 0.0f, 0.04f));
         lever.metal.cylinder(trs(Vec3(0, -0.03f, -0.06f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
-        rightHand(b, Vec3(0, 0.0f, -0.07f));
+        rightHand(butt, Vec3(0, 0.0f, -0.07f));
         Piece& round = m.piece("Cartridge", nullptr, Vec3(0, 0.06f, -0.01f));
         cartridge(round.metal, Vec3(0.0f), 0.07f);
         m.muzzle(nullptr, Vec3(0, 0.05f, 0.78f));
@@ -246,14 +256,14 @@ void buildModel(Model& m, KitGun kind) {
         barrel(b.metal, 0, 0.03f, 0.05f, 0.5f, 0.009f, kBlued, 8);
         b.metal.box(trs(Vec3(0, 0.035f, 0.0f), Vec3(0.0f), Vec3(0.04f, 0.06f, 0.14f)), A::brass());
         b.wood.box(trs(Vec3(0, 0.03f, 0.24f), Vec3(0.0f), Vec3(0.035f, 0.035f, 0.22f)), kWalnut);
-        stock(b, -0.06f, 0.02f);
+        stock(m.piece("Stock", nullptr, Vec3(0.0f)), -0.06f, 0.02f);
         leftHand(b, Vec3(0, 0.01f, 0.26f));
         // The lever swings down about its pin at the front of the receiver,
         // and the right hand goes with it.
         Piece& lever = m.piece("Lever", nullptr, Vec3(0, 0.01f, 0.05f));
         lever.metal.cylinder(trs(Vec3(0, -0.03f, -0.06f), Vec3(0, 0, 90), Vec3(0.07f, 0.012f, 0.05f)), kBlued, 10, 1.0f, false);
         lever.metal.box(trs(Vec3(0, -0.005f, -0.03f), Vec3(0.0f), Vec3(0.012f, 0.015f, 0.07f)), kBlued);
-        rightHand(lever, Vec3(0, -0.01f, -0.11f));
+        rightHand(m.piece("Stock", lever.obj, Vec3(0.0f)), Vec3(0, -0.01f, -0.11f));
         sights(m, kLeverLine, 0.062f, 0.24f, 0.64f);
         m.muzzle(nullptr, Vec3(0, 0.05f, 0.68f));
         break;
@@ -267,8 +277,9 @@ void buildModel(Model& m, KitGun kind) {
         // The clip rifle's line clears the cartridges standing in their guide.
         sights(m, clip ? kClipLine : kBoltLine, 0.061f, clip ? 0.2f : 0.12f, clip ? 0.72f : 0.66f);
         for (float z : {0.3f, 0.42f}) b.metal.box(trs(Vec3(0, 0.03f, z), Vec3(0.0f), Vec3(0.05f, 0.05f, 0.012f)), kBlued);
-        stock(b, -0.06f, 0.02f, clip ? kWalnut : kOak);
-        rightHand(b, Vec3(0, 0.0f, -0.07f));
+        Piece& butt = m.piece("Stock", nullptr, Vec3(0.0f));
+        stock(butt, -0.06f, 0.02f, clip ? kWalnut : kOak);
+        rightHand(butt, Vec3(0, 0.0f, -0.07f));
         leftHand(b, Vec3(0, 0.0f, 0.24f));
         // The bolt: turned up about the bore and drawn back by its handle.
         Piece& bolt = m.piece("Bolt", nullptr, Vec3(0, 0.05f, -0.04f));

@@ -13,7 +13,8 @@
 // `clips` gives each model its clips, lengths in seconds setting the rhythm.
 // The rifles carry open sights, FrontSight and RearSight (a notched leaf);
 // `sightLine` is the height of their line above the grip (0 for the rest),
-// where an aimed eye goes.
+// where an aimed eye goes; their stocks and the right hand are on children
+// named Stock, which go under the cheek at the sights.
 
 #include "platform/engine/anim/AnimationClip.h"
 

@@ -159,7 +159,7 @@ void boltSounds(const Wiring& w) {
 const Entry kArsenal[] = {
     {.object = "Sharps", .name = "Sharps rifle", .model = KitGun::Sharps, .make = add<sharpsShooter>,
      .clip = 1, .reserve = 30, .damage = 80.0f, .range = 150.0f, .spreadNormal = 0.03f, .spreadAim = 0.002f,
-     .force = 800.0f, .aimFOV = 30.0f, .weaponaimFOV = 14.0f, .fireAnimSpeed = 1.1f, .aim = {0.0f, 0.0f, 0.3f},
+     .force = 800.0f, .aimFOV = 30.0f, .weaponaimFOV = 14.0f, .fireAnimSpeed = 1.1f, .aim = {0.0f, 0.0f, 0.47f},
      .shot = "shot_rifle", .reload = "shell_insert",
      .wire = [](const Wiring& w) {
          oneMuzzle(w, 3);
@@ -310,6 +310,12 @@ void set(T& field, const std::optional<T>& v) {
     if (v) field = *v;
 }
 
+// Every object called `name` under `o`.
+void pieces(GameObject* o, std::string_view name, std::vector<Ref<GameObject>>& out) {
+    if (o->name() == name) out.emplace_back(o);
+    for (GameObject* c : o->children()) pieces(c, name, out);
+}
+
 // A firearm as its entry has it; returns its card.
 std::string dressGun(const Entry& e, const Wiring& w) {
     auto& f = w.as<Firearm>();
@@ -343,6 +349,7 @@ std::string dressGun(const Entry& e, const Wiring& w) {
     if (const float line = KitGunModels::sightLine(e.model); line > 0.0f) {
         f.aimposition = Vec3(0.0f, -line, e.aim.z + 0.06f);
         f.aimsDownSights = true;
+        pieces(w.model, "Stock", f.underTheCheek);
     }
     f.retractPos = {0.1f, -0.45f, 0.3f};
     f.runposition = {0.06f, -0.16f, 0.32f};

@@ -192,6 +192,15 @@ void Firearm::update() {
     // 8. Towards the pose's angles.
     transform().setLocalRotation(rm::nlerp(transform().localRotation(), rm::quatFromEuler(wantedrotation), 3.0f * step));
 
+    // 8b. Under the cheek once nine tenths of the way up to the sights.
+    if (!underTheCheek.empty()) {
+        const float span = glm::length(aimPosition() - hipPosition());
+        const float left = glm::length(aimPosition() - transform().localPosition());
+        const bool cheek = m_aiming && aimsDownSights && span > 0.0f && left < 0.1f * span;
+        for (const auto& piece : underTheCheek)
+            if (rm::GameObject* o = piece.get(); o && o->activeSelf() == cheek) o->setActive(!cheek);
+    }
+
     // 9. A dry clip.
     dryCheck();
 

@@ -22,6 +22,7 @@
 #include "platform/weaponkit/KitPrefab.h"
 
 #include <string>
+#include <vector>
 
 namespace rm {
 class AudioSource;
@@ -55,6 +56,9 @@ public:
     // Aimed with the eye on the gun's own sights (the line through the view's middle):
     // an upright screen leaves that pose where it is, and holds any other low too.
     bool aimsDownSights = false;
+    // The stock and the right hand on it: near the end of a raise to the sights they go
+    // under the cheek, where, so close to the eye, they would fill the lower view.
+    std::vector<rm::Ref<rm::GameObject>> underTheCheek;
     rm::Vec3 retractPos{0.0f, -0.4f, 0.0f};
     float aimFOV = 45.0f;
     float normalFOV = 65.0f;

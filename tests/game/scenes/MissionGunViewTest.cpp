@@ -4,7 +4,9 @@
 // gun's own: nothing of the HUD darkens the view, the gun stays in sight
 // with its front post's tip on the point of aim, standing in the rear notch
 // with daylight either side, and it covers little of the view. A scoped
-// rifle still looks through its scope picture, its gun put away.
+// rifle still looks through its scope picture, its gun put away. The world
+// seen round the gun keeps a square's width of view upright, as wide screens
+// keep their height, with the aim on the screen's middle.
 
 #include "game/missions/UIController.h"
 #include "game/progress/PrefsManager.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,9 +82,11 @@ protected:
         ui->setScreenSize(w, h);
     }
     // The town, started with primary `gun` of the shop in the hands.
-    void play(int gun) {
-        PrefsManager::setGunType(1);
-        PrefsManager::setSelectedGun(gun);
+    // `type` 2: secondary `gun` of the shop.
+    void play(int gun, int type = 1) {
+        PrefsManager::setGunType(type);
+        if (type == 1) PrefsManager::setSelectedGun(gun);
+        else PrefsManager::setSelectedSecondary(gun);
         ASSERT_TRUE(GameplayScene::choose(shippedContent(), 0, 0));
         te.loadScene(GameplayScene::kName, [](SceneBuild& b) { GameplayScene::build(b, shippedContent()); },
                      GameplayScene::kBuildIndex);
@@ -219,6 +224,91 @@ TEST_F(MissionGunViewTest, AtTheHipAGunIsNoBiggerUprightThanOnA16By9Screen) {
             }
         }
         te->scenes().unloadAll();
+    }
+}
+
+// The "Elbow" ends of the forearms under `o` still shown.
+void elbowsUnder(GameObject* o, std::vector<Vec3>& out) {
+    if (!o->activeSelf()) return;
+    if (o->name() == "Elbow") out.push_back(o->transform().position());
+    for (GameObject* c : o->children()) elbowsUnder(c, out);
+}
+
+// Each forearm runs from its hand out of the view, so the hands are held
+// by arms rather than by sleeves hanging in the air; aimed, the lever
+// rifle's right arm has gone under the cheek with the stock.
+TEST_F(MissionGunViewTest, EachForearmRunsFromItsHandOutOfTheView) {
+    struct Arms {
+        const char* gun;
+        size_t atTheHip, aimed;  // arms in sight; aimed, with the gun in view
+    };
+    const Arms arms[] = {{"Lever Rifle", 2, 1}, {"Trench Gun", 2, 2},  {"Bolt Carbine", 2, 2},
+                         {"Long Rifle", 2, 2},  {"Coach Gun", 2, 2},   {"Six Shooter", 1, 1},
+                         {"Twin Pistols", 2, 2}, {"Sawn-offs", 1, 1}, {"Cavalry Revolver", 1, 1}};
+    play(0);
+    auto* cam = view->weaponCamera->getComponent<Camera>();
+    for (const Arms& a : arms) {
+        int slot = -1;
+        for (size_t i = 0; i < weapons->weapons.size(); ++i)
+            if (weapons->weapons[i] && weapons->weapons[i]->gun().name == a.gun) slot = int(i);
+        ASSERT_GE(slot, 0) << a.gun;
+        if (slot != weapons->currentIndex()) {
+            ASSERT_TRUE(weapons->switchWeapon(slot)) << a.gun;
+        }
+        te.stepSeconds(1.5f);
+        ASSERT_EQ(weapons->currentWeapon()->gun().name, a.gun);
+        for (const Screen& s : kScreens)
+            for (bool aimed : {false, true}) {
+                SCOPED_TRACE(std::string(a.gun) + " on " + s.shape + (aimed ? ", aimed" : ", at the hip"));
+                setScreen(s.w, s.h);
+                aim(aimed);
+                const bool inView = view->weaponCamera->activeSelf();
+                if (!aimed) {
+                    EXPECT_TRUE(inView);
+                }
+                std::vector<Vec3> elbows;
+                if (inView) elbowsUnder(&weapons->currentWeapon()->gameObject(), elbows);
+                EXPECT_EQ(elbows.size(), !inView ? 0 : aimed ? a.aimed : a.atTheHip);
+                const Mat4 vp = cam->viewProjection(float(s.w) / float(s.h));
+                for (const Vec3& e : elbows) {
+                    const Vec4 c = vp * Vec4(e, 1.0f);
+                    ASSERT_GT(c.w, cam->nearClipPlane) << "in front of the eye";
+                    const Vec2 ndc = Vec2(c) / c.w;
+                    EXPECT_TRUE(ndc.y < -1.0f || std::abs(ndc.x) > 1.0f)
+                        << "the elbow at " << ndc.x << ", " << ndc.y << " is in sight";
+                    EXPECT_LT(ndc.y, 0.0f) << "below the aim";
+                }
+            }
+        aim(false);
+    }
+}
+
+// Upright the street is seen as wide as on a square screen, not as a
+// narrow strip; on wide screens the view keeps its height. The aim, and so
+// the crosshair and the shot, stay on the middle.
+TEST_F(MissionGunViewTest, TheWorldKeepsASquaresWidthOfViewUpright) {
+    play(0);
+    Camera* world = view->camera.get();
+    ASSERT_TRUE(world);
+    const Transform& eye = world->transform();
+    const float half = std::tan(glm::radians(world->fieldOfView) * 0.5f);
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.shape);
+        setScreen(s.w, s.h);
+        te.step();
+        const float aspect = float(s.w) / float(s.h);
+        const Mat4 vp = world->viewProjection(aspect);
+        auto onScreen = [&](const Vec3& ahead) {
+            const Vec4 c = vp * Vec4(eye.position() + ahead * 20.0f, 1.0f);
+            return Vec2(c) / c.w;
+        };
+        const Vec2 aim = onScreen(eye.forward());
+        EXPECT_NEAR(aim.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(aim.y, 0.0f, 1e-4f);
+        // Where the view's sides and top are, off the aim.
+        const float across = half * std::max(aspect, 1.0f), up = half * std::max(1.0f / aspect, 1.0f);
+        EXPECT_NEAR(onScreen(eye.forward() + eye.right() * across).x, 1.0f, 1e-3f) << "the right edge";
+        EXPECT_NEAR(onScreen(eye.forward() + eye.up() * up).y, 1.0f, 1e-3f) << "the top edge";
     }
 }
 

@@ -2,7 +2,7 @@
 // screen shapes and upright: a sight picture. The front post's tip sits on
 // the point of aim with nothing of the gun above it, and it stands in the
 // rear sight's notch with daylight either side, the notch's ears level
-// with it.
+// with it. The stock and the right hand on it have gone under the cheek.
 
 #include "game/scenes/RangeFixture.h"
 #include "game/scenes/WeaponCoverage.h"
@@ -35,6 +35,13 @@ std::vector<int> runsFromTheMiddle(const Coverage& c, int row, int step) {
     return runs;
 }
 
+// How many of the pieces called Stock under `o` are (`shown`) or are not in view.
+int stocks(GameObject* o, bool shown) {
+    int n = o->name() == "Stock" && o->activeInHierarchy() == shown ? 1 : 0;
+    for (GameObject* c : o->children()) n += stocks(c, shown);
+    return n;
+}
+
 TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim) {
     const struct {
         int w, h;
@@ -63,6 +70,10 @@ TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim)
             Coverage c(s.w, s.h, 2);
             drawInto(c, weapon, camera->viewProjection(float(s.w) / float(s.h)), Vec2(float(s.w), float(s.h)));
             const int middle = c.rows / 2, centre = c.cols / 2;
+            // A sight picture: little of the view under the gun, the stock and the right hand
+            // under the cheek; upright a square's width of it, and more below.
+            const float share = float(c.count()) / float(c.cols * c.rows);
+            EXPECT_LT(share, s.w > s.h ? 0.14f : 0.2f) << "the gun covers " << share << " of the view";
             // Nothing of the gun over the aim: the target is seen whole.
             EXPECT_EQ(c.count([&](Vec2 p) { return p.y > float(s.h) * 0.5f + 2.0f; }), 0) << "over the line of sight";
             // The post's tip: the highest covered cell straight down the middle, on the aim.
@@ -80,8 +91,12 @@ TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim)
                 EXPECT_GE(runs[2], 3) << "the ear";
             }
         }
+        EXPECT_GT(stocks(weapon, false), 0) << rifle << "'s stock under the cheek";
+        EXPECT_EQ(stocks(weapon, true), 0) << rifle << "'s stock under the cheek";
         input.setScriptedButton("Aim", false);
         t.stepSeconds(1.0f);
+        EXPECT_GT(stocks(weapon, true), 0) << rifle << "'s stock back at the hip";
+        EXPECT_EQ(stocks(weapon, false), 0) << rifle << "'s stock back at the hip";
     }
 }
 
