@@ -21,20 +21,6 @@ namespace {
 
 class RangeAimedViewTest : public RangeFixture {};
 
-// What a row of the screen holds going out from the middle: the covered
-// and clear runs, by their lengths in cells, starting with the middle's own.
-std::vector<int> runsFromTheMiddle(const Coverage& c, int row, int step) {
-    std::vector<int> runs;
-    bool last = false;
-    for (int x = c.cols / 2; x >= 0 && x < c.cols; x += step) {
-        const bool on = c.cells[size_t(row * c.cols + x)] != 0;
-        if (runs.empty() || on != last) runs.push_back(0);
-        ++runs.back();
-        last = on;
-    }
-    return runs;
-}
-
 // How many of the pieces called Stock under `o` are (`shown`) or are not in view.
 int stocks(GameObject* o, bool shown) {
     int n = o->name() == "Stock" && o->activeInHierarchy() == shown ? 1 : 0;

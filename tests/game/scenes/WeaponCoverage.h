@@ -47,6 +47,20 @@ struct Coverage {
     }
 };
 
+// What a row of the screen holds going out from the middle: the covered
+// and clear runs, by their lengths in cells, starting with the middle's own.
+inline std::vector<int> runsFromTheMiddle(const Coverage& c, int row, int step) {
+    std::vector<int> runs;
+    bool last = false;
+    for (int x = c.cols / 2; x >= 0 && x < c.cols; x += step) {
+        const bool on = c.cells[size_t(row * c.cols + x)] != 0;
+        if (runs.empty() || on != last) runs.push_back(0);
+        ++runs.back();
+        last = on;
+    }
+    return runs;
+}
+
 inline void drawInto(Coverage& cover, GameObject* o, const Mat4& viewProjection, Vec2 screen) {
     if (!o->activeSelf()) return;
     if (auto* r = o->getComponent<MeshRenderer>(); r && r->mesh()) {
