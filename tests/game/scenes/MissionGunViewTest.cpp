@@ -156,9 +156,7 @@ TEST_F(MissionGunViewTest, TheLeverRifleAimsDownItsOwnSightsOverAClearView) {
         const int middle = c.rows / 2, centre = c.cols / 2;
         EXPECT_LT(share(c), 0.1f) << "the gun covers little of the view";
         EXPECT_EQ(c.count([&](Vec2 p) { return p.y > float(s.h) * 0.5f + 2.0f; }), 0) << "over the line of sight";
-        int tip = -1;
-        for (int y = c.rows - 1; y >= 0 && tip < 0; --y)
-            if (c.cells[size_t(y * c.cols + centre)]) tip = y;
+        const int tip = topCoveredRow(c, centre);
         ASSERT_GE(tip, 0) << "a post down the middle";
         EXPECT_LE(std::abs(tip - middle) * 2, s.h / 100) << "the tip " << (middle - tip) * 2 << " px off the aim";
         const int row = tip - 1;

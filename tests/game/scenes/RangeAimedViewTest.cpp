@@ -63,9 +63,7 @@ TEST_F(RangeAimedViewTest, EveryRifleAimedShowsThePostInTheNotchOnThePointOfAim)
             // Nothing of the gun over the aim: the target is seen whole.
             EXPECT_EQ(c.count([&](Vec2 p) { return p.y > float(s.h) * 0.5f + 2.0f; }), 0) << "over the line of sight";
             // The post's tip: the highest covered cell straight down the middle, on the aim.
-            int tip = -1;
-            for (int y = c.rows - 1; y >= 0 && tip < 0; --y)
-                if (c.cells[size_t(y * c.cols + centre)]) tip = y;
+            const int tip = topCoveredRow(c, centre);
             ASSERT_GE(tip, 0) << "a post down the middle";
             EXPECT_LE(std::abs(tip - middle) * 2, s.h / 100) << "the tip " << (middle - tip) * 2 << " px off the aim";
             // Just under the tip, either way from the middle: the post, daylight, an ear of the notch.

@@ -61,6 +61,13 @@ inline std::vector<int> runsFromTheMiddle(const Coverage& c, int row, int step) 
     return runs;
 }
 
+// The highest covered cell of a column (a post's tip), -1 when none is.
+inline int topCoveredRow(const Coverage& c, int col) {
+    for (int y = c.rows - 1; y >= 0; --y)
+        if (c.cells[size_t(y * c.cols + col)]) return y;
+    return -1;
+}
+
 inline void drawInto(Coverage& cover, GameObject* o, const Mat4& viewProjection, Vec2 screen) {
     if (!o->activeSelf()) return;
     if (auto* r = o->getComponent<MeshRenderer>(); r && r->mesh()) {
