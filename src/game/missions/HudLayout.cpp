@@ -1,5 +1,6 @@
 #include "game/missions/HudLayout.h"
 
+#include "game/missions/HudBarShape.h"
 #include "game/missions/HudFlash.h"
 #include "game/missions/PressGuard.h"
 #include "game/missions/UIController.h"
@@ -88,10 +89,10 @@ const Row kHud[] = {
     {Part::Label, "Bar/Enemies", kMid, {-420, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
     {Part::Label, "Bar/Headshots", kMid, {-280, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
     {Part::Label, "Bar/Time", kMid, {-140, -7}, {120, 40}, kParchment, nullptr, 28, kSerif},
-    {Part::Caption, "Bar/Caption", kMid, {-560, 19}, {130, 18}, kSmallPrint, "WAVE", 13, kSans},
-    {Part::Caption, "Bar/Caption", kMid, {-420, 19}, {130, 18}, kSmallPrint, "ENEMIES", 13, kSans},
-    {Part::Caption, "Bar/Caption", kMid, {-280, 19}, {130, 18}, kSmallPrint, "HEADSHOTS", 13, kSans},
-    {Part::Caption, "Bar/Caption", kMid, {-140, 19}, {130, 18}, kSmallPrint, "TIME", 13, kSans},
+    {Part::Caption, "Bar/WaveCaption", kMid, {-560, 19}, {120, 18}, kSmallPrint, "WAVE", 13, kSans},
+    {Part::Caption, "Bar/EnemiesCaption", kMid, {-420, 19}, {120, 18}, kSmallPrint, "ENEMIES", 13, kSans},
+    {Part::Caption, "Bar/HeadshotsCaption", kMid, {-280, 19}, {120, 18}, kSmallPrint, "HEADSHOTS", 13, kSans},
+    {Part::Caption, "Bar/TimeCaption", kMid, {-140, 19}, {120, 18}, kSmallPrint, "TIME", 13, kSans},
     {Part::Label, "Bar/Ammo", kMid, {540, 0}, {140, 48}, kParchment, nullptr, 28, kSerif},
     {Part::Icon, "Bar/AmmoIcon", kMid, {452, 0}, {30, 30}, kGold, "fire"},
     {Part::Place, "Bar/Stars", kMid, {0, 0}, {150, 48}},
@@ -196,6 +197,42 @@ const Row kHud[] = {
     {Part::Fill, "HeadShotEffect", kMid, {}, {}, kNone},
     {Part::Veil, "HeadShotEffect/Edge", kMid, {}, {}, kBlink, "vignette"},
     {Part::Caption, "HeadShotEffect/Word", kMid, {0, 120}, {600, 80}, kGold, "HEADSHOT!", 54, kSerif},
+};
+
+// Upright, the 1280-unit bar would shrink to the phone's width, so it takes
+// these places instead: two rows across that width (the four counts with
+// their words over the stars, the health and the rounds), bigger type, and
+// the pause button below it. Text sizes of 0 stay as the table above has them.
+struct UprightRow {
+    const char* path;
+    Vec2 anchor, pos, size;
+    float fontSize = 0.0f;
+};
+
+const UprightRow kUpright[] = {
+    {"Bar", kTop, {0, -8}, {1240, 196}},
+    {"Bar/Wave", kMid, {-465, 24}, {300, 56}, 48},
+    {"Bar/Enemies", kMid, {-155, 24}, {300, 56}, 48},
+    {"Bar/Headshots", kMid, {155, 24}, {300, 56}, 48},
+    {"Bar/Time", kMid, {465, 24}, {300, 56}, 48},
+    {"Bar/WaveCaption", kMid, {-465, 69}, {300, 30}, 24},
+    {"Bar/EnemiesCaption", kMid, {-155, 69}, {300, 30}, 24},
+    {"Bar/HeadshotsCaption", kMid, {155, 69}, {300, 30}, 24},
+    {"Bar/TimeCaption", kMid, {465, 69}, {300, 30}, 24},
+    {"Bar/Stars", kMid, {-440, -50}, {210, 64}},
+    {"Bar/Stars/Star0", kMid, {-70, 0}, {60, 60}},
+    {"Bar/Stars/Star1", kMid, {0, 0}, {60, 60}},
+    {"Bar/Stars/Star2", kMid, {70, 0}, {60, 60}},
+    {"Bar/Heart", kMid, {-230, -50}, {44, 44}},
+    {"Bar/Health", kMid, {0, -50}, {380, 36}},
+    {"Bar/Health/Segment0", kMid, {-148, 0}, {70, 28}},
+    {"Bar/Health/Segment1", kMid, {-74, 0}, {70, 28}},
+    {"Bar/Health/Segment2", kMid, {0, 0}, {70, 28}},
+    {"Bar/Health/Segment3", kMid, {74, 0}, {70, 28}},
+    {"Bar/Health/Segment4", kMid, {148, 0}, {70, 28}},
+    {"Bar/AmmoIcon", kMid, {300, -50}, {44, 44}},
+    {"Bar/Ammo", kMid, {460, -50}, {220, 56}, 48},
+    {"PauseButton", kTopRight, {-16, -220}, {240, 64}},
 };
 
 rm::RectTransform* rect(GameObject* o, Vec2 anchor, Vec2 pos, Vec2 size) {
@@ -358,6 +395,13 @@ void HudLayout::apply(UIController& h) {
         if (d) d->addComponent<PressGuard>();
 
     for (const Row& r : kHud) place(h, r);
+    auto* shape = root.addComponent<HudBarShape>();
+    shape->canvas = canvas;
+    for (const UprightRow& r : kUpright) {
+        GameObject* o = root.findChild(r.path);
+        if (!o) rm::Log::warning(std::string("HUD layout: no ") + r.path);
+        shape->add(o, {r.anchor, r.pos, r.size, r.fontSize});
+    }
 
     // What the rows do not say: how the parts behave.
     for (HudImage& seg : h.playerHealthImage)

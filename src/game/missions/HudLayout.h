@@ -6,7 +6,8 @@
 // Where each element sits and how it looks is one table in HudLayout.cpp,
 // a row an element by its path under the HUD, read in order by one
 // routine; what the parts do (the slider, the filled health segments, the
-// stars in front of their sockets) is wired in code after it.
+// stars in front of their sockets) is wired in code after it. A second,
+// shorter table gives the top bar its places on a screen held upright.
 
 namespace rm { class GameObject; }
 class UIController;

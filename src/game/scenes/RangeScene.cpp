@@ -384,6 +384,7 @@ void RangeScene::build(SceneBuild& b) {
     camera->fieldOfView = 65.0f;
     camera->nearClipPlane = 0.05f;
     camera->farClipPlane = 600.0f;
+    camera->keepWidthUpright = true;  // an upright phone would see a narrow strip of the range
     camera->cullingMask = ~(1u << kWeapon);
     cam->addComponent<KitCameraRotator>();
     // The player's ears: without them every placed sound (a shot, a blast
