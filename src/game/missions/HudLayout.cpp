@@ -1,6 +1,5 @@
 #include "game/missions/HudLayout.h"
 
-#include "game/missions/HudBarShape.h"
 #include "game/missions/HudFlash.h"
 #include "game/missions/PressGuard.h"
 #include "game/missions/UIController.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ShapeLayout.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 
@@ -395,12 +395,14 @@ void HudLayout::apply(UIController& h) {
         if (d) d->addComponent<PressGuard>();
 
     for (const Row& r : kHud) place(h, r);
-    auto* shape = root.addComponent<HudBarShape>();
+    // Upright the bar would shrink to the phone's width: two rows instead,
+    // in the same canvas units (the dialogs need the wide reference).
+    auto* shape = root.addComponent<rm::ShapeLayout>();
     shape->canvas = canvas;
     for (const UprightRow& r : kUpright) {
         GameObject* o = root.findChild(r.path);
         if (!o) rm::Log::warning(std::string("HUD layout: no ") + r.path);
-        shape->add(o, {r.anchor, r.pos, r.size, r.fontSize});
+        shape->add(o, {r.anchor, r.pos, r.size, r.fontSize, true});
     }
 
     // What the rows do not say: how the parts behave.

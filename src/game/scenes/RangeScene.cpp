@@ -16,7 +16,6 @@
 #include "game/scenes/KitGunModels.h"
 #include "game/scenes/PropBuilder.h"
 #include "game/scenes/RangeArsenal.h"
-#include "game/scenes/RangeHudLayout.h"
 #include "game/scenes/RangePause.h"
 #include "game/scenes/RangeReadout.h"
 #include "game/scenes/RangeRespawn.h"
@@ -51,6 +50,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ShapeLayout.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/shooter/Footsteps.h"
 #include "platform/weaponkit/KitCameraRotator.h"
@@ -545,15 +545,13 @@ void RangeScene::build(SceneBuild& b) {
     rackPanel->setActive(false);
 
     // Upright on a phone: the same parts, along the edges of a 720-wide layout.
-    auto* layout = canvas->addComponent<RangeHudLayout>();
+    auto* layout = canvas->addComponent<ShapeLayout>();
     layout->canvas = canvas->getComponent<Canvas>();
+    layout->tallReference = {720.0f, 1280.0f};
     {
-        using Place = RangeHudLayout::Place;
+        using Place = ShapeLayout::Place;
         const Vec2 top(0.5f, 1.0f), topLeft(0.0f, 1.0f), foot(0.5f, 0.0f);
-        auto rect = [&](GameObject* under, const std::string& name) {
-            GameObject* o = under->findChild(name);
-            return o ? o->getComponent<RectTransform>() : nullptr;
-        };
+        auto rect = [&](GameObject* under, const std::string& name) { return under->findChild(name); };
         layout->add(rect(canvas, "Help"), Place{top, {0, -40}, {700, 64}});
         layout->add(rect(canvas, "Rack"), Place{top, {0, -275}, {716, 380}});
         layout->add(rect(rackPanel, "Back"), Place{{0.5f, 0.5f}, {0, 0}, {716, 380}});
