@@ -5,6 +5,7 @@
 // once the screen is turned again.
 
 #include "MissionFixture.h"
+#include "harness/UiRectChecks.h"
 
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -20,22 +21,14 @@
 namespace {
 
 using rm::UiRect;
+using rm::test::inside;
+using rm::test::overlap;
+using rm::test::text;
 
 class HudBarLayoutTest : public MissionTest {
 protected:
     rm::UiSystem ui{t.engine()};
 };
-
-bool overlap(const UiRect& a, const UiRect& b) {
-    const float eps = 0.5f;  // a shared edge is not an overlap
-    return a.min.x + eps < b.max().x && b.min.x + eps < a.max().x && a.min.y + eps < b.max().y && b.min.y + eps < a.max().y;
-}
-
-bool inside(const UiRect& inner, const UiRect& outer) {
-    const float eps = 0.5f;
-    return inner.min.x >= outer.min.x - eps && inner.min.y >= outer.min.y - eps && inner.max().x <= outer.max().x + eps &&
-           inner.max().y <= outer.max().y + eps;
-}
 
 UiRect both(const UiRect& a, const UiRect& b) {
     const rm::Vec2 lo(std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y));
@@ -43,7 +36,6 @@ UiRect both(const UiRect& a, const UiRect& b) {
     return {lo, hi - lo};
 }
 
-std::string text(const UiRect& r) { return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", r.min.x, r.min.y, r.width(), r.height()); }
 
 // The smallest glyphs a player reads on a phone held at arm's length.
 constexpr float kReadablePixels = 11.0f;

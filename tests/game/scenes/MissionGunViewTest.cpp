@@ -20,6 +20,7 @@
 #include "platform/engine/nav/NavSystem.h"
 #include "platform/engine/physics/PhysicsWorld.h"
 #include "platform/engine/render/Camera.h"
+#include "game/scenes/WorldViewChecks.h"
 #include "platform/engine/render/NullRenderDevice.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/render/RenderSystem.h"
@@ -274,25 +275,11 @@ TEST_F(MissionGunViewTest, TheWorldKeepsASquaresWidthOfViewUpright) {
     play(0);
     Camera* world = view->camera.get();
     ASSERT_TRUE(world);
-    const Transform& eye = world->transform();
-    const float half = std::tan(glm::radians(world->fieldOfView) * 0.5f);
     for (const Screen& s : kScreens) {
         SCOPED_TRACE(s.shape);
         setScreen(s.w, s.h);
         te.step();
-        const float aspect = float(s.w) / float(s.h);
-        const Mat4 vp = world->viewProjection(aspect);
-        auto onScreen = [&](const Vec3& ahead) {
-            const Vec4 c = vp * Vec4(eye.position() + ahead * 20.0f, 1.0f);
-            return Vec2(c) / c.w;
-        };
-        const Vec2 aim = onScreen(eye.forward());
-        EXPECT_NEAR(aim.x, 0.0f, 1e-4f);
-        EXPECT_NEAR(aim.y, 0.0f, 1e-4f);
-        // Where the view's sides and top are, off the aim.
-        const float across = half * std::max(aspect, 1.0f), up = half * std::max(1.0f / aspect, 1.0f);
-        EXPECT_NEAR(onScreen(eye.forward() + eye.right() * across).x, 1.0f, 1e-3f) << "the right edge";
-        EXPECT_NEAR(onScreen(eye.forward() + eye.up() * up).y, 1.0f, 1e-3f) << "the top edge";
+        rm::test::expectSquaresWidthUpright(*world, s.w, s.h);
     }
 }
 

@@ -3,6 +3,7 @@
 // another, and every word big enough to read.
 
 #include "game/scenes/RangeFixture.h"
+#include "harness/UiRectChecks.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
@@ -13,26 +14,13 @@
 #include <vector>
 
 using namespace rm;
+using rm::test::inside;
+using rm::test::overlap;
+using rm::test::text;
 
 namespace {
 
 class RangeHudLayoutTest : public RangeFixture {};
-
-bool overlap(const UiRect& a, const UiRect& b) {
-    const float eps = 0.5f;  // a shared edge is not an overlap
-    return a.min.x + eps < b.max().x && b.min.x + eps < a.max().x && a.min.y + eps < b.max().y && b.min.y + eps < a.max().y;
-}
-
-bool inside(const UiRect& inner, const UiRect& outer) {
-    const float eps = 0.5f;
-    return inner.min.x >= outer.min.x - eps && inner.min.y >= outer.min.y - eps && inner.max().x <= outer.max().x + eps &&
-           inner.max().y <= outer.max().y + eps;
-}
-
-std::string text(const UiRect& r) {
-    return "[" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + " " + std::to_string(int(r.width())) + "x" +
-           std::to_string(int(r.height())) + "]";
-}
 
 // The smallest glyphs a player reads on a phone held at arm's length.
 constexpr float kReadablePixels = 11.0f;
