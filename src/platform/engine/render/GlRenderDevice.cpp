@@ -356,12 +356,14 @@ void GlRenderDevice::destroyMesh(DeviceMesh id) {
     m_meshes.erase(it);
 }
 
-DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
+// A texture of the device's own, clamped at its edges; `format` is GL_RGBA
+// (four bytes a pixel) or GL_RED (one).
+DeviceTexture GlRenderDevice::makeTexture(int width, int height, unsigned format, const uint8_t* pixels, bool smooth) {
     unsigned t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -371,35 +373,28 @@ DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t
     return id;
 }
 
-void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) {
+void GlRenderDevice::refillTexture(DeviceTexture id, int width, int height, unsigned format, const uint8_t* pixels) {
     auto it = m_textures.find(id);
     if (it == m_textures.end()) return;
     glBindTexture(GL_TEXTURE_2D, it->second);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+DeviceTexture GlRenderDevice::createTexture(int width, int height, const uint8_t* rgba, bool smooth) {
+    return makeTexture(width, height, GL_RGBA, rgba, smooth);
+}
+
+void GlRenderDevice::updateTexture(DeviceTexture id, int width, int height, const uint8_t* rgba) {
+    refillTexture(id, width, height, GL_RGBA, rgba);
 }
 
 DeviceTexture GlRenderDevice::createCoverageTexture(int width, int height, const uint8_t* coverage) {
-    unsigned t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    DeviceTexture id = m_nextId++;
-    m_textures[id] = t;
-    return id;
+    return makeTexture(width, height, GL_RED, coverage, true);
 }
 
 void GlRenderDevice::updateCoverageTexture(DeviceTexture id, int width, int height, const uint8_t* coverage) {
-    auto it = m_textures.find(id);
-    if (it == m_textures.end()) return;
-    glBindTexture(GL_TEXTURE_2D, it->second);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    refillTexture(id, width, height, GL_RED, coverage);
 }
 
 void GlRenderDevice::destroyTexture(DeviceTexture id) {

@@ -116,6 +116,8 @@ private:
     // Copies a pure red of the scene's size onto the window as compose does and reads it back.
     WindowCopy probeWindowCopy(int w, int h);
     void bindWindowForCopy();
+    DeviceTexture makeTexture(int width, int height, unsigned format, const uint8_t* pixels, bool smooth);
+    void refillTexture(DeviceTexture id, int width, int height, unsigned format, const uint8_t* pixels);
     // Lit programs compiled for one pattern and one set of lighting switches,
     // made on first use; m_lit (all switches uniform) stands in for any
     // that fails to build, and is built only then.
